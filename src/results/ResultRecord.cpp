@@ -1,0 +1,44 @@
+#include "ResultRecord.h"
+
+#include "flow/AnswerSheet.h"
+
+namespace ResultRecord {
+
+QByteArray SecondsField(qint32 seconds)
+{
+    if (seconds >= SecondsLimit)
+        return {};
+    const QByteArray digits = QByteArray::number(seconds);
+    if (seconds < 0)
+        return digits + QByteArray(11, ' ');
+    return digits.leftJustified(FieldWidth, ' ');
+}
+
+QByteArray NormaliseSurname(const QByteArray &typed)
+{
+    QByteArray name = typed.left(FieldWidth).leftJustified(FieldWidth, ' ');
+    for (char &c : name) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = ' ';
+    }
+    return name;
+}
+
+Assembled AssembleRecord(const AnswerSheet &sheet)
+{
+    Assembled r;
+    r.text = sheet.Surname + sheet.SexField + sheet.GradesText + sheet.HomeworkText + sheet.DistractionText
+        + sheet.InterestText + sheet.FavouriteText + sheet.DemandingText + sheet.ExtraText + sheet.ClassmatesText;
+    r.gradeSecondsLeftOut = sheet.GradeSeconds >= SecondsLimit;
+    r.totalSecondsLeftOut = sheet.TotalSeconds >= SecondsLimit;
+    r.text += SecondsField(sheet.GradeSeconds);
+    r.text += SecondsField(sheet.TotalSeconds);
+    return r;
+}
+
+QByteArray ResultsFileName(const AnswerSheet &sheet)
+{
+    return sheet.SavePrefix + sheet.ClassNumber + sheet.StreamCode + "0.14c";
+}
+
+} // namespace ResultRecord

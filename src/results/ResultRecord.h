@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct AnswerSheet;
+
+// The result record: one fixed-layout Windows-1251 line per pupil.
+namespace ResultRecord {
+
+constexpr int FieldWidth = 12;
+// Seconds from this value on are left out of the record.
+constexpr qint32 SecondsLimit = 1000;
+
+// The seconds value and spaces up to 12 characters; empty from 1000 on.
+QByteArray SecondsField(qint32 seconds);
+// The surname box's text cut or padded to exactly 12 characters. Control
+// characters become spaces so that a surname can never break the line.
+QByteArray NormaliseSurname(const QByteArray &typed);
+
+struct Assembled {
+    QByteArray text;
+    bool gradeSecondsLeftOut = false;
+    bool totalSecondsLeftOut = false;
+};
+Assembled AssembleRecord(const AnswerSheet &sheet);
+
+// SavePrefix, ClassNumber, StreamCode, "0" and ".14c", in Windows-1251.
+QByteArray ResultsFileName(const AnswerSheet &sheet);
+
+} // namespace ResultRecord

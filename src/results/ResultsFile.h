@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The results file of a class: line 1 counts the records, one record a line
+// after it, every line ended by CR LF.
+namespace ResultsFile {
+
+struct StoreOptions {
+    // How long to wait for another writer to finish before giving up.
+    int lockTimeoutMs = 5000;
+};
+
+struct StoreResult {
+    bool ok = false;
+    qint32 counter = 0;  // the new counter, on success
+    QString error;       // a Russian message naming the file and the cause, on failure
+};
+
+// Adds the record as the file's last line and raises the counter by one, or
+// creates the file with the counter 1. The new content goes to a temporary
+// file that replaces the old one only once it is safely on disk, and an
+// exclusive lock beside the file keeps two writers from losing each other's
+// records. On failure the old file is left byte for byte as it was.
+StoreResult StoreRecord(const QString &fileName, const QByteArray &record, const StoreOptions &options = {});
+
+// Line 1 of a results file read as the counter: trailing characters up to
+// code 32 removed, leading spaces and a sign accepted, 32-bit range.
+std::optional<qint32> parseCounter(const QByteArray &line);
+
+// Every line of the text ended by CR LF; lone CR and lone LF end lines too.
+QByteArray normaliseLineEnds(const QByteArray &text);
+
+// The names of the lock file and the temporary file beside a results file.
+QString lockFileName(const QString &fileName);
+QString tempFileName(const QString &fileName);
+
+} // namespace ResultsFile

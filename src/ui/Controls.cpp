@@ -1,0 +1,79 @@
+#include "Controls.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace Controls {
+
+QFont font(const QString &family, int pixelHeight, bool bold, bool italic, bool underline)
+{
+    QFont f(family);
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
+
+void fill(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, color);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+QWidget *panel(QWidget *parent, const char *name, const QRect &geometry, const QColor &color, bool border)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setGeometry(geometry);
+    fill(frame, color);
+    if (border) {
+        frame->setFrameShape(QFrame::Box);
+        frame->setLineWidth(1);
+    }
+    return frame;
+}
+
+static QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QFont &font,
+                         const QColor &color)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    return l;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QPoint &at, const QFont &font,
+              const QColor &color)
+{
+    QLabel *l = makeLabel(parent, name, text, font, color);
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
+              const QColor &color)
+{
+    QLabel *l = makeLabel(parent, name, text, font, color);
+    l->setGeometry(geometry);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
+                    const QFont &font)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(geometry);
+    b->setFont(font);
+    return b;
+}
+
+} // namespace Controls
