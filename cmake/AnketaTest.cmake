@@ -1,15 +1,11 @@
-# anketa_add_test(NAME SOURCES file... [GUI])
-# Builds one Qt Test program from the given sources and registers it with CTest.
-# GUI tests link the widget library; every test runs on the offscreen platform.
+# anketa_add_test(NAME SOURCES file... LIBS lib... [TIMEOUT seconds])
+# Builds one Qt Test program and registers it with CTest. Every test runs on
+# the offscreen platform and finds its fixtures under tests/data.
 function(anketa_add_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  if(ARG_GUI)
-    target_link_libraries(${name} PRIVATE anketa_gui Qt6::Test)
-  else()
-    target_link_libraries(${name} PRIVATE anketa_core Qt6::Test)
-  endif()
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_compile_definitions(${name} PRIVATE ANKETA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
