@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// Reads a class list workbook (.xls, BIFF 2 to 8): the active sheet's used
+// range, one pupil a row, the name in the range's first column.
+namespace ClassListReader {
+
+struct ClassList {
+    // One entry per row of the used range, top to bottom: the first cell as
+    // Windows-1251 text, or nullopt when the cell is empty.
+    QList<std::optional<QByteArray>> names;
+    int rowCount() const { return int(names.size()); }
+};
+
+struct Result {
+    bool ok = false;
+    ClassList list;
+    QString error; // a Russian message with the file name and the cause
+};
+
+Result read(const QString &path);
+
+} // namespace ClassListReader
