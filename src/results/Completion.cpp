@@ -1,0 +1,20 @@
+#include "Completion.h"
+
+#include "ResultRecord.h"
+#include "flow/AnswerSheet.h"
+#include "flow/Cp1251.h"
+
+namespace Completion {
+
+Exit prepareExit(AnswerSheet &sheet, const QByteArray &typedSurname)
+{
+    Exit exit;
+    exit.fileName = Cp1251::fileName(ResultRecord::ResultsFileName(sheet));
+    sheet.Surname = ResultRecord::NormaliseSurname(typedSurname);
+    const ResultRecord::Assembled assembled = ResultRecord::AssembleRecord(sheet);
+    exit.record = assembled.text;
+    exit.unrealValues = int(assembled.gradeSecondsLeftOut) + int(assembled.totalSecondsLeftOut);
+    return exit;
+}
+
+} // namespace Completion
