@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+# Builds the class list workbooks the tests read. Run from anywhere:
+#   /usr/bin/python3 tests/data/classlist/make_fixtures.py
+# Writers: python3-xlwt (BIFF8), Gnumeric's ssconvert (BIFF8 and BIFF7) and a
+# few hand-made BIFF2 records, so that the reader is not tuned to one writer.
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+
+import xlwt
+from xlwt.Cell import StrCell
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def path(name):
+    return os.path.join(HERE, name)
+
+
+def workbook(sheets, active=0):
+    """sheets: list of (title, {(row, col): value}); rows and columns from 0."""
+    wb = xlwt.Workbook(encoding="utf-8")
+    for index, (title, cells) in enumerate(sheets):
+        ws = wb.add_sheet(title)
+        ws.set_selected(index == active)
+        for (row, col), value in cells.items():
+            ws.write(row, col, value)
+    wb.active_sheet = active
+    return wb
+
+
+def column(values, first_row=0, col=0):
+    return {(first_row + i, col): v for i, v in enumerate(values) if v is not None}
+
+
+def save(wb, name):
+    wb.save(path(name))
+
+
+def xlwt_fixtures():
+    save(workbook([("Лист1", column(["Иванов", "Петрова", "Сидоров", "Кузнецова", "Смирнов"]))]),
+         "plain.xls")
+    save(workbook([("Лист1", column(["Ученик%02d" % i for i in range(1, 41)]))]), "long40.xls")
+
+    c5 = column(["Орлов", "Соколова", "Волков", "Зайцева"], first_row=4, col=2)
+    c5[(4, 3)] = "примечание"
+    save(workbook([("Лист1", c5)]), "c5.xls")
+
+    save(workbook([("Лист1", column(["Список 9Б", "Григорьев", "Дмитриева", "Егоров"]))]),
+         "header.xls")
+    save(workbook([("Лист1", column(["Андреев", None, "Белова"]))]), "gap.xls")
+    save(workbook([("Лист1", column(["Ершов", 17, 2.5]))]), "number.xls")
+    save(workbook([("Первый", column(["Абрамов", "Борисова"])),
+                   ("Второй", column(["Власов", "Галкина", "Денисов"]))], active=1),
+         "second_active.xls")
+    save(workbook([("Лист1", column(["Одинцов"]))]), "single.xls")
+    save(workbook([("Лист1", column(["Константинопольский", "Иван\nов", "Łukasz"]))]),
+         "long_names.xls")
+
+    # Blank cells that only carry a format lie around the names; they hold no
+    # value, so the list still starts at B3 and ends at B4.
+    wb = workbook([("Лист1", column(["Жуков", "Зимина"], first_row=2, col=1))])
+    ws = wb.get_sheet(0)
+    bordered = xlwt.easyxf("borders: left thin, right thin, top thin, bottom thin")
+    for row, col in [(0, 0), (2, 0), (9, 1), (3, 5)]:
+        ws.write(row, col, None, bordered)
+    save(wb, "formatted_blank.xls")
+
+    # xlwt turns "" into a blank cell; put a real empty string in A2.
+    wb = workbook([("Лист1", column(["Титов", None, "Фомина"]))])
+    ws = wb.get_sheet(0)
+    ws.row(1).insert_cell(0, StrCell(1, 0, 0x11, wb.add_str("")))
+    save(wb, "empty_text.xls")
+
+    save(workbook([("Лист1", {})]), "empty_sheet.xls")
+
+
+def gnumeric_fixtures():
+    names = ["Лебедев", "Макарова", "Никитин", "Осипова", "Павлов", "Романова"]
+    with tempfile.TemporaryDirectory() as tmp:
+        csv = os.path.join(tmp, "list.csv")
+        with open(csv, "w", encoding="utf-8") as f:
+            f.write("".join(n + "\n" for n in names))
+        for exporter, name in [("Gnumeric_Excel:excel_biff8", "gnumeric.xls"),
+                               ("Gnumeric_Excel:excel_biff7", "gnumeric_biff7.xls")]:
+            subprocess.run(["ssconvert", "--import-encoding=UTF-8", "-T", exporter, csv, path(name)],
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           # BIFF7 keeps 8-bit text; this makes Gnumeric write it in cp1251.
+                           env=dict(os.environ, HOME=tmp, WINDOWS_LANGUAGE="ru"))
+
+
+def biff2_record(kind, data):
+    return struct.pack("<HH", kind, len(data)) + data
+
+
+def biff2_fixture():
+    # A BIFF2 worksheet is a bare record stream, not a compound file.
+    cells = [(0, 0, "Савельев"), (1, 0, "Тихонова"), (2, 0, 7.0)]
+    out = biff2_record(0x0009, struct.pack("<HH", 0x0002, 0x0010))
+    out += biff2_record(0x0042, struct.pack("<H", 1251))
+    out += biff2_record(0x0000, struct.pack("<HHHH", 0, len(cells), 0, 1))
+    for row, col, value in cells:
+        if isinstance(value, str):
+            text = value.encode("cp1251")
+            out += biff2_record(0x0004, struct.pack("<HH3sB", row, col, b"\0\0\0", len(text)) + text)
+        else:
+            out += biff2_record(0x0003, struct.pack("<HH3sd", row, col, b"\0\0\0", value))
+    out += biff2_record(0x000A, b"")
+    with open(path("biff2.xls"), "wb") as f:
+        f.write(out)
+
+
+def broken_fixtures():
+    with open(path("plain.xls"), "rb") as f:
+        data = f.read()
+    with open(path("damaged.xls"), "wb") as f:
+        f.write(data[: len(data) * 2 // 3])
+    with open(path("not_a_workbook.xls"), "w", encoding="utf-8") as f:
+        f.write("Иванов\nПетрова\nСидоров\n")
+
+
+if __name__ == "__main__":
+    xlwt_fixtures()
+    gnumeric_fixtures()
+    biff2_fixture()
+    broken_fixtures()
