@@ -1,0 +1,115 @@
+#include "TeacherPage.h"
+
+#include "flow/AnswerSheet.h"
+#include "ui/ClockBox.h"
+#include "ui/Controls.h"
+#include "ui/GlassButton.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace
+{
+
+const QColor Dark(0x1F, 0x27, 0x30);
+const QColor Mid(0x2B, 0x37, 0x42);
+const QColor Aqua(0x00, 0xFF, 0xFF);
+const QString Face = QStringLiteral("MS Sans Serif");
+const QString Marked = QStringLiteral("Выделен");
+
+constexpr int NameLeft = 56;
+constexpr int ButtonLeft = 192;
+constexpr QSize ButtonSize(105, 25);
+constexpr int MarkLeft = 32;
+
+QByteArray controlName(const char *kind, int number)
+{
+    return QByteArray(kind) + QByteArray::number(number);
+}
+
+} // namespace
+
+TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
+    : PageBase(
+        session, layout.id, QString::fromUtf8(layout.title), layout.client, Frame::Dialog, CloseRule::EndsProgram)
+{
+    QWidget *header = Controls::panel(this, "Panel1", layout.panel1, Dark);
+    QWidget *buttons = Controls::panel(this, "Panel2", layout.panel2, Dark);
+    QWidget *names = Controls::panel(this, "Panel3", layout.panel3, Mid);
+    QWidget *marks = Controls::panel(this, "Panel4", layout.panel4, Mid);
+
+    const QFont headerFont = Controls::font(Face, 19, true);
+    const QString question = QString::fromUtf8(layout.question);
+    if (layout.questionRect.size().isEmpty())
+        Controls::label(header, "Label1", question, layout.questionRect.topLeft(), headerFont);
+    else
+        Controls::label(header, "Label1", question, layout.questionRect, headerFont);
+    Controls::label(
+        header, "Label23", QStringLiteral("(Повторное нажатие отменяет выбор)"), layout.hintAt, headerFont, Aqua);
+
+    const QFont nameFont = Controls::font(Face, 24, true);
+    const QFont buttonFont = Controls::font(Face, 13, true);
+    const QFont markFont = Controls::font(Face, 16, true);
+    const auto order = SubjectCatalogue::screenOrder();
+    for (size_t row = 0; row < order.size(); ++row) {
+        const int subject = order[row];
+        const size_t i = size_t(subject - 1);
+        const int top = layout.buttonTops[row];
+        // The subject label is Label(N+1), the mark label Label(N+11), as on the subject pages.
+        m_names[i] = Controls::label(names, controlName("Label", subject + 1).constData(),
+            SubjectCatalogue::displayName(subject, session.sheet.ClassNumber), QPoint(NameLeft, top - 2), nameFont);
+        m_buttons[i] = Controls::button(buttons, controlName("Button", subject).constData(), QString(),
+            QRect(QPoint(ButtonLeft, top), ButtonSize), buttonFont);
+        m_marks[i] = Controls::label(
+            marks, controlName("Label", subject + 11).constData(), Marked, QPoint(MarkLeft, top + 3), markFont);
+        connect(m_buttons[i], &QPushButton::clicked, this, [this, subject] { ButtonClick(subject); });
+    }
+
+    m_counter = Controls::label(this, "Label22", QString(), layout.counterRect, headerFont, Qt::black);
+    Controls::fill(m_counter, Qt::white);
+
+    m_continue = new GlassButton(this, "Button100", QStringLiteral("ПРОДОЛЖИТЬ"), layout.continueRect,
+        Controls::font(QStringLiteral("Arial"), 19, true));
+    connect(m_continue, &QPushButton::clicked, this, [this] {
+        if (m_choice.continueVisible())
+            AdvGlassButton1Click();
+    });
+
+    new ClockBox(this, "Edit1", QRect(8, 704, 45, 24), 13, session.sheet, session.clock);
+    Controls::label(this, "Label24", QStringLiteral("Время теста"), QRect(61, 705, 97, 20), Controls::font(Face, 16));
+
+    refresh();
+}
+
+void TeacherPage::pageShown()
+{
+    const QByteArray &classNumber = session().sheet.ClassNumber;
+    m_choice.applyClass(classNumber);
+    m_names[0]->setText(SubjectCatalogue::displayName(1, classNumber));
+    m_names[0]->adjustSize();
+    refresh();
+}
+
+void TeacherPage::ButtonClick(int subject)
+{
+    if (m_choice.toggle(subject))
+        refresh();
+}
+
+void TeacherPage::refresh()
+{
+    for (int subject = 1; subject <= SubjectCatalogue::SubjectCount; ++subject) {
+        const size_t i = size_t(subject - 1);
+        const bool offered = m_choice.isOffered(subject);
+        const bool marked = m_choice.isMarked(subject);
+        m_names[i]->setVisible(offered);
+        m_buttons[i]->setVisible(offered);
+        m_buttons[i]->setText(marked ? Marked : QString());
+        m_marks[i]->setVisible(marked);
+    }
+    m_counter->setText(m_choice.counterText());
+    QPalette p = m_counter->palette();
+    p.setColor(QPalette::WindowText, m_choice.counterRed() ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x00, 0x00));
+    m_counter->setPalette(p);
+    m_continue->setVisible(m_choice.continueVisible());
+}
