@@ -3,27 +3,28 @@
 #include "AnswerSheet.h"
 #include "Cp1251.h"
 
-namespace {
+namespace
+{
 QByteArray cp(const char *utf8)
 {
     return Cp1251::fromUnicode(QString::fromUtf8(utf8));
 }
 } // namespace
 
-const std::array<Coordinates::StreamChoice, 7> Coordinates::Streams{{
-    {"А", "1", "А", "А"},
-    {"Б", "2", "Б", "Б"},
-    {"В", "3", "В", "В"},
-    {"Г", "4", "Г", "Г"},
-    {"Д", "5", "Д", "Д"},
-    {"Е", "6", "Е", "Е"},
-    {"Другое", "7", nullptr, "др"},
-}};
+const std::array<Coordinates::StreamChoice, 7> Coordinates::Streams { {
+    { "А", "1", "А", "А" },
+    { "Б", "2", "Б", "Б" },
+    { "В", "3", "В", "В" },
+    { "Г", "4", "Г", "Г" },
+    { "Д", "5", "Д", "Д" },
+    { "Е", "6", "Е", "Е" },
+    { "Другое", "7", nullptr, "др" },
+} };
 
-const std::array<Coordinates::SexChoice, 2> Coordinates::Sexes{{
-    {"Мужской", '1'},
-    {"Женский", '0'},
-}};
+const std::array<Coordinates::SexChoice, 2> Coordinates::Sexes { {
+    { "Мужской", '1' },
+    { "Женский", '0' },
+} };
 
 void Coordinates::chooseClass(int index)
 {

@@ -3,7 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-namespace Cp1251 {
+namespace Cp1251
+{
 
 QByteArray fromUnicode(const QString &text)
 {
@@ -20,7 +21,7 @@ QByteArray fromUnicode(const QString &text)
             continue;
         }
         QByteArray b = encoder.encode(ch);
-        if (encoder.hasError() || b.size() != 1 || b == "?" ) {
+        if (encoder.hasError() || b.size() != 1 || b == "?") {
             encoder.resetState();
             out.append('?');
         } else {

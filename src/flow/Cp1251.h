@@ -4,7 +4,8 @@
 #include <QString>
 
 // Conversions between the program's Windows-1251 texts and Qt's Unicode strings.
-namespace Cp1251 {
+namespace Cp1251
+{
 
 QByteArray fromUnicode(const QString &text); // a character it cannot hold becomes '?'
 QString toUnicode(const QByteArray &bytes);

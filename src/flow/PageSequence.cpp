@@ -8,7 +8,8 @@
 #include <QFileInfo>
 
 PageSequence::PageSequence(const AnswerSheet &sheet, std::function<void()> onEnd)
-    : m_sheet(sheet), m_onEnd(std::move(onEnd))
+    : m_sheet(sheet)
+    , m_onEnd(std::move(onEnd))
 {
     if (!m_onEnd) {
         m_onEnd = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };

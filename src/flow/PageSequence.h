@@ -12,7 +12,8 @@ struct AnswerSheet;
 // Moves the pupil from page to page. Pages stay open beneath the next one;
 // a modal showing makes every page open at that moment unusable for the rest
 // of the run (such a showing ends only with the program).
-class PageSequence {
+class PageSequence
+{
 public:
     // onEnd runs when the end is requested; by default it quits the event loop
     // once the current event has been handled.
@@ -41,7 +42,7 @@ public:
 private:
     const AnswerSheet &m_sheet;
     std::function<void()> m_onEnd;
-    std::array<PageBase *, PageCount> m_pages{};
+    std::array<PageBase *, PageCount> m_pages {};
     QList<PageId> m_shown;
     bool m_endRequested = false;
 };

@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-namespace Settings {
+namespace Settings
+{
 
-namespace {
+namespace
+{
 
 bool isNonAsciiUtf8(const QByteArray &line)
 {
@@ -56,8 +58,7 @@ PrefixResult ReadSavePrefix(const QString &path)
     if (!file.open(QIODevice::ReadOnly)) {
         r.error = QStringLiteral("Не удалось открыть файл настроек «%1» (%2). "
                                  "Ответы будут сохранены в текущую папку.")
-                      .arg(shown, file.exists() ? QStringLiteral("нет прав на чтение")
-                                                : QStringLiteral("файла нет"));
+                      .arg(shown, file.exists() ? QStringLiteral("нет прав на чтение") : QStringLiteral("файла нет"));
         return r;
     }
     // Only the first line matters; a huge file is not read whole.

@@ -4,14 +4,15 @@
 #include <QString>
 
 // The settings file "Save.txt": its first line is the prefix of the results file names.
-namespace Settings {
+namespace Settings
+{
 
 inline constexpr char FileName[] = "Save.txt";
 
 struct PrefixResult {
     bool ok = false;
     QByteArray prefix; // Windows-1251
-    QString error;     // a Russian message, when the file cannot be read
+    QString error; // a Russian message, when the file cannot be read
 };
 
 // The first line, byte for byte. A UTF-8 byte order mark is dropped, and a

@@ -12,9 +12,11 @@ qint64 SystemClock::localNowMs() const
     return now.toMSecsSinceEpoch() + qint64(now.offsetFromUtc()) * 1000;
 }
 
-namespace TestClock {
+namespace TestClock
+{
 
-namespace {
+namespace
+{
 
 qint64 floorDiv(qint64 a, qint64 b)
 {

@@ -4,7 +4,8 @@
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
 
-namespace Completion {
+namespace Completion
+{
 
 Exit prepareExit(AnswerSheet &sheet, const QByteArray &typedSurname)
 {

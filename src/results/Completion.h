@@ -6,13 +6,14 @@
 struct AnswerSheet;
 
 // What "Выход" does with the answer sheet before the record is stored.
-namespace Completion {
+namespace Completion
+{
 
 inline constexpr char UnrealValueMessage[] = "Не реальное значение!";
 
 struct Exit {
-    QString fileName;   // the results file, as the file system spells it
-    QByteArray record;  // Windows-1251
+    QString fileName; // the results file, as the file system spells it
+    QByteArray record; // Windows-1251
     // How many seconds values are left out of the record (each gets the message).
     int unrealValues = 0;
 };

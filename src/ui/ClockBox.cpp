@@ -4,9 +4,11 @@
 #include "flow/AnswerSheet.h"
 #include "flow/TestClock.h"
 
-ClockBox::ClockBox(QWidget *parent, const char *name, const QRect &geometry, int fontPixels,
-                   const AnswerSheet &sheet, const Clock &clock)
-    : QLineEdit(parent), m_sheet(sheet), m_clock(clock)
+ClockBox::ClockBox(QWidget *parent, const char *name, const QRect &geometry, int fontPixels, const AnswerSheet &sheet,
+    const Clock &clock)
+    : QLineEdit(parent)
+    , m_sheet(sheet)
+    , m_clock(clock)
 {
     setObjectName(QString::fromLatin1(name));
     setGeometry(geometry);

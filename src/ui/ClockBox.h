@@ -8,11 +8,12 @@ struct AnswerSheet;
 
 // The running test time, "nn:ss", refreshed every second from TestStart.
 // An ordinary text box: what is typed into it is replaced at the next tick.
-class ClockBox : public QLineEdit {
+class ClockBox : public QLineEdit
+{
     Q_OBJECT
 public:
     ClockBox(QWidget *parent, const char *name, const QRect &geometry, int fontPixels, const AnswerSheet &sheet,
-             const Clock &clock);
+        const Clock &clock);
     // The page's one-second timer, Timer1.
     QTimer *timer() { return &m_timer; }
     // What a tick does.

@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace Controls {
+namespace Controls
+{
 
 QFont font(const QString &family, int pixelHeight, bool bold, bool italic, bool underline)
 {
@@ -37,8 +38,7 @@ QWidget *panel(QWidget *parent, const char *name, const QRect &geometry, const Q
     return frame;
 }
 
-static QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QFont &font,
-                         const QColor &color)
+static QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QFont &font, const QColor &color)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -49,8 +49,8 @@ static QLabel *makeLabel(QWidget *parent, const char *name, const QString &text,
     return l;
 }
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QPoint &at, const QFont &font,
-              const QColor &color)
+QLabel *label(
+    QWidget *parent, const char *name, const QString &text, const QPoint &at, const QFont &font, const QColor &color)
 {
     QLabel *l = makeLabel(parent, name, text, font, color);
     l->move(at);
@@ -59,15 +59,14 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QPoi
 }
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
-              const QColor &color)
+    const QColor &color)
 {
     QLabel *l = makeLabel(parent, name, text, font, color);
     l->setGeometry(geometry);
     return l;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
-                    const QFont &font)
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &geometry, const QFont &font)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));

@@ -12,7 +12,8 @@ class QWidget;
 
 // Small helpers that place a control the way the page layouts give it:
 // a parent, a control name (the objectName), a text and a rectangle.
-namespace Controls {
+namespace Controls
+{
 
 // A face at a character height in pixels.
 QFont font(const QString &family, int pixelHeight, bool bold = false, bool italic = false, bool underline = false);
@@ -22,10 +23,10 @@ void fill(QWidget *widget, const QColor &color);
 // A panel: a flat fill, optionally a single-line border.
 QWidget *panel(QWidget *parent, const char *name, const QRect &geometry, const QColor &color, bool border = true);
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QPoint &at, const QFont &font,
-              const QColor &color = Qt::white);
+    const QColor &color = Qt::white);
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
-              const QColor &color = Qt::white);
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
-                    const QFont &font);
+    const QColor &color = Qt::white);
+QPushButton *button(
+    QWidget *parent, const char *name, const QString &caption, const QRect &geometry, const QFont &font);
 
 } // namespace Controls

@@ -6,8 +6,9 @@
 #include <QPainterPath>
 
 GlassButton::GlassButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
-                         const QFont &font, const QColor &face)
-    : QPushButton(caption, parent), m_face(face)
+    const QFont &font, const QColor &face)
+    : QPushButton(caption, parent)
+    , m_face(face)
 {
     setObjectName(QString::fromLatin1(name));
     setGeometry(geometry);

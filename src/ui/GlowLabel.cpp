@@ -2,8 +2,8 @@
 
 #include <QGraphicsDropShadowEffect>
 
-GlowLabel::GlowLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry,
-                     const QFont &font, const QColor &glow, int blur)
+GlowLabel::GlowLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
+    const QColor &glow, int blur)
     : QLabel(text, parent)
 {
     setObjectName(QString::fromLatin1(name));

@@ -3,9 +3,10 @@
 #include <QLabel>
 
 // White text with a blurred teal shadow around it.
-class GlowLabel : public QLabel {
+class GlowLabel : public QLabel
+{
     Q_OBJECT
 public:
     GlowLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
-              const QColor &glow = QColor(0x00, 0x80, 0x80), int blur = 10);
+        const QColor &glow = QColor(0x00, 0x80, 0x80), int blur = 10);
 };

@@ -3,9 +3,12 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-GradientPanel::GradientPanel(QWidget *parent, const char *name, const QRect &geometry, const QColor &top,
-                             const QColor &bottom, int bands)
-    : QWidget(parent), m_top(top), m_bottom(bottom), m_bands(bands)
+GradientPanel::GradientPanel(
+    QWidget *parent, const char *name, const QRect &geometry, const QColor &top, const QColor &bottom, int bands)
+    : QWidget(parent)
+    , m_top(top)
+    , m_bottom(bottom)
+    , m_bands(bands)
 {
     setObjectName(QString::fromLatin1(name));
     setGeometry(geometry);
@@ -24,8 +27,8 @@ void GradientPanel::paintEvent(QPaintEvent *)
     for (int i = 0; i < m_bands; ++i) {
         const double t = m_bands == 1 ? 0 : double(i) / (m_bands - 1);
         const QColor c = QColor::fromRgbF(m_top.redF() + (m_bottom.redF() - m_top.redF()) * t,
-                                          m_top.greenF() + (m_bottom.greenF() - m_top.greenF()) * t,
-                                          m_top.blueF() + (m_bottom.blueF() - m_top.blueF()) * t);
+            m_top.greenF() + (m_bottom.greenF() - m_top.greenF()) * t,
+            m_top.blueF() + (m_bottom.blueF() - m_top.blueF()) * t);
         const int y0 = height() * i / m_bands;
         const int y1 = height() * (i + 1) / m_bands;
         painter.fillRect(0, y0, width(), y1 - y0, c);

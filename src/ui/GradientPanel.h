@@ -5,11 +5,12 @@
 
 // A vertical two-colour gradient behind a page's controls. With bands > 0 the
 // gradient is drawn in that many flat steps.
-class GradientPanel : public QWidget {
+class GradientPanel : public QWidget
+{
     Q_OBJECT
 public:
-    GradientPanel(QWidget *parent, const char *name, const QRect &geometry, const QColor &top,
-                  const QColor &bottom, int bands = 0);
+    GradientPanel(QWidget *parent, const char *name, const QRect &geometry, const QColor &top, const QColor &bottom,
+        int bands = 0);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

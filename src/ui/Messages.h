@@ -5,7 +5,8 @@
 class QWidget;
 
 // The message and error boxes of the pages. Tests replace them with a recorder.
-class Messages {
+class Messages
+{
 public:
     virtual ~Messages() = default;
     // An error box; returns once the pupil has closed it.
@@ -16,7 +17,8 @@ public:
     virtual void flash(QWidget *parent, const QString &text) = 0;
 };
 
-class BoxMessages : public Messages {
+class BoxMessages : public Messages
+{
 public:
     void error(QWidget *parent, const QString &text) override;
     void message(QWidget *parent, const QString &text) override;

@@ -6,14 +6,18 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace {
+namespace
+{
 // The page that last had the focus. Only compared, never dereferenced.
 const PageBase *lastActivePage = nullptr;
 } // namespace
 
-PageBase::PageBase(Session &session, PageId id, const QString &title, const QSize &clientSize, Frame frame,
-                   CloseRule rule)
-    : QWidget(nullptr), m_session(session), m_id(id), m_rule(rule)
+PageBase::PageBase(
+    Session &session, PageId id, const QString &title, const QSize &clientSize, Frame frame, CloseRule rule)
+    : QWidget(nullptr)
+    , m_session(session)
+    , m_id(id)
+    , m_rule(rule)
 {
     setWindowTitle(title);
     Qt::WindowFlags flags = Qt::Window;

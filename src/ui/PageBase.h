@@ -9,14 +9,14 @@
 // It carries the close rule and reports activation, which happens when the
 // page is first shown and whenever the focus comes to it from another page of
 // the program; closing a message box over the page is not an activation.
-class PageBase : public QWidget {
+class PageBase : public QWidget
+{
     Q_OBJECT
 public:
     enum class Frame { Dialog, Resizable, None };
     enum class CloseRule { EndsProgram, HidesPage };
 
-    PageBase(Session &session, PageId id, const QString &title, const QSize &clientSize, Frame frame,
-             CloseRule rule);
+    PageBase(Session &session, PageId id, const QString &title, const QSize &clientSize, Frame frame, CloseRule rule);
     ~PageBase() override;
 
     PageId id() const { return m_id; }
@@ -31,9 +31,9 @@ signals:
 
 protected:
     // Runs each time the hidden page is shown (FormShow).
-    virtual void pageShown() {}
+    virtual void pageShown() { }
     // Runs on each activation (FormActivate).
-    virtual void pageActivated() {}
+    virtual void pageActivated() { }
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -3,9 +3,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-ReflectionLabel::ReflectionLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry,
-                                 const QFont &font)
-    : QWidget(parent), m_text(text)
+ReflectionLabel::ReflectionLabel(
+    QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font)
+    : QWidget(parent)
+    , m_text(text)
 {
     setObjectName(QString::fromLatin1(name));
     setGeometry(geometry);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/PageBase.h"
+
+class GlassButton;
+
+// The intro page: the greeting, and "Save.txt" read on activation.
+class TForm_Vveden : public PageBase
+{
+    Q_OBJECT
+public:
+    explicit TForm_Vveden(Session &session);
+
+protected:
+    void pageActivated() override;
+
+private:
+    void AdvGlassButton1Click();
+};
