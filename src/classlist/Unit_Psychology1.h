@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ClassmateChoice.h"
+#include "ui/PageBase.h"
+
+#include <array>
+
+class ClassListGrid;
+class GlassButton;
+class QPushButton;
+
+// The classmate choice page: four sociometric questions side by side, each
+// answered by up to three classmates picked from its copy of the class list.
+class TForm_Psychology1 : public PageBase
+{
+    Q_OBJECT
+public:
+    explicit TForm_Psychology1(Session &session);
+
+    // Reads the class list workbook again into the four grids.
+    void LoadClassmateLists();
+    ClassmateChoice &choice() { return m_choice; }
+    // Brings every control in line with the choice.
+    void showChoice();
+
+protected:
+    void pageActivated() override;
+
+private:
+    struct Question {
+        QWidget *panel = nullptr;
+        ClassListGrid *grid = nullptr;
+        QPushButton *nobody = nullptr;
+        GlassButton *next = nullptr;
+    };
+
+    void AdvStringGridButtonClick(int question, int row);
+    void AdvGlowButtonClick(int question);
+    void AdvGlassButtonClick(int question);
+
+    ClassmateChoice m_choice;
+    std::array<Question, ClassmateChoice::Questions> m_questions;
+    bool m_loading = false;
+};
