@@ -6,7 +6,8 @@
 #include <functional>
 
 // Records the boxes a page would show instead of showing them.
-class TestMessages : public Messages {
+class TestMessages : public Messages
+{
 public:
     QStringList errors;
     QStringList messages;

@@ -1,0 +1,276 @@
+// The intro and completion pages, and the rules every page shares:
+// activation, the close rule and the modal showing.
+#include "TestMessages.h"
+#include "TypeText.h"
+#include "flow/AnswerSheet.h"
+#include "flow/Cp1251.h"
+#include "flow/PageSequence.h"
+#include "flow/TestClock.h"
+#include "flow/Unit_Vveden.h"
+#include "results/Unit7_Fam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+QByteArray cp(const char *utf8)
+{
+    return Cp1251::fromUnicode(QString::fromUtf8(utf8));
+}
+
+// A page with nothing on it, standing in for a page these tests do not need.
+class StandIn : public PageBase
+{
+public:
+    StandIn(Session &s, PageId id, CloseRule rule = CloseRule::EndsProgram)
+        : PageBase(s, id, QStringLiteral("stand-in"), QSize(200, 100), Frame::Dialog, rule)
+    {
+    }
+    int activations = 0;
+
+protected:
+    void pageActivated() override { ++activations; }
+};
+
+struct Fixture {
+    AnswerSheet sheet;
+    ManualClock clock { 1'000'000 };
+    TestMessages messages;
+    int ends = 0;
+    PageSequence pages { sheet, [this] { ++ends; } };
+    Session session { sheet, clock, pages, messages };
+};
+
+void writeFile(const QString &name, const QByteArray &content)
+{
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QByteArray readFile(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class PagesTest : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void init()
+    {
+        QDir::setCurrent(m_dir.path());
+        for (const QString &name : QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            QFileInfo(name).isDir() ? QDir(name).removeRecursively() : QFile::remove(name);
+    }
+
+    void introReadsSettingsOnEachActivationFromAnotherPage()
+    {
+        Fixture f;
+        TForm_Vveden intro(f.session);
+        StandIn other(f.session, PageId::Coordinates);
+        f.pages.add(&intro);
+        f.pages.add(&other);
+        writeFile(QStringLiteral("Save.txt"), cp("Школа\r\n"));
+        f.pages.ShowPage(PageId::Intro);
+        QCOMPARE(f.sheet.SavePrefix, cp("Школа"));
+        QVERIFY(f.messages.errors.isEmpty());
+
+        // A message box closing over the page is not an activation.
+        writeFile(QStringLiteral("Save.txt"), "changed\r\n");
+        intro.noteActivated();
+        QCOMPARE(f.sheet.SavePrefix, cp("Школа"));
+
+        f.pages.ShowPage(PageId::Coordinates);
+        intro.noteActivated();
+        QCOMPARE(f.sheet.SavePrefix, QByteArray("changed"));
+    }
+
+    void introWithoutSettingsShowsOneErrorAndGoesOn()
+    {
+        Fixture f;
+        TForm_Vveden intro(f.session);
+        StandIn coordinates(f.session, PageId::Coordinates);
+        f.pages.add(&intro);
+        f.pages.add(&coordinates);
+        f.messages.onError = [&] { intro.noteActivated(); }; // the box closes, the page gets the focus back
+        f.pages.ShowPage(PageId::Intro);
+        QCOMPARE(f.messages.errors.size(), 1);
+        QVERIFY(f.messages.errors.first().contains(QStringLiteral("Save.txt")));
+        QVERIFY(f.sheet.SavePrefix.isEmpty());
+
+        QTest::mouseClick(intro.findChild<QPushButton *>(QStringLiteral("AdvGlassButton1")), Qt::LeftButton);
+        QCOMPARE(f.pages.shown().last(), PageId::Coordinates);
+        QVERIFY(coordinates.isVisible());
+        QVERIFY(!intro.isEnabled()); // shown modally over the intro page
+        QCOMPARE(f.messages.errors.size(), 1);
+    }
+
+    void closeRules()
+    {
+        Fixture f;
+        StandIn ends(f.session, PageId::Grades);
+        StandIn hides(f.session, PageId::Surname, PageBase::CloseRule::HidesPage);
+        f.pages.add(&ends);
+        f.pages.add(&hides);
+        f.pages.ShowPage(PageId::Surname);
+        hides.close();
+        QVERIFY(!hides.isVisible());
+        QCOMPARE(f.ends, 0);
+
+        f.pages.ShowPage(PageId::Grades);
+        f.pages.ShowPageModal(PageId::Surname);
+        QVERIFY(!ends.isEnabled());
+        ends.close(); // unusable under the modal page: it cannot be closed either
+        QVERIFY(ends.isVisible());
+        QCOMPARE(f.ends, 0);
+
+        ends.setEnabled(true);
+        ends.close();
+        QCOMPARE(f.ends, 1);
+        f.pages.RequestEnd();
+        QCOMPARE(f.ends, 1); // asking twice is harmless
+    }
+
+    void completionVariants()
+    {
+        Fixture f;
+        TForm7_Fam completion(f.session);
+        StandIn classmates(f.session, PageId::Classmates, PageBase::CloseRule::HidesPage);
+        StandIn demanding(f.session, PageId::Demanding);
+        f.pages.add(&completion);
+        f.pages.add(&classmates);
+        f.pages.add(&demanding);
+        auto visible = [&](const char *name) {
+            return completion.findChild<QWidget *>(QString::fromLatin1(name))->isVisibleTo(&completion);
+        };
+
+        f.pages.ShowPage(PageId::Classmates);
+        f.pages.ShowPage(PageId::Completion);
+        QVERIFY(!classmates.isVisible());
+        QVERIFY(visible("sLabelFX1") && visible("sLabelFX2") && visible("Edit1"));
+        QVERIFY(!visible("sLabelFX3"));
+        QVERIFY(visible("AdvGlassButton1") && visible("Edit2") && visible("Label24"));
+
+        f.sheet.SurnameFromList = true;
+        f.pages.ShowPage(PageId::Demanding);
+        f.pages.ShowPage(PageId::Completion);
+        QVERIFY(visible("sLabelFX3"));
+        QVERIFY(!visible("sLabelFX1") && !visible("sLabelFX2") && !visible("Edit1"));
+    }
+
+    void surnameBoxTakesOnlyWhatTheRecordCanHold()
+    {
+        Fixture f;
+        TForm7_Fam completion(f.session);
+        auto *box = completion.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        typeText(box, QStringLiteral("Łuкаш✓ ё"));
+        QCOMPARE(box->text(), QStringLiteral("uкаш ё"));
+        box->insert(QStringLiteral("a\tb\nc"));
+        QCOMPARE(box->text(), QStringLiteral("uкаш ё"));
+        box->clear();
+        typeText(box, QString(1000, QChar(0x042F)));
+        QTest::mouseClick(completion.findChild<QPushButton *>(QStringLiteral("AdvGlassButton1")), Qt::LeftButton);
+        QCOMPARE(f.sheet.Surname, cp("ЯЯЯЯЯЯЯЯЯЯЯЯ"));
+    }
+
+    void exitStoresTheRecord_data()
+    {
+        QTest::addColumn<int>("gradeSeconds");
+        QTest::addColumn<int>("totalSeconds");
+        QTest::addColumn<int>("waitingMessages");
+        QTest::addColumn<int>("closedAtOnce");
+        QTest::addColumn<int>("length");
+        QTest::newRow("usual") << 60 << 999 << 0 << 0 << 804;
+        QTest::newRow("total 1100") << 60 << 1100 << 1 << 0 << 792;
+        QTest::newRow("grade 1000") << 1000 << 120 << 1 << 0 << 792;
+        QTest::newRow("both") << 1200 << 1500 << 1 << 1 << 780;
+        QTest::newRow("clock set back") << -3 << -70 << 0 << 0 << 807; // the sign adds to the fields
+    }
+    void exitStoresTheRecord()
+    {
+        QFETCH(int, gradeSeconds);
+        QFETCH(int, totalSeconds);
+        QFETCH(int, waitingMessages);
+        QFETCH(int, closedAtOnce);
+        QFETCH(int, length);
+        Fixture f;
+        f.sheet.ClassNumber = "8";
+        f.sheet.StreamCode = "4";
+        f.sheet.SexField = "1" + QByteArray(11, ' ');
+        f.sheet.GradesText = QByteArray(120, 'g');
+        f.sheet.HomeworkText = QByteArray(120, 'h');
+        f.sheet.DistractionText = QByteArray(120, 'd');
+        f.sheet.InterestText = QByteArray(120, 'i');
+        f.sheet.FavouriteText = QByteArray(36, 'f');
+        f.sheet.DemandingText = QByteArray(36, 't');
+        f.sheet.ExtraText = QByteArray(60, 'e');
+        f.sheet.GradeSeconds = gradeSeconds;
+        f.sheet.TotalSeconds = totalSeconds;
+        TForm7_Fam completion(f.session);
+        f.pages.add(&completion);
+        f.pages.ShowPage(PageId::Completion);
+        typeText(completion.findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("Петров"));
+        QTest::mouseClick(completion.findChild<QPushButton *>(QStringLiteral("AdvGlassButton1")), Qt::LeftButton);
+
+        QCOMPARE(f.messages.messages.size(), waitingMessages);
+        QCOMPARE(f.messages.flashes.size(), closedAtOnce);
+        for (const QString &m : f.messages.messages + f.messages.flashes)
+            QCOMPARE(m, QStringLiteral("Не реальное значение!"));
+        QVERIFY(f.messages.errors.isEmpty());
+        QCOMPARE(f.ends, 1);
+        QVERIFY(!completion.isVisible());
+        const QByteArray stored = readFile(QStringLiteral("840.14c"));
+        QVERIFY(stored.startsWith("1\r\n" + cp("Петров      ") + "1           " + QByteArray(120, 'g')));
+        QCOMPARE(stored.size(), 3 + length + 2);
+    }
+
+    // A store that fails keeps the page and the answers; the program ends only
+    // once "Выход" has stored the record, also after a seconds message.
+    void failedStoreKeepsThePage()
+    {
+        Fixture f;
+        f.sheet.ClassNumber = "9";
+        f.sheet.StreamCode = "2";
+        f.sheet.TotalSeconds = 1100;
+        writeFile(QStringLiteral("920.14c"), "letters\r\nold record\r\n");
+        TForm7_Fam completion(f.session);
+        f.pages.add(&completion);
+        f.pages.ShowPage(PageId::Completion);
+        auto *exit = completion.findChild<QPushButton *>(QStringLiteral("AdvGlassButton1"));
+
+        QTest::mouseClick(exit, Qt::LeftButton);
+        QCOMPARE(f.messages.errors.size(), 1);
+        QVERIFY(f.messages.errors.first().contains(QStringLiteral("920.14c")));
+        QCOMPARE(f.ends, 0);
+        QVERIFY(completion.isVisible());
+        QCOMPARE(readFile(QStringLiteral("920.14c")), QByteArray("letters\r\nold record\r\n"));
+
+        QTest::mouseClick(exit, Qt::LeftButton);
+        QCOMPARE(f.messages.errors.size(), 2);
+        QCOMPARE(f.ends, 0);
+
+        writeFile(QStringLiteral("920.14c"), "1\r\nold record\r\n");
+        QTest::mouseClick(exit, Qt::LeftButton);
+        QCOMPARE(f.messages.errors.size(), 2);
+        QCOMPARE(f.ends, 1);
+        const QByteArray stored = readFile(QStringLiteral("920.14c"));
+        QVERIFY(stored.startsWith("2\r\nold record\r\n" + QByteArray(12, ' ')));
+        QCOMPARE(f.messages.messages.size(), 3); // the seconds message on every press
+    }
+};
+
+QTEST_MAIN(PagesTest)
+#include "tst_pages.moc"
