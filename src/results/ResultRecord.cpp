@@ -2,7 +2,23 @@
 
 #include "flow/AnswerSheet.h"
 
-namespace ResultRecord {
+namespace ResultRecord
+{
+
+namespace
+{
+
+// A control character would break the record's line in the results file, and names
+// from a class list workbook may hold line breaks typed into a cell.
+void blankControlCharacters(QByteArray &text)
+{
+    for (char &c : text) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = ' ';
+    }
+}
+
+} // namespace
 
 QByteArray SecondsField(qint32 seconds)
 {
@@ -17,10 +33,7 @@ QByteArray SecondsField(qint32 seconds)
 QByteArray NormaliseSurname(const QByteArray &typed)
 {
     QByteArray name = typed.left(FieldWidth).leftJustified(FieldWidth, ' ');
-    for (char &c : name) {
-        if (static_cast<unsigned char>(c) < 32 || c == 127)
-            c = ' ';
-    }
+    blankControlCharacters(name);
     return name;
 }
 
@@ -33,6 +46,7 @@ Assembled AssembleRecord(const AnswerSheet &sheet)
     r.totalSecondsLeftOut = sheet.TotalSeconds >= SecondsLimit;
     r.text += SecondsField(sheet.GradeSeconds);
     r.text += SecondsField(sheet.TotalSeconds);
+    blankControlCharacters(r.text);
     return r;
 }
 

@@ -6,7 +6,8 @@
 struct AnswerSheet;
 
 // The result record: one fixed-layout Windows-1251 line per pupil.
-namespace ResultRecord {
+namespace ResultRecord
+{
 
 constexpr int FieldWidth = 12;
 // Seconds from this value on are left out of the record.
@@ -23,6 +24,8 @@ struct Assembled {
     bool gradeSecondsLeftOut = false;
     bool totalSecondsLeftOut = false;
 };
+// The record of the sheet. Control characters in any part become spaces, so
+// the record is always one line of the results file and keeps its widths.
 Assembled AssembleRecord(const AnswerSheet &sheet);
 
 // SavePrefix, ClassNumber, StreamCode, "0" and ".14c", in Windows-1251.

@@ -1,26 +1,34 @@
 #include "ResultsFile.h"
 
-#include <QDeadlineTimer>
-#include <QFileInfo>
-#include <QThread>
+#include "flow/Cp1251.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
-namespace ResultsFile {
+namespace ResultsFile
+{
 
-namespace {
+namespace
+{
 
 QString causeOf(int err)
 {
     switch (err) {
     case ENOENT:
-        return QStringLiteral("папка не существует");
+        return QStringLiteral("папка или файл исчезли во время записи");
     case ENOTDIR:
-        return QStringLiteral("в пути к файлу вместо папки стоит файл");
+        return QStringLiteral("в пути к файлу вместо папки стоит файл. Проверьте путь в Save.txt");
     case EACCES:
     case EPERM:
         return QStringLiteral("нет прав на запись в эту папку или в этот файл");
@@ -28,15 +36,20 @@ QString causeOf(int err)
         return QStringLiteral("диск доступен только для чтения");
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("на диске нет места");
+        return QStringLiteral("на диске нет свободного места. Освободите место или сохраните файл в другой папке");
     case EFBIG:
-        return QStringLiteral("файл стал слишком большим для диска");
+        return QStringLiteral(
+            "файл слишком велик: система не разрешает записать его целиком (диск переполнен или действует "
+            "ограничение размера файла)");
     case EISDIR:
         return QStringLiteral("под этим именем находится папка");
     case ENAMETOOLONG:
         return QStringLiteral("слишком длинное имя файла");
     case EIO:
         return QStringLiteral("ошибка чтения или записи диска");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("открыто слишком много файлов. Закройте лишние программы и нажмите кнопку ещё раз");
     default:
         return QStringLiteral("системная ошибка %1 (%2)").arg(err).arg(QString::fromLocal8Bit(strerror(err)));
     }
@@ -49,12 +62,28 @@ QString failure(const QString &fileName, const QString &cause)
 }
 
 // Closes the descriptor on every way out.
-class Fd {
+class Fd
+{
 public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
+    explicit Fd(int fd = -1)
+        : m_fd(fd)
+    {
+    }
     ~Fd() { reset(); }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&other) noexcept
+        : m_fd(other.release())
+    {
+    }
+    Fd &operator=(Fd &&other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_fd = other.release();
+        }
+        return *this;
+    }
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
     int release()
@@ -65,8 +94,11 @@ public:
     }
     void reset()
     {
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
+            const int saved = errno;
             ::close(m_fd);
+            errno = saved;
+        }
         m_fd = -1;
     }
 
@@ -79,75 +111,196 @@ QByteArray native(const QString &name)
     return QFile::encodeName(name);
 }
 
-bool writeAll(int fd, const char *data, qsizetype size)
+// Writes the pieces in order; 0 or the errno of the failure.
+int writeAll(int fd, const QByteArray *pieces, int count)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
+    iovec vec[4];
+    int n = 0;
+    for (int i = 0; i < count && n < 4; ++i) {
+        if (!pieces[i].isEmpty())
+            vec[n++] = { const_cast<char *>(pieces[i].constData()), size_t(pieces[i].size()) };
+    }
+    iovec *v = vec;
+    while (n > 0) {
+        const ssize_t done = ::writev(fd, v, n);
+        if (done < 0) {
             if (errno == EINTR)
                 continue;
-            return false;
+            return errno;
         }
-        data += n;
-        size -= n;
+        if (done == 0)
+            return EIO;
+        size_t left = size_t(done);
+        while (n > 0 && left >= v->iov_len) {
+            left -= v->iov_len;
+            ++v;
+            --n;
+        }
+        if (n > 0) {
+            v->iov_base = static_cast<char *>(v->iov_base) + left;
+            v->iov_len -= left;
+        }
     }
-    return true;
+    return 0;
 }
 
-// Reads the whole file; nullopt with errno set on failure, or when there is no file.
-std::optional<QByteArray> readAll(const QByteArray &path, struct stat &st)
+// Reads the whole file into content; 0 or the errno of the failure (ENOENT: no such file).
+int readAll(const QByteArray &path, QByteArray &content, struct stat &st)
 {
     Fd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid())
-        return std::nullopt;
+        return errno;
     if (::fstat(fd.get(), &st) != 0)
-        return std::nullopt;
-    if (S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return std::nullopt;
-    }
-    QByteArray content;
-    content.reserve(qsizetype(st.st_size) + 1024);
-    char buf[1 << 16];
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    content.resize(qsizetype(st.st_size) + 1);
+    qsizetype have = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (have == content.size())
+            content.resize(have + 65536);
+        const ssize_t n = ::read(fd.get(), content.data() + have, size_t(content.size() - have));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return std::nullopt;
+            return errno;
         }
         if (n == 0)
             break;
-        content.append(buf, n);
+        have += n;
     }
-    return content;
+    content.truncate(have);
+    return 0;
+}
+
+void sleepMs(int ms)
+{
+    timespec ts { ms / 1000, long(ms % 1000) * 1000000L };
+    while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) { }
+}
+
+struct Lock {
+    enum State { Held, Busy, Unsupported, Failed };
+    Fd fd;
+    State state = Failed;
+    int err = 0;
+};
+
+bool tryLock(int fd, bool &openFileLock)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (openFileLock) {
+        // Locks of the open file, not of the process: two stores in one process exclude each other too.
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno != EINVAL)
+            return false;
+        openFileLock = false;
+    }
+    return ::fcntl(fd, F_SETLK, &lock) == 0;
 }
 
 // Takes the exclusive lock of the lock file, waiting for other writers up to the timeout.
 // The lock belongs to the operating system, so a writer that dies leaves none behind.
-int takeLock(const QByteArray &lockPath, int timeoutMs, int &err)
+Lock takeLock(const QByteArray &lockPath, int timeoutMs)
 {
-    Fd fd(::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-    if (!fd.valid()) {
-        err = errno;
-        return -1;
+    Lock result;
+    result.fd = Fd(::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    if (!result.fd.valid()) {
+        result.err = errno;
+        // A lock file another user made and we may not write: store without the lock
+        // rather than never store at all.
+        result.state = (errno == EACCES || errno == EPERM) ? Lock::Unsupported : Lock::Failed;
+        return result;
     }
-    QDeadlineTimer deadline(timeoutMs);
+    // Pupils of one school may log in as different users: the lock file must stay usable by all.
+    struct stat st = {};
+    if (::fstat(result.fd.get(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0666) != 0666)
+        ::fchmod(result.fd.get(), (st.st_mode & 07777) | 0666);
+
+    QDeadlineTimer deadline(std::max(timeoutMs, 0));
+    bool openFileLock = true;
+    int pause = 1;
     for (;;) {
-        struct flock lock = {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        if (::fcntl(fd.get(), F_SETLK, &lock) == 0)
-            return fd.release();
-        if (errno != EACCES && errno != EAGAIN && errno != EINTR) {
-            err = errno;
-            return -1;
+        if (tryLock(result.fd.get(), openFileLock)) {
+            result.state = Lock::Held;
+            return result;
         }
-        if (deadline.hasExpired()) {
-            err = EAGAIN;
-            return -1;
+        const int err = errno;
+        if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL) {
+            // A file system without locks: store as the program always did, unguarded.
+            result.state = Lock::Unsupported;
+            result.err = err;
+            return result;
         }
-        QThread::msleep(10);
+        if (err != EACCES && err != EAGAIN && err != EINTR) {
+            result.state = Lock::Failed;
+            result.err = err;
+            return result;
+        }
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0) {
+            result.state = Lock::Busy;
+            return result;
+        }
+        sleepMs(int(std::min<qint64>(pause, left)));
+        pause = std::min(pause * 2, 20);
+    }
+}
+
+// Line 1 for a message: at most 40 characters, control characters shown as '?'.
+QString shownLine(const QByteArray &line)
+{
+    QByteArray shown = line.left(40);
+    for (char &c : shown) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = '?';
+    }
+    return Cp1251::toUnicode(shown) + (line.size() > 40 ? QStringLiteral("…") : QString());
+}
+
+// Whether the line is a whole number, however large: to tell "too large" from "not a number".
+bool looksLikeNumber(const QByteArray &line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && (line.at(i) == ' ' || line.at(i) == '\t'))
+        ++i;
+    if (i < line.size() && (line.at(i) == '+' || line.at(i) == '-'))
+        ++i;
+    qsizetype end = line.size();
+    while (end > i && static_cast<unsigned char>(line.at(end - 1)) <= 32)
+        --end;
+    if (i == end)
+        return false;
+    for (; i < end; ++i) {
+        if (line.at(i) < '0' || line.at(i) > '9')
+            return false;
+    }
+    return true;
+}
+
+// Whether every line of the text already ends with CR LF, so that it can be written as it is.
+bool endsEveryLineWithCrLf(const QByteArray &text)
+{
+    if (text.isEmpty())
+        return true;
+    const char *p = text.constData();
+    const char *end = p + text.size();
+    if (end[-1] != '\n')
+        return false;
+    for (;;) {
+        const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        const char *cr = static_cast<const char *>(std::memchr(p, '\r', size_t((lf ? lf : end) - p)));
+        if (!lf)
+            return !cr;
+        // The only CR before this LF must stand right before it.
+        if (lf == p || lf[-1] != '\r' || (cr && cr != lf - 1))
+            return false;
+        p = lf + 1;
+        if (p == end)
+            return true;
     }
 }
 
@@ -223,80 +376,88 @@ StoreResult StoreRecord(const QString &fileName, const QByteArray &record, const
     }
 
     const QByteArray path = native(fileName);
-    const QByteArray tempPath = native(tempFileName(fileName));
     const QString folder = QFileInfo(fileName).absolutePath();
+    const QString noFolder = QStringLiteral("папка «%1» не существует. Проверьте путь в Save.txt").arg(folder);
 
-    int err = 0;
-    Fd lock(takeLock(native(lockFileName(fileName)), options.lockTimeoutMs, err));
-    if (!lock.valid()) {
-        if (err == EAGAIN)
-            result.error = failure(fileName,
-                QStringLiteral("файл занят другой программой или другим компьютером. "
-                               "Подождите немного и нажмите кнопку ещё раз"));
-        else if (err == ENOENT)
-            result.error = failure(fileName, QStringLiteral("папка «%1» не существует").arg(folder));
-        else
-            result.error = failure(fileName, causeOf(err));
+    Lock lock = takeLock(native(lockFileName(fileName)), options.lockTimeoutMs);
+    switch (lock.state) {
+    case Lock::Held:
+    case Lock::Unsupported:
+        break;
+    case Lock::Busy:
+        result.error = failure(fileName,
+            QStringLiteral("файл занят другой программой или другим компьютером. "
+                           "Подождите немного и нажмите кнопку ещё раз"));
+        return result;
+    case Lock::Failed:
+        result.error = failure(fileName, lock.err == ENOENT ? noFolder : causeOf(lock.err));
         return result;
     }
 
+    // Under the lock the temporary file is ours alone, and one left by a writer that
+    // was killed can go; without a lock each writer needs a name of its own.
+    const QByteArray tempPath = lock.state == Lock::Held ? native(tempFileName(fileName))
+                                                         : native(fileName + QStringLiteral(".%1.tmp").arg(::getpid()));
+    if (lock.state == Lock::Held)
+        ::unlink(tempPath.constData());
+
     struct stat st = {};
-    QByteArray content;
+    QByteArray old;
+    QByteArray pieces[4]; // counter line, the old records, the record, its line break
     mode_t mode = 0666;
     bool haveMode = false;
-    if (std::optional<QByteArray> old = readAll(path, st)) {
-        const qsizetype lineEnd = [&] {
-            qsizetype i = 0;
-            while (i < old->size() && old->at(i) != '\r' && old->at(i) != '\n')
-                ++i;
-            return i;
-        }();
-        if (old->isEmpty()) {
-            result.error = failure(fileName, QStringLiteral("файл пуст, в нём нет строки со счётчиком записей"));
+    if (const int err = readAll(path, old, st); err == 0) {
+        if (old.isEmpty()) {
+            result.error = failure(fileName,
+                QStringLiteral("файл пуст, в нём нет строки со счётчиком записей. "
+                               "Удалите пустой файл или впишите в его первую строку число записей"));
             return result;
         }
-        const QByteArray counterLine = old->left(lineEnd);
+        qsizetype lineEnd = 0;
+        while (lineEnd < old.size() && old.at(lineEnd) != '\r' && old.at(lineEnd) != '\n')
+            ++lineEnd;
+        const QByteArray counterLine = old.left(lineEnd);
         const std::optional<qint32> counter = parseCounter(counterLine);
         if (!counter || *counter == INT_MAX) {
+            const QString what = looksLikeNumber(counterLine)
+                ? QStringLiteral("число записей в первой строке файла («%1») выходит за допустимые пределы")
+                : QStringLiteral("первая строка файла («%1») должна быть числом записей, а это не число");
             result.error = failure(fileName,
-                QStringLiteral("первая строка файла («%1») не является числом записей. "
-                               "Исправьте её или сохраните файл в другом месте")
-                    .arg(QString::fromLatin1(counterLine.left(40))));
+                what.arg(shownLine(counterLine))
+                    + QStringLiteral(". Исправьте первую строку или укажите в Save.txt другую папку"));
             return result;
         }
         result.counter = *counter + 1;
-        content.reserve(old->size() + record.size() + 16);
-        content = QByteArray::number(result.counter);
-        content += "\r\n";
+        pieces[0] = QByteArray::number(result.counter) + "\r\n";
         // Skip the counter line's own line break; the rest keeps its lines.
         qsizetype rest = lineEnd;
-        if (rest < old->size() && old->at(rest) == '\r')
+        if (rest < old.size() && old.at(rest) == '\r')
             ++rest;
-        if (rest < old->size() && old->at(rest) == '\n')
+        if (rest < old.size() && old.at(rest) == '\n')
             ++rest;
-        const QByteArray tail = QByteArray::fromRawData(old->constData() + rest, old->size() - rest);
-        content += normaliseLineEnds(tail);
+        pieces[1] = QByteArray::fromRawData(old.constData() + rest, old.size() - rest);
+        if (!endsEveryLineWithCrLf(pieces[1]))
+            pieces[1] = normaliseLineEnds(pieces[1]);
         mode = st.st_mode & 07777;
         haveMode = true;
-    } else if (errno == ENOENT) {
-        // No such file, or no such folder: tell which.
+    } else if (err == ENOENT) {
         if (!QFileInfo(folder).isDir()) {
-            result.error = failure(fileName, QStringLiteral("папка «%1» не существует").arg(folder));
+            result.error = failure(fileName, noFolder);
             return result;
         }
         result.counter = 1;
-        content = "1\r\n";
+        pieces[0] = QByteArrayLiteral("1\r\n");
     } else {
-        result.error = failure(fileName, causeOf(errno));
+        result.error = failure(fileName, causeOf(err));
         return result;
     }
-    content += record;
-    content += "\r\n";
+    pieces[2] = record;
+    pieces[3] = QByteArrayLiteral("\r\n");
 
-    // A temporary file left by a writer that was killed is overwritten here.
     Fd out(::open(tempPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!out.valid()) {
         result.error = failure(fileName, causeOf(errno));
+        result.counter = 0;
         return result;
     }
     auto abandon = [&](int e) {
@@ -308,8 +469,8 @@ StoreResult StoreRecord(const QString &fileName, const QByteArray &record, const
     };
     if (haveMode && ::fchmod(out.get(), mode) != 0)
         return abandon(errno);
-    if (!writeAll(out.get(), content.constData(), content.size()))
-        return abandon(errno);
+    if (const int e = writeAll(out.get(), pieces, 4))
+        return abandon(e);
     if (::fsync(out.get()) != 0)
         return abandon(errno);
     if (::close(out.release()) != 0)

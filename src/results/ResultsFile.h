@@ -6,7 +6,8 @@
 
 // The results file of a class: line 1 counts the records, one record a line
 // after it, every line ended by CR LF.
-namespace ResultsFile {
+namespace ResultsFile
+{
 
 struct StoreOptions {
     // How long to wait for another writer to finish before giving up.
@@ -15,15 +16,18 @@ struct StoreOptions {
 
 struct StoreResult {
     bool ok = false;
-    qint32 counter = 0;  // the new counter, on success
-    QString error;       // a Russian message naming the file and the cause, on failure
+    qint32 counter = 0; // the new counter, on success
+    QString error; // a Russian message naming the file and the cause, on failure
 };
 
 // Adds the record as the file's last line and raises the counter by one, or
 // creates the file with the counter 1. The new content goes to a temporary
-// file that replaces the old one only once it is safely on disk, and an
-// exclusive lock beside the file keeps two writers from losing each other's
-// records. On failure the old file is left byte for byte as it was.
+// file that replaces the old one only once it is safely on disk, so a store
+// that fails or is killed leaves the old file byte for byte. An exclusive
+// lock on the lock file beside it keeps two writers, on one computer or on
+// several, from losing each other's records; where the lock cannot be had at
+// all (a lock file of another user, a file system without locks) the record
+// is stored unguarded rather than not at all.
 StoreResult StoreRecord(const QString &fileName, const QByteArray &record, const StoreOptions &options = {});
 
 // Line 1 of a results file read as the counter: trailing characters up to

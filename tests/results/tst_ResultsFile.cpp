@@ -1,0 +1,538 @@
+#include "flow/AnswerSheet.h"
+#include "flow/Cp1251.h"
+#include "results/ResultRecord.h"
+#include "results/ResultsFile.h"
+#include "results/WorkerRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace ResultsFile;
+
+namespace
+{
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+const QByteArray R = workerRecord("Pupil-A");
+const QByteArray R2 = workerRecord("Pupil-B");
+
+// A failure message names the file and the cause and is fit for an error box.
+bool soundMessage(const QString &message, const QString &fileName)
+{
+    if (!message.contains(QFileInfo(fileName).absoluteFilePath()))
+        return false;
+    for (QChar c : message) {
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return false;
+    }
+    return message.startsWith(QStringLiteral("Не удалось сохранить ответы"));
+}
+
+// Runs the function in a child process; returns the StoreResult's error text
+// (empty on success) read back through a pipe.
+template <typename F> QString inChild(F &&body)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return QStringLiteral("<pipe failed>");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const StoreResult r = body();
+        const QByteArray out = r.ok ? QByteArray() : r.error.toUtf8() + (r.error.isEmpty() ? "<empty error>" : "");
+        if (::write(fds[1], out.constData(), size_t(out.size())) != out.size())
+            ::_exit(3);
+        ::_exit(r.ok ? 0 : 1);
+    }
+    ::close(fds[1]);
+    QByteArray got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        got.append(buf, n);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return QStringLiteral("<child died>");
+    return QString::fromUtf8(got);
+}
+
+} // namespace
+
+class TestResultsFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_file;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    // Only the results file and its lock file may remain in the folder.
+    void checkNoStrayFiles();
+
+private slots:
+    void init();
+    void cleanup();
+
+    void createThenUpdate();
+    void existingFile_data();
+    void existingFile();
+    void parseCounter_data();
+    void parseCounter();
+    void nameOnDisk();
+    void unusablePlace_data();
+    void unusablePlace();
+    void temporaryFileOfKilledStore();
+    void recordWithLineBreakRefused();
+    void writeFails_data();
+    void writeFails();
+    void tooManyOpenFiles();
+    void busyLockGivesUp();
+    void killedLockHolderLeavesNoLock();
+    void storesFromThreads();
+    void lockFileOfAnotherUser();
+};
+
+void TestResultsFile::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_file = path(QStringLiteral("730.14c"));
+}
+
+void TestResultsFile::cleanup()
+{
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestResultsFile::checkNoStrayFiles()
+{
+    const QStringList names
+        = QDir(m_dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &n : names)
+        QVERIFY2(n == QFileInfo(m_file).fileName() || n == QFileInfo(lockFileName(m_file)).fileName(), qPrintable(n));
+}
+
+void TestResultsFile::createThenUpdate()
+{
+    StoreResult r = StoreRecord(m_file, R);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.counter, 1);
+    QCOMPARE(readBytes(m_file), "1\r\n" + R + "\r\n");
+
+    r = StoreRecord(m_file, R2);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.counter, 2);
+    QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
+    checkNoStrayFiles();
+    // Neither helper file can be taken for a results file.
+    QVERIFY(!lockFileName(m_file).endsWith(QLatin1String(".14c")));
+    QVERIFY(!tempFileName(m_file).endsWith(QLatin1String(".14c")));
+    // Writers logged in as other users must be able to take the lock too.
+    QCOMPARE(QFileInfo(lockFileName(m_file)).permissions() & 0x0666, QFileDevice::Permissions(0x0666));
+}
+
+// Existing files, sound and broken. "after" empty: the store must fail with a
+// message containing "cause" and leave the file as it was.
+void TestResultsFile::existingFile_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("cause");
+    const QByteArray x = "\r\n" + R + "\r\n";
+    const QString notNumber = QStringLiteral("это не число");
+    const QString tooLarge = QStringLiteral("выходит за допустимые пределы");
+
+    QTest::newRow("41 and two spaces") << QByteArray("41  \r\nA\r\n") << QByteArray("42\r\nA") + x << QString();
+    QTest::newRow("leading spaces and plus") << QByteArray("  +7\r\n") << QByteArray("8") + x << QString();
+    QTest::newRow("tab and trailing controls") << QByteArray("\t 7\t\x01\r\n") << QByteArray("8") + x << QString();
+    QTest::newRow("leading zeros") << QByteArray("0009\r\n") << QByteArray("10") + x << QString();
+    QTest::newRow("negative") << QByteArray("-5\r\nA\r\n") << QByteArray("-4\r\nA") + x << QString();
+    QTest::newRow("lowest") << QByteArray("-2147483648\r\n") << QByteArray("-2147483647") + x << QString();
+    QTest::newRow("highest that can grow") << QByteArray("2147483646\r\n") << QByteArray("2147483647") + x << QString();
+    QTest::newRow("counter alone, no break") << QByteArray("5") << QByteArray("6") + x << QString();
+    QTest::newRow("lone LF") << QByteArray("2\nA\nB\n") << QByteArray("3\r\nA\r\nB") + x << QString();
+    QTest::newRow("lone CR") << QByteArray("2\rA\rB\r") << QByteArray("3\r\nA\r\nB") + x << QString();
+    QTest::newRow("mixed, last line unended")
+        << QByteArray("3\rA\nB\r\nC") << QByteArray("4\r\nA\r\nB\r\nC") + x << QString();
+    QTest::newRow("empty lines kept") << QByteArray("3\n\nA\r\r\n") << QByteArray("4\r\n\r\nA\r\n") + x << QString();
+    QTest::newRow("LF CR after counter") << QByteArray("1\n\rA\r\n") << QByteArray("2\r\n\r\nA") + x << QString();
+    QTest::newRow("binary after a counter")
+        << QByteArray("1\r\n\0\x01\xff\r\x02", 8) << QByteArray("2\r\n\0\x01\xff\r\n\x02", 9) + x << QString();
+
+    QTest::newRow("empty file") << QByteArray() << QByteArray() << QStringLiteral("файл пуст");
+    QTest::newRow("letters") << QByteArray("abc\r\n") + R + "\r\n" << QByteArray() << notNumber;
+    QTest::newRow("letters after digits") << QByteArray("12a\r\n") << QByteArray() << notNumber;
+    QTest::newRow("two numbers") << QByteArray("1 2\r\n") << QByteArray() << notNumber;
+    QTest::newRow("hexadecimal") << QByteArray("0x10\r\n") << QByteArray() << notNumber;
+    QTest::newRow("exponent") << QByteArray("1e3\r\n") << QByteArray() << notNumber;
+    QTest::newRow("sign alone") << QByteArray("-\r\n") << QByteArray() << notNumber;
+    QTest::newRow("counter line empty") << QByteArray("\r\n1\r\n") << QByteArray() << notNumber;
+    QTest::newRow("blanks only") << QByteArray("   \r\n") << QByteArray() << notNumber;
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "1\r\n")
+                                     << QByteArray() << notNumber;
+    QTest::newRow("Cyrillic counter") << Cp1251::fromUnicode(QStringLiteral("пять\r\n")) << QByteArray() << notNumber;
+    QTest::newRow("highest") << QByteArray("2147483647\r\n") << QByteArray() << tooLarge;
+    QTest::newRow("above 32 bits") << QByteArray("2147483648\r\n") << QByteArray() << tooLarge;
+    QTest::newRow("below 32 bits") << QByteArray("-2147483649\r\n") << QByteArray() << tooLarge;
+    QTest::newRow("forty digits, mixed breaks") << QByteArray(40, '9') + "\rA\nB\r\n" << QByteArray() << tooLarge;
+    QByteArray binary("\x7f"
+                      "ELF\x02\x01\x01");
+    for (int i = 0; i < 4096; ++i)
+        binary += char((i * 7919 + 13) % 256);
+    QTest::newRow("binary file") << binary << QByteArray() << notNumber;
+    QTest::newRow("NUL first") << QByteArray("\0"
+                                             "12\r\n",
+        5) << QByteArray() << notNumber;
+    QTest::newRow("megabyte first line") << QByteArray(1 << 20, '7') << QByteArray() << tooLarge;
+}
+
+void TestResultsFile::existingFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, cause);
+    writeBytes(m_file, before);
+    // As a writer killed in mid-store would have left it.
+    writeBytes(tempFileName(m_file), "stale");
+
+    const StoreResult r = StoreRecord(m_file, R);
+    if (!after.isEmpty()) {
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(readBytes(m_file), after);
+        QCOMPARE(r.counter, after.left(after.indexOf('\r')).toInt());
+    } else {
+        QVERIFY(!r.ok);
+        QCOMPARE(r.counter, 0);
+        QVERIFY2(r.error.contains(cause), qPrintable(r.error));
+        QVERIFY2(soundMessage(r.error, m_file), qPrintable(r.error));
+        QVERIFY(r.error.size() < 400);
+        QCOMPARE(readBytes(m_file), before);
+        checkNoStrayFiles();
+        // Once the counter line is mended the next store goes through.
+        writeBytes(m_file, "3\r\n");
+        const StoreResult again = StoreRecord(m_file, R);
+        QVERIFY2(again.ok, qPrintable(again.error));
+        QCOMPARE(readBytes(m_file), "4\r\n" + R + "\r\n");
+    }
+    checkNoStrayFiles();
+}
+
+void TestResultsFile::parseCounter_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << QByteArray("41") << true << 41;
+    QTest::newRow("blanks around") << QByteArray("  41 \t\x1f") << true << 41;
+    QTest::newRow("minus zero") << QByteArray("-0") << true << 0;
+    QTest::newRow("highest") << QByteArray("2147483647") << true << INT_MAX;
+    QTest::newRow("lowest") << QByteArray("-2147483648") << true << INT_MIN;
+    QTest::newRow("too high") << QByteArray("2147483648") << false << 0;
+    QTest::newRow("sign then blank") << QByteArray("+ 5") << false << 0;
+    QTest::newRow("two signs") << QByteArray("--5") << false << 0;
+    QTest::newRow("empty") << QByteArray() << false << 0;
+}
+
+void TestResultsFile::parseCounter()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    const std::optional<qint32> got = ResultsFile::parseCounter(line);
+    QCOMPARE(got.has_value(), valid);
+    if (valid)
+        QCOMPARE(*got, value);
+}
+
+void TestResultsFile::nameOnDisk()
+{
+    // A relative name is taken from the working directory; the Windows-1251
+    // name is spelled in UTF-8 on disk.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    AnswerSheet sheet;
+    sheet.SavePrefix = Cp1251::fromUnicode(QStringLiteral("Школа"));
+    sheet.ClassNumber = "11";
+    sheet.StreamCode = "7";
+    const StoreResult r = StoreRecord(Cp1251::fileName(ResultRecord::ResultsFileName(sheet)), R);
+    sheet.SavePrefix.clear();
+    sheet.ClassNumber = "7";
+    sheet.StreamCode = "3";
+    const StoreResult plain = StoreRecord(Cp1251::fileName(ResultRecord::ResultsFileName(sheet)), R2);
+    QVERIFY(QDir::setCurrent(before));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY2(plain.ok, qPrintable(plain.error));
+
+    const QByteArray utf8 = QFile::encodeName(m_dir->path()) + "/" + QStringLiteral("Школа1170.14c").toUtf8();
+    const int fd = ::open(utf8.constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QCOMPARE(readBytes(path(QStringLiteral("Школа1170.14c"))), "1\r\n" + R + "\r\n");
+    QCOMPARE(readBytes(path(QStringLiteral("730.14c"))), "1\r\n" + R2 + "\r\n");
+}
+
+void TestResultsFile::unusablePlace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no such folder") << QStringLiteral("нет папки/730.14c") << QStringLiteral("не существует");
+    QTest::newRow("nested missing folders") << QStringLiteral("a/b/c/730.14c") << QStringLiteral("не существует");
+    QTest::newRow("folder part is a file")
+        << QStringLiteral("plain.txt/730.14c") << QStringLiteral("вместо папки стоит файл");
+    QTest::newRow("results name is a folder") << QStringLiteral("dir.14c") << QStringLiteral("находится папка");
+}
+
+void TestResultsFile::unusablePlace()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, cause);
+    writeBytes(path(QStringLiteral("plain.txt")), "notes");
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("dir.14c")));
+    const QString file = path(name);
+
+    const StoreResult r = StoreRecord(file, R);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(cause), qPrintable(r.error));
+    QVERIFY2(soundMessage(r.error, file), qPrintable(r.error));
+    QCOMPARE(readBytes(path(QStringLiteral("plain.txt"))), QByteArray("notes"));
+    QVERIFY(QDir(path(QStringLiteral("dir.14c"))).isEmpty());
+    QVERIFY(!QFile::exists(tempFileName(file)));
+
+    // The cause removed, the same name works.
+    QFile::remove(path(QStringLiteral("plain.txt")));
+    QDir(path(QStringLiteral("dir.14c"))).removeRecursively();
+    QVERIFY(QDir(m_dir->path()).mkpath(QFileInfo(file).path()));
+    const StoreResult again = StoreRecord(file, R);
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(readBytes(file), "1\r\n" + R + "\r\n");
+}
+
+void TestResultsFile::temporaryFileOfKilledStore()
+{
+    QVERIFY(StoreRecord(m_file, R).ok);
+    const QByteArray good = readBytes(m_file);
+    // A half-written temporary file of a killed writer is neither read nor kept.
+    writeBytes(tempFileName(m_file), "9\r\nhalf a rec");
+    const StoreResult r = StoreRecord(m_file, R2);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(readBytes(m_file), "2" + good.mid(1) + R2 + "\r\n");
+    checkNoStrayFiles();
+}
+
+void TestResultsFile::recordWithLineBreakRefused()
+{
+    QVERIFY(StoreRecord(m_file, R).ok);
+    const QByteArray good = readBytes(m_file);
+    for (const QByteArray &bad : { QByteArray("ab\ncd"), QByteArray("ab\rcd") }) {
+        const StoreResult r = StoreRecord(m_file, bad);
+        QVERIFY(!r.ok);
+        QVERIFY2(soundMessage(r.error, m_file), qPrintable(r.error));
+    }
+    QCOMPARE(readBytes(m_file), good);
+}
+
+// The file system refuses the write at a given size (EFBIG through the file
+// size limit, the one write failure a root test can bring about).
+void TestResultsFile::writeFails_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("limit");
+    const int existing = 3 + 5 * (R.size() + 2);
+    QTest::newRow("new file, nothing fits") << 0 << 0;
+    QTest::newRow("new file, counter only") << 0 << 3;
+    QTest::newRow("new file, half the record") << 0 << 400;
+    QTest::newRow("new file, all but the break") << 0 << 3 + int(R.size()) + 1;
+    QTest::newRow("nothing fits") << 5 << 0;
+    QTest::newRow("counter only") << 5 << 2;
+    QTest::newRow("half the old records") << 5 << existing / 2;
+    QTest::newRow("old records, not the new") << 5 << existing;
+    QTest::newRow("all but one byte") << 5 << existing + int(R.size()) + 1;
+}
+
+void TestResultsFile::writeFails()
+{
+    QFETCH(int, records);
+    QFETCH(int, limit);
+    for (int i = 0; i < records; ++i)
+        QVERIFY(StoreRecord(m_file, workerRecord("old-" + QByteArray::number(i))).ok);
+    const bool existed = records > 0;
+    const QByteArray before = readBytes(m_file);
+
+    const QString error = inChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit rl { rlim_t(limit), rlim_t(limit) };
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        return StoreRecord(m_file, R);
+    });
+    QVERIFY2(error.contains(QStringLiteral("слишком велик")), qPrintable(error));
+    QVERIFY2(soundMessage(error, m_file), qPrintable(error));
+    QCOMPARE(QFile::exists(m_file), existed);
+    if (existed)
+        QCOMPARE(readBytes(m_file), before);
+    checkNoStrayFiles();
+
+    const StoreResult again = StoreRecord(m_file, R);
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.counter, records + 1);
+    QVERIFY(readBytes(m_file).endsWith("\r\n" + R + "\r\n"));
+}
+
+void TestResultsFile::tooManyOpenFiles()
+{
+    QVERIFY(StoreRecord(m_file, R).ok);
+    const QByteArray before = readBytes(m_file);
+    const QString error = inChild([&] {
+        // Room for the lock file and no more.
+        const int probe = ::dup(0);
+        ::close(probe);
+        const rlimit rl { rlim_t(probe + 1), rlim_t(probe + 1) };
+        ::setrlimit(RLIMIT_NOFILE, &rl);
+        return StoreRecord(m_file, R2);
+    });
+    QVERIFY2(error.contains(QStringLiteral("открыто слишком много файлов")), qPrintable(error));
+    QVERIFY2(soundMessage(error, m_file), qPrintable(error));
+    QCOMPARE(readBytes(m_file), before);
+    checkNoStrayFiles();
+}
+
+void TestResultsFile::busyLockGivesUp()
+{
+    QVERIFY(StoreRecord(m_file, R).ok);
+    const QByteArray before = readBytes(m_file);
+    // Another writer holds the lock (an open-file lock conflicts within one process too).
+    const int fd = ::open(QFile::encodeName(lockFileName(m_file)).constData(), O_RDWR);
+    QVERIFY(fd >= 0);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    QCOMPARE(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+
+    StoreOptions quick;
+    quick.lockTimeoutMs = 100;
+    const StoreResult r = StoreRecord(m_file, R2, quick);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(QStringLiteral("занят")), qPrintable(r.error));
+    QVERIFY2(soundMessage(r.error, m_file), qPrintable(r.error));
+    QCOMPARE(readBytes(m_file), before);
+
+    ::close(fd);
+    const StoreResult again = StoreRecord(m_file, R2, quick);
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.counter, 2);
+}
+
+void TestResultsFile::killedLockHolderLeavesNoLock()
+{
+    QVERIFY(StoreRecord(m_file, R).ok);
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(QFile::encodeName(lockFileName(m_file)).constData(), O_RDWR);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        const char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0) ? 'y' : 'n';
+        if (::write(ready[1], &ok, 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char ok = 0;
+    QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
+    ::close(ready[0]);
+    QCOMPARE(ok, 'y');
+
+    StoreOptions quick;
+    quick.lockTimeoutMs = 50;
+    QVERIFY(!StoreRecord(m_file, R2, quick).ok);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    const StoreResult r = StoreRecord(m_file, R2, quick);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
+}
+
+void TestResultsFile::storesFromThreads()
+{
+    constexpr int threads = 4;
+    constexpr int each = 25;
+    std::atomic<int> failures = 0;
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([&, t] {
+            for (int i = 0; i < each; ++i) {
+                if (!StoreRecord(m_file, workerRecord("t" + QByteArray::number(t) + "-" + QByteArray::number(i))).ok)
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread &th : pool)
+        th.join();
+    QCOMPARE(failures.load(), 0);
+    const QList<QByteArray> lines = readBytes(m_file).split('\n');
+    QCOMPARE(lines.size(), threads * each + 2);
+    QCOMPARE(lines.first(), QByteArray::number(threads * each) + "\r");
+    QSet<QByteArray> seen(lines.begin() + 1, lines.end() - 1);
+    QCOMPARE(seen.size(), threads * each);
+    for (int t = 0; t < threads; ++t) {
+        for (int i = 0; i < each; ++i)
+            QVERIFY(seen.contains(workerRecord("t" + QByteArray::number(t) + "-" + QByteArray::number(i)) + "\r"));
+    }
+}
+
+void TestResultsFile::lockFileOfAnotherUser()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as a second user");
+    QVERIFY(StoreRecord(m_file, R).ok);
+    // Pupils log in as different users; the lock file left by one of them may
+    // not be writable by the next. The record must be stored all the same.
+    QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777) == 0);
+    QVERIFY(::chmod(QFile::encodeName(lockFileName(m_file)).constData(), 0644) == 0);
+    const QString error = inChild([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return StoreResult { false, 0, QStringLiteral("<could not drop privileges>") };
+        return StoreRecord(m_file, R2);
+    });
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
+    checkNoStrayFiles();
+}
+
+QTEST_GUILESS_MAIN(TestResultsFile)
+#include "tst_ResultsFile.moc"

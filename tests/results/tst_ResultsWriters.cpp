@@ -1,0 +1,256 @@
+// Several writer processes at once, and writers killed in mid-store: no record
+// may be lost, doubled or cut, and the results file must always parse.
+#include "results/ResultsFile.h"
+#include "results/WorkerRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ResultsFile;
+
+namespace
+{
+
+struct Worker {
+    pid_t pid = -1;
+    int out = -1; // its standard output
+    int in = -1; // its standard input
+};
+
+Worker spawn(const QString &file, const QByteArray &tag, int count, int lockTimeoutMs, bool wait)
+{
+    Worker w;
+    int out[2];
+    int in[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0)
+        return w;
+    const QByteArray fileArg = QFile::encodeName(file);
+    const QByteArray countArg = QByteArray::number(count);
+    const QByteArray timeoutArg = QByteArray::number(lockTimeoutMs);
+    const char *argv[] = { STORE_WORKER, fileArg.constData(), tag.constData(), countArg.constData(),
+        timeoutArg.constData(), wait ? "1" : "0", nullptr };
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::execv(STORE_WORKER, const_cast<char *const *>(argv));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(in[0]);
+    w.pid = pid;
+    w.out = out[0];
+    w.in = in[1];
+    return w;
+}
+
+// Reads one line, without its line feed; false at the end of the output.
+bool readLine(int fd, QByteArray &line)
+{
+    line.clear();
+    char c;
+    for (;;) {
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        if (c == '\n')
+            return true;
+        line += c;
+    }
+}
+
+// The ids the worker reported stored; a failure it reported lands in failures.
+QList<QByteArray> reportedIds(int fd, QStringList &failures)
+{
+    QList<QByteArray> ids;
+    QByteArray line;
+    while (readLine(fd, line)) {
+        if (line.startsWith("FAIL "))
+            failures << QString::fromUtf8(line);
+        else
+            ids << line;
+    }
+    return ids;
+}
+
+// What the results file holds, checked as a reader would read it.
+struct Contents {
+    bool sound = true;
+    QString problem;
+    QSet<QByteArray> ids;
+};
+
+class RecordCache
+{
+public:
+    const QByteArray &of(const QByteArray &id)
+    {
+        auto it = m_records.find(id);
+        if (it == m_records.end())
+            it = m_records.insert(id, workerRecord(id));
+        return *it;
+    }
+
+private:
+    QHash<QByteArray, QByteArray> m_records;
+};
+
+Contents readResults(const QString &fileName, RecordCache &cache)
+{
+    Contents c;
+    auto fail = [&](const QString &why) {
+        c.sound = false;
+        c.problem = why;
+        return c;
+    };
+    QFile f(fileName);
+    if (!f.exists())
+        return c;
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("unreadable"));
+    const QByteArray all = f.readAll();
+    if (!all.endsWith("\r\n"))
+        return fail(QStringLiteral("last line not ended by CR LF"));
+    QList<QByteArray> lines = all.chopped(2).split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].endsWith('\r'))
+            return fail(QStringLiteral("line %1 ended by a lone LF").arg(i + 1));
+        lines[i].chop(1);
+    }
+    bool ok = false;
+    const int counter = lines.first().toInt(&ok);
+    if (!ok || counter != lines.size() - 1)
+        return fail(
+            QStringLiteral("counter %1 for %2 records").arg(QString::fromLatin1(lines.first())).arg(lines.size() - 1));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray id = lines[i].left(12).trimmed();
+        if (lines[i].contains('\r') || lines[i] != cache.of(id))
+            return fail(QStringLiteral("record %1 is not whole").arg(i));
+        if (c.ids.contains(id))
+            return fail(QStringLiteral("record %1 twice").arg(QString::fromLatin1(id)));
+        c.ids.insert(id);
+    }
+    return c;
+}
+
+} // namespace
+
+class TestResultsWriters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writersAtOnce();
+    void writersKilledInMidStore();
+};
+
+void TestResultsWriters::writersAtOnce()
+{
+    constexpr int writers = 6;
+    constexpr int each = 50;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("920.14c"));
+
+    QList<Worker> pool;
+    QByteArray line;
+    for (int w = 0; w < writers; ++w) {
+        pool << spawn(file, "w" + QByteArray::number(w), each, 60000, true);
+        QVERIFY(pool.last().pid > 0);
+        QVERIFY(readLine(pool.last().out, line));
+        QCOMPARE(line, QByteArray("ready"));
+    }
+    // All start storing together.
+    for (const Worker &w : pool)
+        ::close(w.in);
+
+    QStringList failures;
+    QSet<QByteArray> reported;
+    for (const Worker &w : pool) {
+        for (const QByteArray &id : reportedIds(w.out, failures))
+            reported.insert(id);
+        ::close(w.out);
+        int status = 0;
+        ::waitpid(w.pid, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QCOMPARE(reported.size(), writers * each);
+
+    RecordCache cache;
+    const Contents c = readResults(file, cache);
+    QVERIFY2(c.sound, qPrintable(c.problem));
+    QCOMPARE(c.ids, reported);
+    qInfo("%d writers stored %d records at once, none lost", writers, int(c.ids.size()));
+}
+
+void TestResultsWriters::writersKilledInMidStore()
+{
+    constexpr int kills = 200;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("1170.14c"));
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    qInfo("seed %u", seed);
+
+    RecordCache cache;
+    QSet<QByteArray> reported;
+    int leftTemporary = 0;
+    for (int k = 0; k < kills; ++k) {
+        const Worker w = spawn(file, "k" + QByteArray::number(k), 0, 10000, false);
+        QVERIFY(w.pid > 0);
+        QByteArray line;
+        QVERIFY(readLine(w.out, line));
+        QCOMPARE(line, QByteArray("ready"));
+        QTest::qSleep(int(random.bounded(31)));
+        ::kill(w.pid, SIGKILL);
+        int status = 0;
+        ::waitpid(w.pid, &status, 0);
+        QStringList failures;
+        for (const QByteArray &id : reportedIds(w.out, failures))
+            reported.insert(id);
+        ::close(w.out);
+        ::close(w.in);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+
+        const Contents c = readResults(file, cache);
+        QVERIFY2(c.sound, qPrintable(QStringLiteral("after kill %1 (seed %2): %3").arg(k).arg(seed).arg(c.problem)));
+        QVERIFY2(c.ids.contains(reported), qPrintable(QStringLiteral("after kill %1: a stored record is gone").arg(k)));
+        // What a killed store leaves beside the file is never a results file.
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files)) {
+            if (name.endsWith(QLatin1String(".tmp")))
+                ++leftTemporary;
+            else
+                QVERIFY2(name == QLatin1String("1170.14c") || name == QLatin1String("1170.14c.lock"), qPrintable(name));
+        }
+    }
+
+    // The next store tidies away what the last kill left.
+    const StoreResult r = StoreRecord(file, cache.of("final"));
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({ "1170.14c", "1170.14c.lock" }));
+    const Contents c = readResults(file, cache);
+    QVERIFY2(c.sound, qPrintable(c.problem));
+    QVERIFY(c.ids.contains(reported));
+    QCOMPARE(r.counter, int(c.ids.size()));
+    qInfo("%d kills survived; %d records in the file, %d of them reported stored before a kill; %d kills "
+          "left a temporary file; no record lost",
+        kills, int(c.ids.size()), int(reported.size()), leftTemporary);
+}
+
+QTEST_GUILESS_MAIN(TestResultsWriters)
+#include "tst_ResultsWriters.moc"
