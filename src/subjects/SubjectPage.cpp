@@ -1,0 +1,164 @@
+#include "SubjectPage.h"
+
+#include "SubjectCatalogue.h"
+#include "flow/Cp1251.h"
+
+#include <array>
+
+namespace
+{
+
+QByteArray cp1251(const char *utf8)
+{
+    return Cp1251::fromUnicode(QString::fromUtf8(utf8));
+}
+
+// Screen positions 6, 7 and 8 word the last homework button differently.
+constexpr unsigned HomeworkMoreRows = (1u << 5) | (1u << 6) | (1u << 7);
+
+constexpr std::array<AnswerOption, 5> GradeOptions { {
+    { "2", "2" },
+    { "3", "3" },
+    { "4", "4" },
+    { "5", "5" },
+    { "НЕТ ОЦЕНКИ", "нет" },
+} };
+
+constexpr std::array<AnswerOption, 7> HomeworkOptions { {
+    { "0 мин", "0 мин" },
+    { "10 мин", "10 мин" },
+    { "20 мин", "20 мин" },
+    { "30 мин", "30 мин" },
+    { "40 мин", "40 мин" },
+    { "60 мин", "60 мин" },
+    { "90 и больше", "90 мин", "90 и более", HomeworkMoreRows },
+} };
+
+constexpr std::array<AnswerOption, 6> DistractionOptions { {
+    { "Не отвлекаюсь", "0 мин" },
+    { "5 мин", "5 мин" },
+    { "10 мин", "10 мин" },
+    { "20 мин", "20 мин" },
+    { "30 мин", "30 мин" },
+    { "Весь урок", "40(45) мин" },
+} };
+
+constexpr std::array<AnswerOption, 10> ScaleOptions { {
+    { "0", "0" },
+    { "1", "1" },
+    { "2", "2" },
+    { "3", "3" },
+    { "4", "4" },
+    { "5", "5" },
+    { "6", "6" },
+    { "7", "7" },
+    { "8", "8" },
+    { "9", "9" },
+} };
+
+// An answer text whole, or its first two characters, padded to a 12-character
+// field ("нет" stays whole and so takes 14).
+constexpr FieldRule WholeAnswer { 0, 11 };
+constexpr FieldRule FirstTwoCharacters { 2, 10 };
+
+} // namespace
+
+namespace SubjectQuestions
+{
+const SubjectQuestion Grades { GradeOptions, "0", WholeAnswer, RowSet::Subjects };
+const SubjectQuestion Homework { HomeworkOptions, "0 ", FirstTwoCharacters, RowSet::Subjects };
+const SubjectQuestion Distraction { DistractionOptions, "0 ", FirstTwoCharacters, RowSet::Subjects };
+const SubjectQuestion Interest { ScaleOptions, "0", WholeAnswer, RowSet::Subjects };
+const SubjectQuestion Extra { ScaleOptions, "0", WholeAnswer, RowSet::ExtraDisciplines };
+} // namespace SubjectQuestions
+
+SubjectPage::SubjectPage(const SubjectQuestion &question)
+    : m_question(question)
+    , m_rows(question.rows == RowSet::Subjects ? SubjectCatalogue::SubjectCount : ExtraDisciplineCount)
+{
+    m_rows.first().offered = true;
+}
+
+int SubjectPage::recordPlace(int position) const
+{
+    if (m_question.rows == RowSet::Subjects)
+        return SubjectCatalogue::byScreenPosition(position).number;
+    return position;
+}
+
+QString SubjectPage::rowName(int position, const QByteArray &classNumber) const
+{
+    if (m_question.rows == RowSet::Subjects)
+        return SubjectCatalogue::displayName(recordPlace(position), classNumber);
+    return QString::fromUtf8(ExtraDisciplines[position - 1]);
+}
+
+QString SubjectPage::caption(int position, int column) const
+{
+    const AnswerOption &o = m_question.options[size_t(column)];
+    const bool alt = o.altCaption && (o.altRows & (1u << (position - 1)));
+    return QString::fromUtf8(alt ? o.altCaption : o.caption);
+}
+
+bool SubjectPage::studied(int position, const QByteArray &classNumber) const
+{
+    if (m_question.rows != RowSet::Subjects)
+        return true;
+    return SubjectCatalogue::classValue(classNumber) >= SubjectCatalogue::byScreenPosition(position).minClass;
+}
+
+bool SubjectPage::allStudiedAnswered(const QByteArray &classNumber) const
+{
+    for (int p = 1; p <= rowCount(); ++p) {
+        if (studied(p, classNumber) && !row(p).answered)
+            return false;
+    }
+    return true;
+}
+
+bool SubjectPage::answer(int position, int column, const QByteArray &classNumber)
+{
+    if (position < 1 || position > rowCount() || column < 0 || column >= optionCount())
+        return false;
+    SubjectRow &current = m_rows[position - 1];
+    if (!current.offered)
+        return false;
+    current.answer = cp1251(m_question.options[size_t(column)].stored);
+
+    // Offer the next row the class studies; the rows skipped on the way record
+    // the not-applicable text (physics and chemistry below their classes).
+    for (int next = position + 1; next <= rowCount(); ++next) {
+        if (studied(next, classNumber)) {
+            m_rows[next - 1].offered = true;
+            break;
+        }
+        m_rows[next - 1].answer = cp1251(m_question.notApplicable);
+    }
+    current.answered = true;
+    if (allStudiedAnswered(classNumber))
+        m_continueVisible = true;
+    return true;
+}
+
+QList<QByteArray> SubjectPage::answers() const
+{
+    QList<QByteArray> out(rowCount());
+    for (int p = 1; p <= rowCount(); ++p)
+        out[recordPlace(p) - 1] = row(p).answer;
+    return out;
+}
+
+QByteArray SubjectPage::field(const QByteArray &answer) const
+{
+    const FieldRule &rule = m_question.field;
+    QByteArray f = rule.keep > 0 ? answer.leftJustified(rule.keep, ' ', true) : answer;
+    return f + QByteArray(rule.padding, ' ');
+}
+
+QByteArray SubjectPage::segment() const
+{
+    QByteArray out;
+    for (const QByteArray &a : answers())
+        out += field(a);
+    return out;
+}

@@ -1,0 +1,477 @@
+#include "SubjectPageFixture.h"
+#include "flow/Cp1251.h"
+#include "ui/ClockBox.h"
+#include "ui/GlassButton.h"
+
+#include <QTest>
+#include <vector>
+
+namespace
+{
+
+QByteArray cp(const char *utf8)
+{
+    return Cp1251::fromUnicode(QString::fromUtf8(utf8));
+}
+
+QByteArray fields(std::initializer_list<const char *> texts, int padding)
+{
+    QByteArray out;
+    for (const char *t : texts)
+        out += cp(t) + QByteArray(padding, ' ');
+    return out;
+}
+
+// The controls of one row as the pages name them, in screen order.
+struct RowControls {
+    const char *name;
+    const char *answer;
+    int firstButton;
+    int top;
+    const char *zeroButton = nullptr;
+};
+
+struct PageControls {
+    PageId id;
+    const char *title;
+    QSize client;
+    const char *continueName;
+    QRect continueRect;
+    PageId next;
+    QByteArray AnswerSheet::*segment;
+    QList<const char *> captions; // of the top row
+    QList<const char *> stored;
+    std::vector<RowControls> rows;
+};
+
+const QList<const char *> Digits { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9" };
+
+const std::vector<PageControls> &allPages()
+{
+    static const std::vector<PageControls> pages {
+        { PageId::Grades, "Оценка за четверть (полугодие, триместр)", { 1024, 738 }, "Button51", { 444, 690, 280, 40 },
+            PageId::Homework, &AnswerSheet::GradesText, { "2", "3", "4", "5", "НЕТ ОЦЕНКИ" },
+            { "2", "3", "4", "5", "нет" },
+            { { "Label2", "Label12", 1, 32 }, { "Label5", "Label15", 16, 84 }, { "Label6", "Label16", 21, 143 },
+                { "Label7", "Label17", 26, 198 }, { "Label8", "Label18", 31, 256 }, { "Label9", "Label19", 36, 314 },
+                { "Label10", "Label20", 41, 365 }, { "Label11", "Label21", 46, 416 }, { "Label3", "Label13", 6, 467 },
+                { "Label4", "Label14", 11, 521 } } },
+        { PageId::Homework, "Домашняя загруженность", { 1024, 738 }, "Button100", { 476, 690, 280, 40 },
+            PageId::Distraction, &AnswerSheet::HomeworkText,
+            { "0 мин", "10 мин", "20 мин", "30 мин", "40 мин", "60 мин", "90 и больше" },
+            { "0 мин", "10 мин", "20 мин", "30 мин", "40 мин", "60 мин", "90 мин" },
+            { { "Label2", "Label12", 1, 32 }, { "Label5", "Label15", 22, 78 }, { "Label6", "Label16", 29, 133 },
+                { "Label7", "Label17", 36, 189 }, { "Label8", "Label18", 43, 243 }, { "Label9", "Label19", 50, 299 },
+                { "Label10", "Label20", 57, 358 }, { "Label11", "Label21", 64, 414 }, { "Label3", "Label13", 8, 472 },
+                { "Label4", "Label14", 15, 524 } } },
+        { PageId::Distraction, "Время", { 1024, 738 }, "Button100", { 468, 691, 280, 40 }, PageId::Interest,
+            &AnswerSheet::DistractionText, { "Не отвлекаюсь", "5 мин", "10 мин", "20 мин", "30 мин", "Весь урок" },
+            { "0 мин", "5 мин", "10 мин", "20 мин", "30 мин", "40(45) мин" },
+            { { "Label2", "Label12", 1, 27 }, { "Label5", "Label15", 19, 82 }, { "Label6", "Label16", 25, 138 },
+                { "Label7", "Label17", 31, 194 }, { "Label8", "Label18", 37, 250 }, { "Label9", "Label19", 43, 306 },
+                { "Label10", "Label20", 49, 362 }, { "Label11", "Label21", 55, 418 }, { "Label3", "Label13", 7, 476 },
+                { "Label4", "Label14", 13, 532 } } },
+        { PageId::Interest, "Отношение к предмету", { 1022, 738 }, "Button100", { 492, 691, 280, 40 }, PageId::Extra,
+            &AnswerSheet::InterestText, Digits, Digits,
+            { { "Label2", "Label12", 1, 32, "Button00" }, { "Label5", "Label15", 28, 81, "Button03" },
+                { "Label6", "Label16", 37, 132, "Button04" }, { "Label7", "Label17", 46, 188, "Button05" },
+                { "Label8", "Label18", 55, 244, "Button06" }, { "Label9", "Label19", 64, 300, "Button07" },
+                { "Label10", "Label20", 73, 359, "Button08" }, { "Label11", "Label21", 82, 414, "Button09" },
+                { "Label3", "Label13", 10, 468, "Button01" }, { "Label4", "Label14", 19, 520, "Button02" } } },
+        { PageId::Extra, "Form_Dop", { 1022, 738 }, "Button100", { 444, 690, 280, 40 }, PageId::Favourite,
+            &AnswerSheet::ExtraText, Digits, Digits,
+            { { "Label2", "Label12", 1, 32, "Button00" }, { "Label3", "Label13", 10, 80, "Button01" },
+                { "Label4", "Label14", 19, 136, "Button02" }, { "Label5", "Label15", 28, 192, "Button03" },
+                { "Label6", "Label16", 37, 248, "Button04" } } },
+    };
+    return pages;
+}
+
+const PageControls &controls(PageId id)
+{
+    for (const PageControls &p : allPages()) {
+        if (p.id == id)
+            return p;
+    }
+    return allPages().front();
+}
+
+QByteArray buttonName(const RowControls &row, int column)
+{
+    if (row.zeroButton)
+        return column == 0 ? QByteArray(row.zeroButton) : "Button" + QByteArray::number(row.firstButton + column - 1);
+    return "Button" + QByteArray::number(row.firstButton + column);
+}
+
+int offeredRows(PageId id, const QByteArray &classNumber)
+{
+    if (id == PageId::Extra)
+        return 5;
+    const int value = classNumber.toInt();
+    return value < 7 ? 8 : value == 7 ? 9 : 10;
+}
+
+const char *pageName(PageId id)
+{
+    switch (id) {
+    case PageId::Grades:
+        return "grades";
+    case PageId::Homework:
+        return "homework";
+    case PageId::Distraction:
+        return "distraction";
+    case PageId::Interest:
+        return "interest";
+    default:
+        return "extra";
+    }
+}
+
+int centreY(const QWidget *w, const QWidget *page)
+{
+    return w->mapTo(page, QPoint(0, w->height() / 2)).y();
+}
+
+} // namespace
+
+class TestSubjectForms : public QObject
+{
+    Q_OBJECT
+private slots:
+    void frame_data();
+    void frame();
+    void walkThrough_data();
+    void walkThrough();
+    void segmentBytes_data();
+    void segmentBytes();
+    void gradesClock_data();
+    void gradesClock();
+    void gradesAnswerChangedBeforeContinue();
+    void continueAgainRebuildsSegment_data();
+    void continueAgainRebuildsSegment();
+    void hiddenContinueDoesNothing_data();
+    void hiddenContinueDoesNothing();
+    void closingEndsProgram();
+};
+
+void TestSubjectForms::frame_data()
+{
+    QTest::addColumn<PageId>("id");
+    for (const PageControls &p : allPages())
+        QTest::newRow(pageName(p.id)) << p.id;
+}
+
+// Window, clock, continue button and every row's controls where the page puts
+// them, with the row's name and answer level with its buttons.
+void TestSubjectForms::frame()
+{
+    QFETCH(PageId, id);
+    const PageControls &c = controls(id);
+    SubjectPageFixture f(id, "8");
+    QWidget *page = f.page.get();
+
+    QCOMPARE(page->windowTitle(), QString::fromUtf8(c.title));
+    QCOMPARE(page->size(), c.client);
+    QCOMPARE(page->minimumSize(), page->maximumSize());
+    QCOMPARE(f.page->closeRule(), PageBase::CloseRule::EndsProgram);
+
+    auto *cont = page->findChild<GlassButton *>(QString::fromLatin1(c.continueName));
+    QVERIFY(cont);
+    QCOMPARE(cont->geometry(), c.continueRect);
+    QCOMPARE(cont->text(), QStringLiteral("ПРОДОЛЖИТЬ"));
+
+    auto *clock = page->findChild<ClockBox *>(QStringLiteral("Edit1"));
+    QVERIFY(clock);
+    QCOMPARE(clock->geometry(), QRect(8, 704, 45, 24));
+    QCOMPARE(clock->font().pixelSize(), 13);
+    QLabel *clockLabel = f.label("Label24");
+    QVERIFY(clockLabel);
+    QCOMPARE(clockLabel->text(), QStringLiteral("Время теста"));
+    QCOMPARE(clockLabel->geometry(), QRect(61, 705, 97, 20));
+    QCOMPARE(clockLabel->font().pixelSize(), 16);
+    QVERIFY(f.label("Label1"));
+
+    const int columns = int(c.captions.size());
+    int buttons = 0;
+    for (int i = 0; i < int(c.rows.size()); ++i) {
+        const RowControls &row = c.rows[size_t(i)];
+        QLabel *name = f.label(row.name);
+        QLabel *answer = f.label(row.answer);
+        QVERIFY2(name && answer, row.name);
+        for (int col = 0; col < columns; ++col) {
+            QPushButton *b = f.button(buttonName(row, col));
+            QVERIFY2(b, buttonName(row, col).constData());
+            ++buttons;
+            QCOMPARE(b->y(), row.top);
+            QCOMPARE(b->height(), 25);
+            if (i == 0)
+                QCOMPARE(b->text(), QString::fromUtf8(c.captions[col]));
+            if (col == 0) {
+                QVERIFY(qAbs(centreY(name, page) - centreY(b, page)) <= 8);
+                QVERIFY(qAbs(centreY(answer, page) - centreY(b, page)) <= 8);
+            }
+        }
+    }
+    // No other push buttons than the options and the continue button.
+    QCOMPARE(int(page->findChildren<QPushButton *>().size()), buttons + 1);
+}
+
+void TestSubjectForms::walkThrough_data()
+{
+    QTest::addColumn<PageId>("id");
+    QTest::addColumn<QByteArray>("classNumber");
+    for (const PageControls &p : allPages()) {
+        for (const char *classNumber : { "5", "6", "7", "8", "11" })
+            QTest::addRow("%s, class %s", pageName(p.id), classNumber) << p.id << QByteArray(classNumber);
+    }
+}
+
+// The pupil walks down the page: only the top row at first, each answer
+// reveals its answer label and the next row, continue appears with the last
+// offered row, then writes the page's segment and shows the next page.
+void TestSubjectForms::walkThrough()
+{
+    QFETCH(PageId, id);
+    QFETCH(QByteArray, classNumber);
+    const PageControls &c = controls(id);
+    SubjectPageFixture f(id, classNumber);
+    f.show();
+    QVERIFY(f.page->isVisible());
+
+    const char *topName = id == PageId::Extra ? "ЭКОНОМИКА И ФИНАНСЫ"
+        : classNumber.toInt() < 7             ? "МАТЕМАТИКА"
+                                              : "АЛГЕБРА";
+    QCOMPARE(f.label("Label2")->text(), QString::fromUtf8(topName));
+
+    const int rows = int(c.rows.size());
+    const int offered = offeredRows(id, classNumber);
+    const int columns = int(c.captions.size());
+    QPushButton *cont = f.button(c.continueName);
+    auto rowVisible = [&](int i) { return f.label(c.rows[size_t(i)].name)->isVisible(); };
+
+    for (int i = 0; i < rows; ++i) {
+        QCOMPARE(rowVisible(i), i == 0);
+        QCOMPARE(f.button(buttonName(c.rows[size_t(i)], columns - 1))->isVisible(), i == 0);
+        QLabel *answer = f.label(c.rows[size_t(i)].answer);
+        QVERIFY(!answer->isVisible());
+        QCOMPARE(answer->text(), QStringLiteral("-"));
+    }
+    QVERIFY(!cont->isVisible());
+
+    for (int i = 0; i < offered; ++i) {
+        const int col = i % columns;
+        QTest::mouseClick(f.button(buttonName(c.rows[size_t(i)], col)), Qt::LeftButton);
+        QLabel *answer = f.label(c.rows[size_t(i)].answer);
+        QVERIFY(answer->isVisible());
+        QCOMPARE(answer->text(), QString::fromUtf8(c.stored[col]));
+        for (int r = 0; r < rows; ++r)
+            QCOMPARE(rowVisible(r), r <= qMin(i + 1, offered - 1));
+        QCOMPARE(cont->isVisible(), i == offered - 1);
+    }
+    for (int r = offered; r < rows; ++r)
+        QVERIFY(!f.label(c.rows[size_t(r)].answer)->isVisible());
+
+    QVERIFY((f.sheet.*c.segment).isEmpty());
+    QTest::mouseClick(cont, Qt::LeftButton);
+    const QByteArray segment = f.sheet.*c.segment;
+    QCOMPARE(segment, f.page->model().segment());
+    QVERIFY(!segment.contains('-'));
+    QCOMPARE(f.pages.shown(), (QList<PageId> { id, c.next }));
+}
+
+void TestSubjectForms::segmentBytes_data()
+{
+    QTest::addColumn<PageId>("id");
+    QTest::addColumn<QByteArray>("classNumber");
+    QTest::addColumn<QList<QByteArray>>("presses");
+    QTest::addColumn<QByteArray>("segment");
+
+    QTest::newRow("grades, class 6, no grade in algebra")
+        << PageId::Grades << QByteArray("6")
+        << QList<QByteArray> { "Button5", "Button18", "Button23", "Button28", "Button33", "Button38", "Button43",
+               "Button48" }
+        << fields({ "нет", "0", "0", "4", "4", "4", "4", "4", "4", "4" }, 11);
+    QTest::newRow("grades, class 7, history 2") << PageId::Grades << QByteArray("7")
+                                                << QList<QByteArray> { "Button4", "Button16", "Button24", "Button29",
+                                                       "Button34", "Button39", "Button44", "Button49", "Button7" }
+                                                << fields({ "5", "3", "0", "2", "5", "5", "5", "5", "5", "5" }, 11);
+    QTest::newRow("homework, class 10, all 90")
+        << PageId::Homework << QByteArray("10")
+        << QList<QByteArray> { "Button7", "Button28", "Button35", "Button42", "Button49", "Button56", "Button63",
+               "Button70", "Button14", "Button21" }
+        << fields({ "90", "90", "90", "90", "90", "90", "90", "90", "90", "90" }, 10);
+    QTest::newRow("homework, class 5, informatics 60")
+        << PageId::Homework << QByteArray("5")
+        << QList<QByteArray> { "Button1", "Button22", "Button29", "Button36", "Button43", "Button50", "Button57",
+               "Button69" }
+        << fields({ "0 ", "0 ", "0 ", "0 ", "0 ", "0 ", "0 ", "0 ", "0 ", "60" }, 10);
+    QTest::newRow("distraction, class 8, whole lesson")
+        << PageId::Distraction << QByteArray("8")
+        << QList<QByteArray> { "Button6", "Button24", "Button30", "Button36", "Button42", "Button48", "Button54",
+               "Button60", "Button12", "Button18" }
+        << fields({ "40", "40", "40", "40", "40", "40", "40", "40", "40", "40" }, 10);
+    QTest::newRow("distraction, class 9, not distracted and 5 min")
+        << PageId::Distraction << QByteArray("9")
+        << QList<QByteArray> { "Button1", "Button20", "Button25", "Button32", "Button37", "Button44", "Button49",
+               "Button56", "Button7", "Button14" }
+        << fields({ "0 ", "0 ", "5 ", "5 ", "0 ", "5 ", "0 ", "5 ", "0 ", "5 " }, 10);
+    QTest::newRow("interest, class 7") << PageId::Interest << QByteArray("7")
+                                       << QList<QByteArray> { "Button00", "Button28", "Button38", "Button48",
+                                              "Button58", "Button68", "Button78", "Button88", "Button18" }
+                                       << fields({ "0", "9", "0", "1", "2", "3", "4", "5", "6", "7" }, 11);
+    QTest::newRow("extra") << PageId::Extra << QByteArray("5")
+                           << QList<QByteArray> { "Button3", "Button10", "Button22", "Button28", "Button04" }
+                           << fields({ "3", "1", "4", "1", "0" }, 11);
+}
+
+void TestSubjectForms::segmentBytes()
+{
+    QFETCH(PageId, id);
+    QFETCH(QByteArray, classNumber);
+    QFETCH(QList<QByteArray>, presses);
+    QFETCH(QByteArray, segment);
+    const PageControls &c = controls(id);
+
+    SubjectPageFixture f(id, classNumber);
+    f.show();
+    for (const QByteArray &name : presses) {
+        QPushButton *b = f.button(name);
+        QVERIFY2(b && b->isVisible(), name.constData());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QTest::mouseClick(f.button(c.continueName), Qt::LeftButton);
+    QCOMPARE(f.sheet.*c.segment, segment);
+}
+
+void TestSubjectForms::gradesClock_data()
+{
+    QTest::addColumn<int>("elapsedMs");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("0.4 s") << 400 << 0;
+    QTest::newRow("2.5 s, half to even") << 2500 << 2;
+    QTest::newRow("3.5 s, half to even") << 3500 << 4;
+    QTest::newRow("61.2 s") << 61200 << 61;
+}
+
+// Showing the grades page starts the test clock; its continue takes the
+// seconds, writes the grades and shows the homework page modally.
+void TestSubjectForms::gradesClock()
+{
+    QFETCH(int, elapsedMs);
+    QFETCH(int, seconds);
+    SubjectPageFixture f(PageId::Grades, "8");
+    auto *clock = f.page->findChild<ClockBox *>(QStringLiteral("Edit1"));
+    clock->setText(QStringLiteral("12:34"));
+    f.show();
+    QCOMPARE(clock->text(), QStringLiteral("00:00"));
+    QCOMPARE(f.sheet.TestStart, std::optional<qint64>(SubjectPageFixture::StartMs));
+
+    const PageControls &c = controls(PageId::Grades);
+    for (const RowControls &row : c.rows)
+        QTest::mouseClick(f.button(buttonName(row, 3)), Qt::LeftButton);
+    f.clock.advance(elapsedMs);
+    clock->tick();
+    QCOMPARE(clock->text(), QString::fromLatin1(TestClock::clockText(elapsedMs)));
+    QTest::mouseClick(f.button("Button51"), Qt::LeftButton);
+
+    QCOMPARE(f.sheet.GradeSeconds, seconds);
+    QCOMPARE(f.sheet.GradesText, fields({ "5", "5", "5", "5", "5", "5", "5", "5", "5", "5" }, 11));
+    QCOMPARE(f.pages.shown(), (QList<PageId> { PageId::Grades, PageId::Homework }));
+    // The modal homework page leaves the grades page open but unusable.
+    QVERIFY(f.page->isVisible());
+    QVERIFY(!f.page->isEnabled());
+    QVERIFY(!f.ended);
+}
+
+void TestSubjectForms::gradesAnswerChangedBeforeContinue()
+{
+    SubjectPageFixture f(PageId::Grades, "9");
+    f.show();
+    const PageControls &c = controls(PageId::Grades);
+    QTest::mouseClick(f.button("Button2"), Qt::LeftButton); // algebra "3"
+    for (size_t i = 1; i < c.rows.size(); ++i)
+        QTest::mouseClick(f.button(buttonName(c.rows[i], 3)), Qt::LeftButton);
+    QVERIFY(f.button("Button51")->isVisible());
+    QTest::mouseClick(f.button("Button3"), Qt::LeftButton); // algebra "4"
+    QCOMPARE(f.label("Label12")->text(), QStringLiteral("4"));
+    QVERIFY(f.button("Button51")->isVisible());
+    QTest::mouseClick(f.button("Button51"), Qt::LeftButton);
+    QVERIFY(f.sheet.GradesText.startsWith("4" + QByteArray(11, ' ') + "5"));
+}
+
+void TestSubjectForms::continueAgainRebuildsSegment_data()
+{
+    QTest::addColumn<PageId>("id");
+    QTest::addColumn<int>("field"); // the record place of the second row
+    QTest::newRow("homework") << PageId::Homework << 4;
+    QTest::newRow("distraction") << PageId::Distraction << 4;
+    QTest::newRow("interest") << PageId::Interest << 4;
+    QTest::newRow("extra") << PageId::Extra << 2;
+}
+
+// The page stays usable beneath the next one: an answer changed afterwards
+// reaches the segment on the next continue, which shows the next page again.
+void TestSubjectForms::continueAgainRebuildsSegment()
+{
+    QFETCH(PageId, id);
+    QFETCH(int, field);
+    const PageControls &c = controls(id);
+    SubjectPageFixture f(id, "8");
+    f.show();
+    for (const RowControls &row : c.rows)
+        QTest::mouseClick(f.button(buttonName(row, 0)), Qt::LeftButton);
+    QPushButton *cont = f.button(c.continueName);
+    QTest::mouseClick(cont, Qt::LeftButton);
+    const QByteArray first = f.sheet.*c.segment;
+
+    const int last = int(c.captions.size()) - 1;
+    QTest::mouseClick(f.button(buttonName(c.rows[1], last)), Qt::LeftButton);
+    QCOMPARE(f.label(c.rows[1].answer)->text(), QString::fromUtf8(c.stored[last]));
+    QVERIFY(cont->isVisible());
+    QCOMPARE(f.sheet.*c.segment, first); // only continue writes
+    QTest::mouseClick(cont, Qt::LeftButton);
+
+    const QByteArray second = f.sheet.*c.segment;
+    QCOMPARE(second.size(), first.size());
+    const int at = (field - 1) * 12;
+    QCOMPARE(second.left(at), first.left(at));
+    QCOMPARE(second.mid(at + 12), first.mid(at + 12));
+    QVERIFY(second.mid(at, 12) != first.mid(at, 12));
+    QCOMPARE(f.pages.shown(), (QList<PageId> { id, c.next, c.next }));
+}
+
+void TestSubjectForms::hiddenContinueDoesNothing_data()
+{
+    frame_data();
+}
+
+void TestSubjectForms::hiddenContinueDoesNothing()
+{
+    QFETCH(PageId, id);
+    const PageControls &c = controls(id);
+    SubjectPageFixture f(id, "11");
+    f.show();
+    for (size_t i = 0; i + 2 < c.rows.size(); ++i)
+        QTest::mouseClick(f.button(buttonName(c.rows[i], 1)), Qt::LeftButton);
+    // A button of a row not yet offered is hidden and does nothing either.
+    f.button(buttonName(c.rows.back(), 1))->click();
+    QVERIFY(!f.label(c.rows.back().answer)->isVisible());
+    QPushButton *cont = f.button(c.continueName);
+    QVERIFY(!cont->isVisible());
+    cont->click();
+    QVERIFY((f.sheet.*c.segment).isEmpty());
+    QCOMPARE(f.sheet.GradeSeconds, 0);
+    QCOMPARE(f.pages.shown(), QList<PageId> { id });
+}
+
+void TestSubjectForms::closingEndsProgram()
+{
+    SubjectPageFixture f(PageId::Interest, "8");
+    f.show();
+    f.page->close();
+    QVERIFY(f.ended);
+    QVERIFY(f.sheet.InterestText.isEmpty());
+}
+
+QTEST_MAIN(TestSubjectForms)
+#include "TestSubjectForms.moc"
