@@ -7,7 +7,8 @@
 
 // Reads a class list workbook (.xls, BIFF 2 to 8): the active sheet's used
 // range, one pupil a row, the name in the range's first column.
-namespace ClassListReader {
+namespace ClassListReader
+{
 
 struct ClassList {
     // One entry per row of the used range, top to bottom: the first cell as
@@ -23,5 +24,7 @@ struct Result {
 };
 
 Result read(const QString &path);
+// The same from the file's bytes; fileName only names the file in messages.
+Result readData(const QByteArray &file, const QString &fileName);
 
 } // namespace ClassListReader
