@@ -39,7 +39,7 @@ struct PageControls {
     QRect continueRect;
     PageId next;
     QByteArray AnswerSheet::*segment;
-    QList<const char *> captions; // of the top row
+    QList<const char *> captions;
     QList<const char *> stored;
     std::vector<RowControls> rows;
 };
@@ -204,8 +204,9 @@ void TestSubjectForms::frame()
             ++buttons;
             QCOMPARE(b->y(), row.top);
             QCOMPARE(b->height(), 25);
-            if (i == 0)
-                QCOMPARE(b->text(), QString::fromUtf8(c.captions[col]));
+            // The homework page words its last button differently in rows 6 to 8.
+            const bool more = id == PageId::Homework && col == columns - 1 && i >= 5 && i <= 7;
+            QCOMPARE(b->text(), more ? QStringLiteral("90 и более") : QString::fromUtf8(c.captions[col]));
             if (col == 0) {
                 QVERIFY(qAbs(centreY(name, page) - centreY(b, page)) <= 8);
                 QVERIFY(qAbs(centreY(answer, page) - centreY(b, page)) <= 8);
