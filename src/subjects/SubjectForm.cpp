@@ -6,6 +6,7 @@
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,6 +17,30 @@ const QString Face = QStringLiteral("MS Sans Serif");
 constexpr int ButtonHeight = 25;
 constexpr int NameFontPixels = 24;
 constexpr int HeaderFontPixels = 19;
+
+// Where the page's face is missing a wider one stands in: a text's font is
+// made smaller until the text fits its control instead of being cut off.
+constexpr int SmallestFontPixels = 8;
+
+QFont fitted(QFont font, const QString &text, const QSize &room, bool wrap = false)
+{
+    while (font.pixelSize() > SmallestFontPixels) {
+        const QFontMetrics m(font);
+        const bool fits = wrap
+            ? m.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text).height() <= room.height()
+            : m.horizontalAdvance(text) <= room.width();
+        if (fits)
+            break;
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
+void setFittedText(QLabel *label, const QString &text, const QFont &font)
+{
+    label->setText(text);
+    label->setFont(fitted(font, text, label->size()));
+}
 
 QWidget *makePanel(QWidget *parent, const PanelLayout &p)
 {
@@ -54,37 +79,47 @@ void SubjectForm::build()
     const SubjectFormLayout &l = m_layout;
     Q_ASSERT(int(l.rows.size()) == m_model.rowCount() && int(l.columns.size()) == m_model.optionCount());
     QWidget *header = makePanel(this, l.header);
-    Controls::label(header, "Label1", QString::fromUtf8(l.questionText), l.questionAt,
+    const QString question = QString::fromUtf8(l.questionText);
+    const QRect questionRect(l.questionAt, l.header.rect.size() - QSize(l.questionAt.x() + 6, l.questionAt.y() + 4));
+    QLabel *questionLabel = Controls::label(header, "Label1", question, questionRect,
         Controls::font(Face, HeaderFontPixels, true, false, l.questionUnderlined));
+    questionLabel->setWordWrap(true);
+    questionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    questionLabel->setFont(fitted(questionLabel->font(), question, questionRect.size(), true));
 
     QWidget *names = makePanel(this, l.names);
     QWidget *options = makePanel(this, l.options);
     QWidget *answers = makePanel(this, l.answers);
 
-    const QFont nameFont = Controls::font(Face, NameFontPixels, true);
-    const QFont answerFont = Controls::font(Face, l.answerFontPixels, true);
+    m_nameFont = Controls::font(Face, NameFontPixels, true);
+    m_answerFont = Controls::font(Face, l.answerFontPixels, true);
     const QByteArray &classNumber = session().sheet.ClassNumber;
     for (int i = 0; i < int(l.rows.size()); ++i) {
         const RowLayout &row = l.rows[size_t(i)];
         const int position = i + 1;
         RowWidgets w;
-        w.name = Controls::label(names, row.nameLabel, m_model.rowName(position, classNumber),
-            levelWith(l, l.names, row.top, row.nameX ? row.nameX : l.nameX, NameFontPixels + 6), nameFont);
+        w.name = Controls::label(names, row.nameLabel, QString(),
+            levelWith(l, l.names, row.top, row.nameX ? row.nameX : l.nameX, NameFontPixels + 6), m_nameFont);
+        setFittedText(w.name, m_model.rowName(position, classNumber), m_nameFont);
         for (int c = 0; c < int(l.columns.size()); ++c) {
             const OptionColumn &col = l.columns[size_t(c)];
             const int width = (position == 1 && col.firstRowWidth) ? col.firstRowWidth : col.width;
-            QPushButton *b = Controls::button(options, buttonName(row, c).constData(), m_model.caption(position, c),
-                QRect(col.x, row.top, width, ButtonHeight), Controls::font(Face, col.fontPixels, col.bold));
+            const QString caption = m_model.caption(position, c);
+            const QFont font = fitted(Controls::font(Face, col.fontPixels, col.bold), caption, QSize(width - 6, 0));
+            QPushButton *b = Controls::button(
+                options, buttonName(row, c).constData(), caption, QRect(col.x, row.top, width, ButtonHeight), font);
             connect(b, &QPushButton::clicked, this, [this, position, c] { ButtonClick(position, c); });
             w.buttons.append(b);
         }
-        w.answer = Controls::label(answers, row.answerLabel, QStringLiteral("-"),
-            levelWith(l, l.answers, row.top, l.answerX, l.answerFontPixels + 8), answerFont);
+        w.answer = Controls::label(answers, row.answerLabel, QString(),
+            levelWith(l, l.answers, row.top, l.answerX, l.answerFontPixels + 8), m_answerFont);
         m_rows.append(w);
     }
 
     Edit1 = new ClockBox(this, "Edit1", QRect(8, 704, 45, 24), 13, session().sheet, session().clock);
-    Controls::label(this, "Label24", QStringLiteral("Время теста"), QRect(61, 705, 97, 20), Controls::font(Face, 16));
+    const QFont clockLabelFont = Controls::font(Face, 16);
+    setFittedText(Controls::label(this, "Label24", QString(), QRect(61, 705, 97, 20), clockLabelFont),
+        QStringLiteral("Время теста"), clockLabelFont);
 
     m_continue = new GlassButton(this, l.continueName, QStringLiteral("ПРОДОЛЖИТЬ"), l.continueRect,
         Controls::font(QStringLiteral("Arial"), 19, true));
@@ -101,7 +136,7 @@ void SubjectForm::refresh()
         w.name->setVisible(row.offered);
         for (QPushButton *b : w.buttons)
             b->setVisible(row.offered);
-        w.answer->setText(Cp1251::toUnicode(row.answer));
+        setFittedText(w.answer, Cp1251::toUnicode(row.answer), m_answerFont);
         w.answer->setVisible(row.answered);
     }
     m_continue->setVisible(m_model.continueVisible());
@@ -111,7 +146,7 @@ void SubjectForm::pageShown()
 {
     const QByteArray &classNumber = session().sheet.ClassNumber;
     for (int i = 0; i < m_rows.size(); ++i)
-        m_rows[i].name->setText(m_model.rowName(i + 1, classNumber));
+        setFittedText(m_rows[i].name, m_model.rowName(i + 1, classNumber), m_nameFont);
 }
 
 void SubjectForm::ButtonClick(int position, int column)

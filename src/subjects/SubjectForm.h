@@ -4,6 +4,7 @@
 #include "flow/AnswerSheet.h"
 #include "ui/PageBase.h"
 
+#include <QFont>
 #include <QList>
 #include <QRect>
 #include <QRgb>
@@ -103,4 +104,6 @@ private:
     SubjectPage m_model;
     QList<RowWidgets> m_rows;
     GlassButton *m_continue = nullptr;
+    QFont m_nameFont;
+    QFont m_answerFont;
 };

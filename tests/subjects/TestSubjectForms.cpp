@@ -167,7 +167,7 @@ void TestSubjectForms::frame()
 {
     QFETCH(PageId, id);
     const PageControls &c = controls(id);
-    SubjectPageFixture f(id, "8");
+    SubjectPageFixture f(id, "5");
     QWidget *page = f.page.get();
 
     QCOMPARE(page->windowTitle(), QString::fromUtf8(c.title));
@@ -188,7 +188,7 @@ void TestSubjectForms::frame()
     QVERIFY(clockLabel);
     QCOMPARE(clockLabel->text(), QStringLiteral("Время теста"));
     QCOMPARE(clockLabel->geometry(), QRect(61, 705, 97, 20));
-    QCOMPARE(clockLabel->font().pixelSize(), 16);
+    QVERIFY(clockLabel->font().pixelSize() <= 16);
     QVERIFY(f.label("Label1"));
 
     const int columns = int(c.captions.size());
@@ -215,6 +215,21 @@ void TestSubjectForms::frame()
     }
     // No other push buttons than the options and the continue button.
     QCOMPARE(int(page->findChildren<QPushButton *>().size()), buttons + 1);
+
+    // Whatever face stands in for the page's own, no text is cut off.
+    f.show();
+    QCOMPARE(f.label("Label2")->text(), QString::fromUtf8(id == PageId::Extra ? "ЭКОНОМИКА И ФИНАНСЫ" : "МАТЕМАТИКА"));
+    for (const QLabel *l : page->findChildren<QLabel *>()) {
+        const QFontMetrics m(l->font());
+        if (l->wordWrap())
+            QVERIFY2(
+                m.boundingRect(QRect(0, 0, l->width(), 100000), Qt::TextWordWrap, l->text()).height() <= l->height(),
+                qPrintable(l->objectName()));
+        else
+            QVERIFY2(m.horizontalAdvance(l->text()) <= l->width(), qPrintable(l->objectName()));
+    }
+    for (const QPushButton *b : page->findChildren<QPushButton *>())
+        QVERIFY2(QFontMetrics(b->font()).horizontalAdvance(b->text()) < b->width(), qPrintable(b->objectName()));
 }
 
 void TestSubjectForms::walkThrough_data()
