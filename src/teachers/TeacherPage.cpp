@@ -5,6 +5,7 @@
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -27,6 +28,36 @@ QByteArray controlName(const char *kind, int number)
     return QByteArray(kind) + QByteArray::number(number);
 }
 
+int widestLine(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// Where the face is missing, a wider one stands in for it; a smaller size
+// keeps every character of the text inside its box.
+void fitWidth(QLabel *label, const QString &widestText, int width)
+{
+    QFont font = label->font();
+    while (font.pixelSize() > 9 && widestLine(font, widestText) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+}
+
+void fitWidth(QLabel *label, int width)
+{
+    fitWidth(label, label->text(), width);
+}
+
+// The room to the right of a label inside its parent's border.
+int roomRight(const QLabel *label)
+{
+    return label->parentWidget()->width() - label->x() - 6;
+}
+
 } // namespace
 
 TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
@@ -40,12 +71,18 @@ TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
 
     const QFont headerFont = Controls::font(Face, 19, true);
     const QString question = QString::fromUtf8(layout.question);
-    if (layout.questionRect.size().isEmpty())
-        Controls::label(header, "Label1", question, layout.questionRect.topLeft(), headerFont);
-    else
-        Controls::label(header, "Label1", question, layout.questionRect, headerFont);
-    Controls::label(
+    if (layout.questionRect.size().isEmpty()) {
+        QLabel *l = Controls::label(header, "Label1", question, layout.questionRect.topLeft(), headerFont);
+        fitWidth(l, roomRight(l));
+        l->adjustSize();
+    } else {
+        QLabel *l = Controls::label(header, "Label1", question, layout.questionRect, headerFont);
+        fitWidth(l, qMin(l->width(), roomRight(l)));
+    }
+    QLabel *hint = Controls::label(
         header, "Label23", QStringLiteral("(Повторное нажатие отменяет выбор)"), layout.hintAt, headerFont, Aqua);
+    fitWidth(hint, roomRight(hint));
+    hint->adjustSize();
 
     const QFont nameFont = Controls::font(Face, 24, true);
     const QFont buttonFont = Controls::font(Face, 13, true);
@@ -57,7 +94,9 @@ TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
         const int top = layout.buttonTops[row];
         // The subject label is Label(N+1), the mark label Label(N+11), as on the subject pages.
         m_names[i] = Controls::label(names, controlName("Label", subject + 1).constData(),
-            SubjectCatalogue::displayName(subject, session.sheet.ClassNumber), QPoint(NameLeft, top - 2), nameFont);
+            QString::fromUtf8(SubjectCatalogue::bySubjectNumber(subject).name), QPoint(NameLeft, top - 2), nameFont);
+        fitWidth(m_names[i], roomRight(m_names[i]));
+        m_names[i]->adjustSize();
         m_buttons[i] = Controls::button(buttons, controlName("Button", subject).constData(), QString(),
             QRect(QPoint(ButtonLeft, top), ButtonSize), buttonFont);
         m_marks[i] = Controls::label(
@@ -67,6 +106,7 @@ TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
 
     m_counter = Controls::label(this, "Label22", QString(), layout.counterRect, headerFont, Qt::black);
     Controls::fill(m_counter, Qt::white);
+    fitWidth(m_counter, TeacherChoice().counterText(), m_counter->width());
 
     m_continue = new GlassButton(this, "Button100", QStringLiteral("ПРОДОЛЖИТЬ"), layout.continueRect,
         Controls::font(QStringLiteral("Arial"), 19, true));
@@ -76,7 +116,9 @@ TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
     });
 
     new ClockBox(this, "Edit1", QRect(8, 704, 45, 24), 13, session.sheet, session.clock);
-    Controls::label(this, "Label24", QStringLiteral("Время теста"), QRect(61, 705, 97, 20), Controls::font(Face, 16));
+    QLabel *clockLabel = Controls::label(
+        this, "Label24", QStringLiteral("Время теста"), QRect(61, 705, 97, 20), Controls::font(Face, 16));
+    fitWidth(clockLabel, clockLabel->width());
 
     refresh();
 }
@@ -86,6 +128,7 @@ void TeacherPage::pageShown()
     const QByteArray &classNumber = session().sheet.ClassNumber;
     m_choice.applyClass(classNumber);
     m_names[0]->setText(SubjectCatalogue::displayName(1, classNumber));
+    fitWidth(m_names[0], roomRight(m_names[0]));
     m_names[0]->adjustSize();
     refresh();
 }
