@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
