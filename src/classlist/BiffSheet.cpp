@@ -3,7 +3,9 @@
 #include <QList>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <utility>
 
 namespace BiffSheet
 {
@@ -106,34 +108,45 @@ bool isBof(quint16 id)
     return id == Bof2 || id == Bof3 || id == Bof4 || id == Bof58;
 }
 
-// Text as the program wants it from a cell: control characters (a line break
-// typed into a name) become spaces, so a name stays on one line.
-void appendUtf16(QByteArray &out, quint16 unit)
+// Appends n characters at d, one byte each (high byte zero) or two, as UTF-16LE.
+void appendChars(QByteArray &raw, const uchar *d, int n, bool wide)
 {
-    if (unit < 0x20 || unit == 0x7F || (unit >= 0x80 && unit < 0xA0))
-        unit = 0x20;
-    out.append(char(unit & 0xFF));
-    out.append(char(unit >> 8));
+    qsizetype at = raw.size();
+    raw.resize(at + 2 * qsizetype(n));
+    char *o = raw.data() + at;
+    if (wide) {
+        std::memcpy(o, d, size_t(2) * size_t(n));
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        o[2 * i] = char(d[i]);
+        o[2 * i + 1] = 0;
+    }
 }
 
-// Lone surrogates become '?', and the text is cut without splitting a pair.
-QByteArray finishUtf16(const QByteArray &raw)
+// Text as the program wants it from a cell: control characters (a line break
+// typed into a name) become spaces, so a name stays on one line; lone
+// surrogates become '?'.
+QByteArray finishUtf16(QByteArray raw)
 {
-    QByteArray out;
-    const auto *d = reinterpret_cast<const uchar *>(raw.constData());
-    int units = int(raw.size() / 2);
-    for (int i = 0; i < units && out.size() + 4 <= MaxTextBytes; ++i) {
+    qsizetype units = qMin<qsizetype>(raw.size(), MaxTextBytes) / 2;
+    raw.truncate(2 * units);
+    auto *d = reinterpret_cast<uchar *>(raw.data());
+    auto set = [d](qsizetype i, quint16 u) {
+        d[2 * i] = uchar(u & 0xFF);
+        d[2 * i + 1] = uchar(u >> 8);
+    };
+    auto isLow = [](quint16 u) { return u >= 0xDC00 && u < 0xE000; };
+    for (qsizetype i = 0; i < units; ++i) {
         quint16 u = u16(d + 2 * i);
-        bool high = u >= 0xD800 && u < 0xDC00;
-        bool low = u >= 0xDC00 && u < 0xE000;
-        if (high && i + 1 < units && u16(d + 2 * i + 2) >= 0xDC00 && u16(d + 2 * i + 2) < 0xE000) {
-            out.append(raw.mid(2 * i, 4));
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+            set(i, 0x20);
+        else if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && isLow(u16(d + 2 * i + 2)))
             ++i;
-        } else {
-            appendUtf16(out, (high || low) ? quint16('?') : u);
-        }
+        else if (u >= 0xD800 && u < 0xE000)
+            set(i, '?');
     }
-    return out;
+    return raw;
 }
 
 QByteArray byteText(const uchar *d, int len)
@@ -147,7 +160,7 @@ QByteArray byteText(const uchar *d, int len)
 
 // A BIFF8 string in one record: flags byte at d, then optional run and
 // extension counts, then the characters, one or two bytes each.
-std::optional<QByteArray> unicodeText(const uchar *d, int size, int cch)
+std::optional<QByteArray> unicodeText(const uchar *d, int size, int cch, bool decode = true)
 {
     if (size < 1)
         return std::nullopt;
@@ -157,17 +170,11 @@ std::optional<QByteArray> unicodeText(const uchar *d, int size, int cch)
     qint64 need = qint64(cch) * (wide ? 2 : 1);
     if (at > size || need > size - at)
         return std::nullopt;
+    if (!decode)
+        return QByteArray(cch > 0 ? 1 : 0, ' ');
     QByteArray raw;
-    if (wide) {
-        raw = QByteArray(reinterpret_cast<const char *>(d + at), int(need));
-    } else {
-        raw.reserve(2 * cch);
-        for (int i = 0; i < cch; ++i) {
-            raw.append(char(d[at + i]));
-            raw.append('\0');
-        }
-    }
-    return finishUtf16(raw);
+    appendChars(raw, d + at, cch, wide);
+    return finishUtf16(std::move(raw));
 }
 
 // The shared string table: the SST record and its CONTINUE records read as
@@ -198,7 +205,7 @@ public:
             QByteArray raw;
             if (!chars(cch, flags & 0x01, raw))
                 break;
-            out.append(finishUtf16(raw));
+            out.append(finishUtf16(std::move(raw)));
             if (!skip(qint64(runs) * 4 + ext))
                 break;
         }
@@ -256,11 +263,8 @@ private:
                 const Record &r = segments[seg];
                 int avail = (r.size - pos) / (wide ? 2 : 1);
                 int take = qMin(avail, cch - got);
-                for (int i = 0; i < take; ++i) {
-                    raw.append(char(r.data[pos]));
-                    raw.append(wide ? char(r.data[pos + 1]) : '\0');
-                    pos += wide ? 2 : 1;
-                }
+                appendChars(raw, r.data + pos, take, wide);
+                pos += take * (wide ? 2 : 1);
                 got += take;
             }
             if (got == cch)
@@ -301,6 +305,7 @@ struct Sheet {
     int biff = 8;
     int start = 0; // offset of the sheet's BOF
     const QList<QByteArray> *sst = nullptr;
+    int decodeColumn = -1; // texts elsewhere are only checked; a stand-in tells empty from not
 };
 
 // Walks the sheet's records at nesting depth 1 and reports each cell value.
@@ -309,7 +314,7 @@ template <typename Cell> Failure walk(const Stream &s, const Sheet &sheet, Cell 
     Record r;
     int pos = sheet.start;
     int depth = 0;
-    std::optional<std::pair<int, int>> pendingString; // formula cell waiting for its STRING record
+    int pendingRow = -1, pendingCol = 0; // formula cell waiting for its STRING record
     const int dataAt = sheet.biff == 2 ? 7 : 6;
     while (pos < s.size()) {
         if (!s.record(pos, r))
@@ -329,31 +334,34 @@ template <typename Cell> Failure walk(const Stream &s, const Sheet &sheet, Cell 
             return Failure::Encrypted;
         if (depth != 1)
             continue;
-        if (r.id == String && sheet.biff > 2 && pendingString) {
-            auto [row, col] = *pendingString;
-            pendingString.reset();
+        auto bytes = [&](int col, const uchar *at, int len) {
+            return col == sheet.decodeColumn ? byteText(at, len) : QByteArray(len > 0 ? 1 : 0, ' ');
+        };
+        if (r.id == String && sheet.biff > 2 && pendingRow >= 0) {
+            int row = pendingRow, col = pendingCol;
+            pendingRow = -1;
             if (r.size < 2)
                 return Failure::Damaged;
             if (sheet.biff == 8) {
-                auto t = unicodeText(d + 2, r.size - 2, u16(d));
+                auto t = unicodeText(d + 2, r.size - 2, u16(d), col == sheet.decodeColumn);
                 if (!t)
                     return Failure::Damaged;
                 cell(row, col, text(*t));
             } else {
                 if (2 + u16(d) > r.size)
                     return Failure::Damaged;
-                cell(row, col, text(byteText(d + 2, u16(d))));
+                cell(row, col, text(bytes(col, d + 2, u16(d))));
             }
             continue;
         }
         if (r.id != ShrFmla && r.id != Array && r.id != Table)
-            pendingString.reset();
+            pendingRow = -1;
         if (sheet.biff == 2) {
             switch (r.id) {
             case Label2:
                 if (r.size < 8 || 8 + d[7] > r.size)
                     return Failure::Damaged;
-                cell(u16(d), u16(d + 2), text(byteText(d + 8, d[7])));
+                cell(u16(d), u16(d + 2), text(bytes(u16(d + 2), d + 8, d[7])));
                 break;
             case Number2:
             case Formula2:
@@ -375,14 +383,14 @@ template <typename Cell> Failure walk(const Stream &s, const Sheet &sheet, Cell 
             if (r.size < 8)
                 return Failure::Damaged;
             if (sheet.biff == 8) {
-                auto t = unicodeText(d + 8, r.size - 8, u16(d + 6));
+                auto t = unicodeText(d + 8, r.size - 8, u16(d + 6), u16(d + 2) == sheet.decodeColumn);
                 if (!t)
                     return Failure::Damaged;
                 cell(u16(d), u16(d + 2), text(*t));
             } else {
                 if (8 + u16(d + 6) > r.size)
                     return Failure::Damaged;
-                cell(u16(d), u16(d + 2), text(byteText(d + 8, u16(d + 6))));
+                cell(u16(d), u16(d + 2), text(bytes(u16(d + 2), d + 8, u16(d + 6))));
             }
             break;
         case LabelSst:
@@ -413,8 +421,10 @@ template <typename Cell> Failure walk(const Stream &s, const Sheet &sheet, Cell 
                 return Failure::Damaged;
             if (u16(d + dataAt + 6) != 0xFFFF)
                 cell(u16(d), u16(d + 2), number(f64(d + dataAt)));
-            else if (d[dataAt] == 0)
-                pendingString = { u16(d), u16(d + 2) };
+            else if (d[dataAt] == 0) {
+                pendingRow = u16(d);
+                pendingCol = u16(d + 2);
+            }
             break; // booleans, errors and empty strings are not names
         }
     }
@@ -422,25 +432,21 @@ template <typename Cell> Failure walk(const Stream &s, const Sheet &sheet, Cell 
     return depth > 0 ? Failure::None : Failure::Damaged;
 }
 
-void putRecord(QByteArray &out, quint16 id, const QByteArray &body)
+// A record made of 16-bit words, then optional text bytes.
+void putRecord(QByteArray &out, quint16 id, std::initializer_list<quint16> words, const QByteArray &tail = {})
 {
-    auto put16 = [&out](quint16 v) {
-        out.append(char(v & 0xFF));
-        out.append(char(v >> 8));
+    char head[4 + 2 * 8];
+    int n = 0;
+    auto put16 = [&](quint16 v) {
+        head[n++] = char(v & 0xFF);
+        head[n++] = char(v >> 8);
     };
     put16(id);
-    put16(quint16(body.size()));
-    out.append(body);
-}
-
-QByteArray words(std::initializer_list<quint16> values)
-{
-    QByteArray b;
-    for (quint16 v : values) {
-        b.append(char(v & 0xFF));
-        b.append(char(v >> 8));
-    }
-    return b;
+    put16(quint16(2 * words.size() + tail.size()));
+    for (quint16 w : words)
+        put16(w);
+    out.append(head, n);
+    out.append(tail);
 }
 
 FirstColumn fail(Failure f)
@@ -469,7 +475,9 @@ FirstColumn column(const Stream &s, const Sheet &sheet, int codePage)
         return fail(Failure::TooManyRows);
 
     QList<std::optional<Value>> cells(rows);
-    walk(s, sheet, [&](int row, int col, const Value &v) {
+    Sheet decoding = sheet;
+    decoding.decodeColumn = minCol;
+    walk(s, decoding, [&](int row, int col, const Value &v) {
         if (col == minCol && row >= minRow && row <= maxRow)
             cells[row - minRow] = v.holds() ? std::optional<Value>(v) : std::nullopt;
     });
@@ -477,20 +485,23 @@ FirstColumn column(const Stream &s, const Sheet &sheet, int codePage)
     FirstColumn c;
     c.rows = rows;
     QByteArray &out = c.biff3;
-    putRecord(out, Bof3, words({ 0x0000, 0x0010, 0x0000 }));
-    putRecord(out, CodePage, words({ quint16(codePage) }));
-    putRecord(out, Dimension3, words({ 0, quint16(rows), 0, 1, 0 }));
+    qsizetype size = 64;
+    for (const auto &cell : cells)
+        size += cell ? 18 + cell->text.size() : 0;
+    out.reserve(size);
+    putRecord(out, Bof3, { 0x0000, 0x0010, 0x0000 });
+    putRecord(out, CodePage, { quint16(codePage) });
+    putRecord(out, Dimension3, { 0, quint16(rows), 0, 1, 0 });
     for (int row = 0; row < rows; ++row) {
         if (!cells[row])
             continue;
         const Value &v = *cells[row];
         if (v.isText) {
-            putRecord(out, Label, words({ quint16(row), 0, 0, quint16(v.text.size()) }) + v.text);
+            putRecord(out, Label, { quint16(row), 0, 0, quint16(v.text.size()) }, v.text);
         } else {
             quint64 bits = std::bit_cast<quint64>(v.number);
             putRecord(out, Number,
-                words({ quint16(row), 0, 0, quint16(bits), quint16(bits >> 16), quint16(bits >> 32),
-                    quint16(bits >> 48) }));
+                { quint16(row), 0, 0, quint16(bits), quint16(bits >> 16), quint16(bits >> 32), quint16(bits >> 48) });
         }
     }
     putRecord(out, Eof, {});

@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <array>
 #include <cmath>
 #include <freexl.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input.h>
+#include <memory>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -75,21 +77,34 @@ bool isCompoundFile(const QByteArray &bytes)
 enum class StreamState { Found, NotWorkbook, Damaged };
 
 // libgsf complains on stderr about every broken compound file; the reader
-// reports those itself.
-void quietGsf()
+// reports those itself, so the complaints are dropped while it parses.
+class QuietGsf
 {
-    static const bool once = [] {
-        g_log_set_handler("libgsf:msole", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-                          [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr);
-        return true;
-    }();
-    Q_UNUSED(once);
-}
+public:
+    QuietGsf()
+    {
+        for (int i = 0; i < 2; ++i)
+            ids[i] = g_log_set_handler(
+                domains[i], GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr);
+    }
+    ~QuietGsf()
+    {
+        for (int i = 0; i < 2; ++i)
+            g_log_remove_handler(domains[i], ids[i]);
+    }
+    QuietGsf(const QuietGsf &) = delete;
+    QuietGsf &operator=(const QuietGsf &) = delete;
+
+private:
+    static constexpr const char *domains[2] = { "libgsf:msole", nullptr };
+    guint ids[2] = {};
+};
 
 // The "Workbook" (BIFF8) or "Book" (BIFF5) stream of a compound file.
 StreamState workbookStream(const QByteArray &file, QByteArray &stream)
 {
-    quietGsf();
+    QuietGsf quiet;
     GsfInput *input = gsf_input_memory_new(reinterpret_cast<const guint8 *>(file.constData()), file.size(), FALSE);
     GsfInfile *ole = gsf_infile_msole_new(input, nullptr);
     g_object_unref(input);
@@ -131,8 +146,9 @@ public:
                 path = QStringLiteral("/proc/self/fd/%1").arg(fd);
             return;
         }
-        if (temp.open() && temp.write(bytes) == bytes.size() && temp.flush())
-            path = temp.fileName();
+        temp = std::make_unique<QTemporaryFile>();
+        if (temp->open() && temp->write(bytes) == bytes.size() && temp->flush())
+            path = temp->fileName();
     }
     ~MemoryFile()
     {
@@ -145,7 +161,7 @@ public:
 
 private:
     int fd = -1;
-    QTemporaryFile temp;
+    std::unique_ptr<QTemporaryFile> temp;
 };
 
 QString numberText(double v)
@@ -155,14 +171,52 @@ QString numberText(double v)
     return QString::number(v, 'g', 15);
 }
 
+// Cp1251::fromUnicode character by character is the slow part of a load, so
+// the characters it maps one to one are looked up in a table made from it
+// once; any other character still goes through it.
+QByteArray windows1251(const QString &text)
+{
+    static const std::array<char, 0x10000> table = [] {
+        std::array<char, 0x10000> t {};
+        for (int b = 0x80; b < 0x100; ++b) {
+            QByteArray byte(1, char(b));
+            QString u = Cp1251::toUnicode(byte);
+            if (u.size() == 1 && Cp1251::fromUnicode(u) == byte)
+                t[u.at(0).unicode()] = char(b);
+        }
+        return t;
+    }();
+    // Every character, or surrogate pair, gives exactly one byte.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *o = out.data();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text.at(i).unicode();
+        if (c < 0x80) {
+            o[n++] = char(c);
+        } else if (table[c]) {
+            o[n++] = table[c];
+        } else {
+            qsizetype len = (QChar::isHighSurrogate(c) && i + 1 < text.size()) ? 2 : 1;
+            QByteArray b = Cp1251::fromUnicode(text.mid(i, len));
+            o[n++] = b.isEmpty() ? '?' : b.at(0);
+            i += len - 1;
+        }
+    }
+    out.truncate(n);
+    return out;
+}
+
 std::optional<QByteArray> nameBytes(QString text)
 {
-    for (QChar &c : text)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+    for (QChar &c : text) {
+        char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == QChar::LineSeparator || u == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
+    }
     if (text.isEmpty())
         return std::nullopt;
-    return Cp1251::fromUnicode(text);
+    return windows1251(text);
 }
 
 // Reads the column's cells with FreeXL.
@@ -251,7 +305,7 @@ Result read(const QString &path)
         return failure(QStringLiteral("Не удалось открыть файл списка класса %1: нет доступа к нему, или он занят "
                                       "другой программой.")
                            .arg(quoted(name)));
-    QByteArray bytes = file.read(MaxFileBytes + 1);
+    QByteArray bytes = file.read(info.size() + 1); // the size was checked above
     if (bytes.size() > MaxFileBytes)
         return failure(QStringLiteral("Файл %1 слишком велик для списка класса.").arg(quoted(name)));
     return readData(bytes, name);

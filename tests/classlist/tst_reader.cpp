@@ -26,6 +26,54 @@ Names names(std::initializer_list<const char *> list)
     return out;
 }
 
+// Little BIFF streams written by hand, for the records no writer at hand makes.
+QByteArray le(std::initializer_list<quint16> words)
+{
+    QByteArray b;
+    for (quint16 w : words)
+        b.append(char(w & 0xFF)).append(char(w >> 8));
+    return b;
+}
+
+QByteArray rec(quint16 id, const QByteArray &body)
+{
+    return le({ id, quint16(body.size()) }) + body;
+}
+
+QByteArray sheetBof()
+{
+    return rec(0x0809, le({ 0x0600, 0x0010, 0, 0, 0, 0, 0, 0 }));
+}
+QByteArray eof()
+{
+    return rec(0x000A, {});
+}
+QByteArray label(quint16 row, quint16 col, const QByteArray &latin1)
+{
+    return rec(0x0204, le({ row, col, 0, quint16(latin1.size()) }) + QByteArray(1, '\0') + latin1);
+}
+
+// Globals with the given sheets (kind 0 = worksheet, 2 = chart) and active tab;
+// each sheet's substream is appended after the globals.
+QByteArray workbook(const QList<QPair<uchar, QByteArray>> &sheets, quint16 activeTab)
+{
+    QByteArray globals = rec(0x0809, le({ 0x0600, 0x0005, 0, 0, 0, 0, 0, 0 }));
+    globals += rec(0x003D, le({ 0, 0, 100, 100, 0x38, activeTab, 0, 1, 600 }));
+    int boundSheetsSize = 0;
+    for (int i = 0; i < sheets.size(); ++i)
+        boundSheetsSize += 4 + 8 + 1;
+    int offset = int(globals.size()) + boundSheetsSize + 4;
+    QByteArray body;
+    for (const auto &[kind, stream] : sheets) {
+        globals += rec(0x0085,
+            le({ quint16(offset), quint16(offset >> 16) }) + QByteArray(1, '\0') + QByteArray(1, char(kind))
+                + QByteArray(1, '\1') + QByteArray(1, '\0') + "S");
+        offset += int(stream.size());
+        body += stream;
+    }
+    return globals + eof() + body;
+}
+
 QByteArray readFixture(const QString &name)
 {
     QFile f(fixture(name));
@@ -43,6 +91,12 @@ private slots:
     void namesAreWindows1251Bytes();
     void reportsFailures_data();
     void reportsFailures();
+    void readsCraftedRecords_data();
+    void readsCraftedRecords();
+    void rejectsCraftedRecords_data();
+    void rejectsCraftedRecords();
+    void readsFuzzFindings_data();
+    void readsFuzzFindings();
     void survivesTruncationAtEveryLength_data();
     void survivesTruncationAtEveryLength();
 };
@@ -119,6 +173,92 @@ void TestReader::reportsFailures()
     QString name = QFileInfo(path).fileName();
     if (!name.isEmpty())
         QVERIFY2(r.error.contains(QStringLiteral("«") + name + QStringLiteral("»")), qPrintable(r.error));
+}
+
+void TestReader::readsCraftedRecords_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Names>("expected");
+
+    // A formula's text result comes in the STRING record after it; a number result is in the formula itself.
+    QByteArray formulas = sheetBof() + rec(0x0006, le({ 0, 0, 0, 0, 0, 0, 0xFFFF, 0, 0, 0, 0 }))
+        + rec(0x0207, le({ 5 }) + QByteArray(1, '\0') + "Frolo")
+        + rec(0x0006, le({ 1, 0, 0, 0, 0, 0, 0x4008, 0, 0, 0, 0 })) + eof();
+    QTest::newRow("formula results") << formulas << names({ "Frolo", "3" });
+
+    QByteArray first = sheetBof() + label(0, 0, "First") + eof();
+    QByteArray second = sheetBof() + label(0, 0, "Second") + eof();
+    QTest::newRow("active tab out of range reads the first sheet")
+        << workbook({ { 0, first }, { 0, second } }, 7) << names({ "First" });
+    QTest::newRow("active tab 1") << workbook({ { 0, first }, { 0, second } }, 1) << names({ "Second" });
+
+    // RK numbers: 17 as an integer, 2.5 as 250/100.
+    QByteArray rk = sheetBof() + rec(0x027E, le({ 0, 0, 0, (17 << 2 | 2) & 0xFFFF, 0 }))
+        + rec(0x027E, le({ 1, 0, 0, (250 << 2 | 3) & 0xFFFF, 0 })) + eof();
+    QTest::newRow("RK numbers") << rk << names({ "17", "2.5" });
+
+    // UTF-16 with a pair outside the BMP and a lone surrogate: each one '?'.
+    QByteArray utf16 = sheetBof()
+        + rec(0x0204, le({ 0, 0, 0, 4 }) + QByteArray(1, '\1') + le({ 0x0410, 0xD83D, 0xDE00, 0xDC00 })) + eof();
+    QTest::newRow("surrogates") << utf16 << names({ "А??" });
+}
+
+void TestReader::readsCraftedRecords()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Names, expected);
+    ClassListReader::Result r = ClassListReader::readData(bytes, "9Б.xls");
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.list.names, expected);
+}
+
+void TestReader::rejectsCraftedRecords_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("text longer than its record")
+        << QByteArray(sheetBof() + rec(0x0204, le({ 0, 0, 0, 60000 }) + QByteArray(1, '\0') + "abc") + eof())
+        << "повреждена";
+    QTest::newRow("string table index past its end")
+        << QByteArray(sheetBof() + rec(0x00FD, le({ 0, 0, 0, 5, 0 })) + eof()) << "повреждена";
+    QTest::newRow("record running past the end") << QByteArray(sheetBof() + le({ 0x0204, 200 }) + "xx") << "повреждена";
+    QTest::newRow("password") << QByteArray(sheetBof() + rec(0x002F, le({ 0, 0 })) + label(0, 0, "A") + eof())
+                              << "паролем";
+    QTest::newRow("chart sheet active") << workbook(
+        { { 0, sheetBof() + label(0, 0, "A") + eof() }, { 2, sheetBof() + eof() } }, 1)
+                                        << "диаграмма";
+    QTest::newRow("sheet offset outside the stream") << QByteArray(rec(0x0809, le({ 0x0600, 0x0005, 0, 0, 0, 0, 0, 0 }))
+        + rec(0x0085, le({ 0xFFF0, 0x7FFF, 0 }) + "\1\0S") + eof())
+                                                     << "повреждена";
+    QTest::newRow("Excel 4.0 workbook") << QByteArray(rec(0x0409, le({ 0, 0x0100, 0 })) + eof()) << "Excel 4.0";
+}
+
+void TestReader::rejectsCraftedRecords()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, cause);
+    ClassListReader::Result r = ClassListReader::readData(bytes, "9Б.xls");
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(cause) && r.error.contains("«9Б.xls»"), qPrintable(r.error));
+}
+
+// Inputs the fuzzer found; each must give a list or a message.
+void TestReader::readsFuzzFindings_data()
+{
+    QTest::addColumn<QString>("file");
+    const QStringList files = QDir(fixture("fuzz")).entryList(QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QString &f : files)
+        QTest::newRow(qPrintable(f)) << "fuzz/" + f;
+}
+
+void TestReader::readsFuzzFindings()
+{
+    QFETCH(QString, file);
+    ClassListReader::Result r = ClassListReader::read(fixture(file));
+    QVERIFY(r.ok != !r.error.isEmpty());
+    QVERIFY(r.ok || r.list.names.isEmpty());
 }
 
 // Every prefix of real workbooks: either a list or a message, never a crash.
