@@ -24,6 +24,7 @@ void PageSequence::add(PageBase *page)
 void PageSequence::ShowPage(PageId id)
 {
     m_shown.append(id);
+    PageBase::noteHandOver();
     PageBase *p = page(id);
     if (!p)
         return;

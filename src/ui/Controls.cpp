@@ -9,6 +9,14 @@ namespace Controls
 
 QFont font(const QString &family, int pixelHeight, bool bold, bool italic, bool underline)
 {
+    // The pages were laid out for the Windows faces; Liberation Sans keeps
+    // Arial's metrics and comes closest for the others.
+    static const bool substituted = [] {
+        for (const char *face : {"Arial", "MS Sans Serif", "Tahoma"})
+            QFont::insertSubstitution(QString::fromLatin1(face), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    Q_UNUSED(substituted);
     QFont f(family);
     f.setPixelSize(pixelHeight);
     f.setBold(bold);

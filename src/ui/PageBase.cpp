@@ -10,6 +10,10 @@ namespace
 {
 // The page that last had the focus. Only compared, never dereferenced.
 const PageBase *lastActivePage = nullptr;
+// The page whose activation is running.
+PageBase *activatingPage = nullptr;
+// How long a late activation report of a page that handed over is ignored.
+constexpr qint64 HandOverMs = 1000;
 } // namespace
 
 PageBase::PageBase(
@@ -55,8 +59,17 @@ void PageBase::noteActivated()
     if (lastActivePage == this)
         return;
     lastActivePage = this;
+    PageBase *outer = activatingPage;
+    activatingPage = this;
     pageActivated();
     emit activated();
+    activatingPage = outer;
+}
+
+void PageBase::noteHandOver()
+{
+    if (activatingPage)
+        activatingPage->m_handedOver.start();
 }
 
 void PageBase::showEvent(QShowEvent *event)
@@ -80,7 +93,11 @@ void PageBase::closeEvent(QCloseEvent *event)
 
 bool PageBase::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        noteActivated();
+    if (event->type() == QEvent::WindowActivate) {
+        if (m_handedOver.isValid() && !m_handedOver.hasExpired(HandOverMs))
+            m_handedOver.invalidate();
+        else
+            noteActivated();
+    }
     return QWidget::event(event);
 }

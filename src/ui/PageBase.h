@@ -3,6 +3,7 @@
 #include "flow/PageId.h"
 #include "flow/Session.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 // One page of the questionnaire: a top-level window created once at start-up.
@@ -25,6 +26,10 @@ public:
 
     // Runs the activation if the focus came from another page.
     void noteActivated();
+    // Called when the program shows another page: a page whose activation
+    // passes the pupil straight on ignores the window system's late report
+    // of its own activation, which would otherwise run it a second time.
+    static void noteHandOver();
 
 signals:
     void activated();
@@ -43,4 +48,5 @@ private:
     Session &m_session;
     PageId m_id;
     CloseRule m_rule;
+    QElapsedTimer m_handedOver;
 };
