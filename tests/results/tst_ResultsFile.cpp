@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -462,6 +464,7 @@ void TestResultsFile::killedLockHolderLeavesNoLock()
     QCOMPARE(::pipe(ready), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int fd = ::open(QFile::encodeName(lockFileName(m_file)).constData(), O_RDWR);
         struct flock lock = {};
         lock.l_type = F_WRLCK;
@@ -471,6 +474,14 @@ void TestResultsFile::killedLockHolderLeavesNoLock()
         for (;;)
             ::pause();
     }
+    // However the test ends, the holder goes with it.
+    pid_t holder = pid;
+    const auto reap = qScopeGuard([&holder] {
+        if (holder > 0) {
+            ::kill(holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+        }
+    });
     ::close(ready[1]);
     char ok = 0;
     QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
@@ -481,7 +492,8 @@ void TestResultsFile::killedLockHolderLeavesNoLock()
     quick.lockTimeoutMs = 50;
     QVERIFY(!StoreRecord(m_file, R2, quick).ok);
     ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    QCOMPARE(::waitpid(pid, nullptr, 0), pid);
+    holder = -1;
     const StoreResult r = StoreRecord(m_file, R2, quick);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,19 +22,47 @@ using namespace ResultsFile;
 namespace
 {
 
+// A store_worker process. One the test has not waited for is killed with it.
 struct Worker {
     pid_t pid = -1;
     int out = -1; // its standard output
     int in = -1; // its standard input
+
+    Worker() = default;
+    Worker(const Worker &) = delete;
+    Worker &operator=(const Worker &) = delete;
+    ~Worker()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        closeIn();
+        if (out >= 0)
+            ::close(out);
+    }
+    void closeIn()
+    {
+        if (in >= 0)
+            ::close(in);
+        in = -1;
+    }
+    // Waits for the end; the exit status.
+    int wait()
+    {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
 };
 
-Worker spawn(const QString &file, const QByteArray &tag, int count, int lockTimeoutMs, bool wait)
+void spawn(Worker &w, const QString &file, const QByteArray &tag, int count, int lockTimeoutMs, bool wait)
 {
-    Worker w;
     int out[2];
     int in[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0)
-        return w;
+        return;
     const QByteArray fileArg = QFile::encodeName(file);
     const QByteArray countArg = QByteArray::number(count);
     const QByteArray timeoutArg = QByteArray::number(lockTimeoutMs);
@@ -41,6 +70,7 @@ Worker spawn(const QString &file, const QByteArray &tag, int count, int lockTime
         timeoutArg.constData(), wait ? "1" : "0", nullptr };
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::dup2(in[0], STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
         ::execv(STORE_WORKER, const_cast<char *const *>(argv));
@@ -51,7 +81,6 @@ Worker spawn(const QString &file, const QByteArray &tag, int count, int lockTime
     w.pid = pid;
     w.out = out[0];
     w.in = in[1];
-    return w;
 }
 
 // Reads one line, without its line feed; false at the end of the output.
@@ -164,26 +193,24 @@ void TestResultsWriters::writersAtOnce()
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("920.14c"));
 
-    QList<Worker> pool;
+    Worker pool[writers];
     QByteArray line;
     for (int w = 0; w < writers; ++w) {
-        pool << spawn(file, "w" + QByteArray::number(w), each, 60000, true);
-        QVERIFY(pool.last().pid > 0);
-        QVERIFY(readLine(pool.last().out, line));
+        spawn(pool[w], file, "w" + QByteArray::number(w), each, 60000, true);
+        QVERIFY(pool[w].pid > 0);
+        QVERIFY(readLine(pool[w].out, line));
         QCOMPARE(line, QByteArray("ready"));
     }
     // All start storing together.
-    for (const Worker &w : pool)
-        ::close(w.in);
+    for (Worker &w : pool)
+        w.closeIn();
 
     QStringList failures;
     QSet<QByteArray> reported;
-    for (const Worker &w : pool) {
+    for (Worker &w : pool) {
         for (const QByteArray &id : reportedIds(w.out, failures))
             reported.insert(id);
-        ::close(w.out);
-        int status = 0;
-        ::waitpid(w.pid, &status, 0);
+        const int status = w.wait();
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
     }
@@ -211,20 +238,18 @@ void TestResultsWriters::writersKilledInMidStore()
     QSet<QByteArray> reported;
     int leftTemporary = 0;
     for (int k = 0; k < kills; ++k) {
-        const Worker w = spawn(file, "k" + QByteArray::number(k), 0, 10000, false);
+        Worker w;
+        spawn(w, file, "k" + QByteArray::number(k), 0, 10000, false);
         QVERIFY(w.pid > 0);
         QByteArray line;
         QVERIFY(readLine(w.out, line));
         QCOMPARE(line, QByteArray("ready"));
         QTest::qSleep(int(random.bounded(31)));
         ::kill(w.pid, SIGKILL);
-        int status = 0;
-        ::waitpid(w.pid, &status, 0);
+        w.wait();
         QStringList failures;
         for (const QByteArray &id : reportedIds(w.out, failures))
             reported.insert(id);
-        ::close(w.out);
-        ::close(w.in);
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
 
         const Contents c = readResults(file, cache);
