@@ -8,10 +8,8 @@
 
 namespace
 {
-// The page that last had the focus. Only compared, never dereferenced.
-const PageBase *lastActivePage = nullptr;
-// The page whose activation is running.
-PageBase *activatingPage = nullptr;
+// The page that last had the focus; a page clears it when it is destroyed.
+PageBase *lastActivePage = nullptr;
 // How long a late activation report of a page that handed over is ignored.
 constexpr qint64 HandOverMs = 1000;
 } // namespace
@@ -59,17 +57,14 @@ void PageBase::noteActivated()
     if (lastActivePage == this)
         return;
     lastActivePage = this;
-    PageBase *outer = activatingPage;
-    activatingPage = this;
     pageActivated();
     emit activated();
-    activatingPage = outer;
 }
 
 void PageBase::noteHandOver()
 {
-    if (activatingPage)
-        activatingPage->m_handedOver.start();
+    if (lastActivePage)
+        lastActivePage->m_handedOver.start();
 }
 
 void PageBase::showEvent(QShowEvent *event)

@@ -26,9 +26,9 @@ public:
 
     // Runs the activation if the focus came from another page.
     void noteActivated();
-    // Called when the program shows another page: a page whose activation
-    // passes the pupil straight on ignores the window system's late report
-    // of its own activation, which would otherwise run it a second time.
+    // Called when the program shows another page. The page that had the focus
+    // ignores the window system's late report of its own activation, which
+    // would otherwise run its activation a second time.
     static void noteHandOver();
 
 signals:

@@ -5,8 +5,10 @@
 #include "flow/Cp1251.h"
 #include "flow/Startup.h"
 #include "flow/TestClock.h"
+#include "ui/ClassListGrid.h"
 #include "ui/PageBase.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -121,6 +123,116 @@ private slots:
     }
     void cleanup() { m_run.reset(); }
 
+    // Answers every page from the grades to the demanding teachers the same way
+    // and returns the record's middle, from the grades to the extra
+    // disciplines, as the answers give it. The grades page shows history
+    // "НЕТ ОЦЕНКИ" and algebra "3" changed to "4"; a favourite teacher is
+    // unmarked and marked again.
+    QByteArray answerQuestionnaire(int classNumber, PageId expectedAfterDemanding)
+    {
+        const int rows = rowsOffered(classNumber);
+        const qint64 start = m_clock.localNowMs();
+        QList<int> grades(rows, 3);
+        grades[1] = 4;
+        grades[0] = 1;
+        answer(Grades, grades);
+        pressNumbered(PageId::Grades, Grades.firstButton[0] + 2);
+        m_clock.set(start + 65'500); // rounds to 66
+        press(PageId::Grades, Grades.continueButton);
+
+        QList<int> homework(rows, 6); // "90 и больше" / "90 и более"
+        homework[0] = 0;
+        answer(Homework, homework);
+        press(PageId::Homework, Homework.continueButton);
+        QList<int> distraction(rows, 5); // "Весь урок"
+        distraction[2] = 1;
+        answer(Distraction, distraction);
+        press(PageId::Distraction, Distraction.continueButton);
+        QList<int> interest(rows, 7);
+        interest[0] = 0;
+        answerDigits(Interest, InterestZero.data(), interest);
+        press(PageId::Interest, Interest.continueButton);
+        answerDigits(Extra, ExtraZero.data(), { 1, 0, 9, 4, 2 });
+        press(PageId::Extra, Extra.continueButton);
+
+        for (int b : { 4, 5, 9, 4, 4 })
+            pressNumbered(PageId::Favourite, b);
+        press(PageId::Favourite, "Button100");
+        for (int b : { 10, 1, 8 })
+            pressNumbered(PageId::Demanding, b);
+        m_clock.set(start + 600'400);
+        press(PageId::Demanding, "Button100");
+        QApplication::processEvents();
+        if (!page(expectedAfterDemanding)->isVisible())
+            return {}; // the record comparison then fails
+
+        auto bySubject = [&](auto valueOfRow) {
+            QByteArray segment;
+            for (int subject = 1; subject <= 10; ++subject)
+                segment += valueOfRow(ScreenRowOfSubject[size_t(subject - 1)]);
+            return segment;
+        };
+        auto offered = [&](int row) { return row < rows; };
+        const QByteArray gradeCaptions[] = { "2", "3", "4", "5", cp(QStringLiteral("нет")) };
+        QByteArray expected = bySubject([&](int row) {
+            if (!offered(row))
+                return field("0");
+            return gradeCaptions[row == 0 ? 2 : grades[row]] + QByteArray(11, ' ');
+        });
+        const QByteArray homeworkFields[] = { "0 ", "10", "20", "30", "40", "60", "90" };
+        expected += bySubject([&](int row) { return field(offered(row) ? homeworkFields[homework[row]] : "0 "); });
+        const QByteArray distractionFields[] = { "0 ", "5 ", "10", "20", "30", "40" };
+        expected
+            += bySubject([&](int row) { return field(offered(row) ? distractionFields[distraction[row]] : "0 "); });
+        expected += bySubject([&](int row) { return field(offered(row) ? QByteArray::number(interest[row]) : "0"); });
+        expected += field("5") + field("9") + field("4");
+        expected += field("10") + field("1") + field("8");
+        expected += field("1") + field("0") + field("9") + field("4") + field("2");
+        return expected;
+    }
+
+    void startAndChooseClass9B(bool listExpected)
+    {
+        startRun();
+        press(PageId::Intro, "AdvGlassButton1");
+        press(PageId::Coordinates, "Button9");
+        press(PageId::Coordinates, "Button13");
+        press(PageId::Coordinates, "Button21");
+        press(PageId::Coordinates, "AdvGlassButton1");
+        QApplication::processEvents();
+        QCOMPARE(page(PageId::Surname)->isVisible(), listExpected);
+    }
+
+    void pickName(PageId id, const char *grid, int row)
+    {
+        auto *g = page(id)->findChild<ClassListGrid *>(QString::fromLatin1(grid));
+        QVERIFY2(g && g->isVisible(), grid);
+        const QModelIndex index = g->model()->index(row, 0);
+        g->scrollTo(index);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
+    }
+
+    void putWorkbook(const char *fixture)
+    {
+        QFile::remove(QStringLiteral("9Б.xls"));
+        QVERIFY(QFile::copy(
+            QStringLiteral(ANKETA_TEST_DATA "/classlist/") + QLatin1String(fixture), QStringLiteral("9Б.xls")));
+    }
+
+    void pressExit(bool typedVariant, const QString &typed = QString())
+    {
+        PageBase *completion = page(PageId::Completion);
+        QVERIFY(completion->isVisible());
+        auto *surnameBox = completion->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        QCOMPARE(surnameBox->isVisibleTo(completion), typedVariant);
+        QCOMPARE(completion->findChild<QWidget *>(QStringLiteral("sLabelFX3"))->isVisibleTo(completion), !typedVariant);
+        if (typedVariant)
+            typeText(surnameBox, typed);
+        press(PageId::Completion, "AdvGlassButton1");
+        QVERIFY(m_ended);
+    }
+
+private slots:
     void runsWithoutClassList_data()
     {
         QTest::addColumn<QString>("classButton");
@@ -168,87 +280,98 @@ private slots:
         press(PageId::Coordinates, streamButton);
         press(PageId::Coordinates, sexButton);
         press(PageId::Coordinates, "AdvGlassButton1");
-
-        const int rows = rowsOffered(classNumber);
-        const qint64 start = m_clock.localNowMs();
-        // Grades: "5" everywhere but "НЕТ ОЦЕНКИ" on history and "3" then "4" on algebra.
-        QList<int> grades(rows, 3);
-        grades[1] = 4;
-        grades[0] = 1;
-        answer(Grades, grades);
-        pressNumbered(PageId::Grades, Grades.firstButton[0] + 2);
-        m_clock.set(start + 65'500); // rounds to 66
-        press(PageId::Grades, Grades.continueButton);
+        const QByteArray middle = answerQuestionnaire(classNumber, PageId::Completion);
         QVERIFY(!page(PageId::Coordinates)->isEnabled());
         QVERIFY(!page(PageId::Grades)->isEnabled());
+        pressExit(true, typed);
 
-        QList<int> homework(rows, 6); // "90 и больше" / "90 и более"
-        homework[0] = 0;
-        answer(Homework, homework);
-        press(PageId::Homework, Homework.continueButton);
-        QList<int> distraction(rows, 5); // "Весь урок"
-        distraction[2] = 1;
-        answer(Distraction, distraction);
-        press(PageId::Distraction, Distraction.continueButton);
-        QList<int> interest(rows, 7);
-        interest[0] = 0;
-        answerDigits(Interest, InterestZero.data(), interest);
-        press(PageId::Interest, Interest.continueButton);
-        answerDigits(Extra, ExtraZero.data(), { 1, 0, 9, 4, 2 });
-        press(PageId::Extra, Extra.continueButton);
-
-        // Favourite: history, biology, geography; unmark history, mark it again.
-        for (int b : { 4, 5, 9, 4, 4 })
-            pressNumbered(PageId::Favourite, b);
-        press(PageId::Favourite, "Button100");
-        for (int b : { 10, 1, 8 })
-            pressNumbered(PageId::Demanding, b);
-        m_clock.set(start + 600'400);
-        press(PageId::Demanding, "Button100");
-
-        PageBase *completion = page(PageId::Completion);
-        QVERIFY(completion->isVisible());
-        auto *surnameBox = completion->findChild<QLineEdit *>(QStringLiteral("Edit1"));
-        QVERIFY(surnameBox->isVisible());
-        typeText(surnameBox, typed);
-        press(PageId::Completion, "AdvGlassButton1");
-        QVERIFY(m_messages.errors.size() <= 1);
-        QVERIFY(m_ended);
-
-        // The expected record, field by field.
-        QByteArray expected = field(cp(typed).left(12));
-        expected += field(sexButton == "Button20" ? "1" : "0");
-        auto bySubject = [&](auto valueOfSubject) {
-            QByteArray segment;
-            for (int subject = 1; subject <= 10; ++subject)
-                segment += valueOfSubject(subject, ScreenRowOfSubject[size_t(subject - 1)]);
-            return segment;
-        };
-        auto offered = [&](int row) { return row < rows; };
-        const QByteArray gradeCaptions[] = { "2", "3", "4", "5", cp(QStringLiteral("нет")) };
-        expected += bySubject([&](int, int row) {
-            if (!offered(row))
-                return field("0");
-            const int column = row == 0 ? 2 : grades[row];
-            return gradeCaptions[column] + QByteArray(11, ' ');
-        });
-        const QByteArray homeworkFields[] = { "0 ", "10", "20", "30", "40", "60", "90" };
-        expected += bySubject([&](int, int row) { return field(offered(row) ? homeworkFields[homework[row]] : "0 "); });
-        const QByteArray distractionFields[] = { "0 ", "5 ", "10", "20", "30", "40" };
-        expected += bySubject(
-            [&](int, int row) { return field(offered(row) ? distractionFields[distraction[row]] : "0 "); });
-        expected
-            += bySubject([&](int, int row) { return field(offered(row) ? QByteArray::number(interest[row]) : "0"); });
-        expected += field("5") + field("9") + field("4");
-        expected += field("10") + field("1") + field("8");
-        expected += field("1") + field("0") + field("9") + field("4") + field("2");
-        expected += QByteArray(144, ' ');
-        expected += field("66") + field("600");
+        const QByteArray expected = field(cp(typed).left(12)) + field(sexButton == "Button20" ? "1" : "0") + middle
+            + QByteArray(144, ' ') + field("66") + field("600");
         QCOMPARE(expected.size(), 806);
-
         QCOMPARE(m_run->sheet().StreamCode, streamCode);
-        const QByteArray stored = resultsFile(fileName);
-        QCOMPARE(stored, "1\r\n" + expected + "\r\n");
+        QCOMPARE(resultsFile(fileName), "1\r\n" + expected + "\r\n");
+        QCOMPARE(m_messages.errors.size(), savePrefix.isEmpty() ? 1 : 0);
+    }
+
+    // The surname from the list, the four classmate questions with a reset and
+    // "Ни кого", and the congratulation on the completion page.
+    void runWithClassList()
+    {
+        putWorkbook("plain.xls"); // Иванов, Петрова, Сидоров, Кузнецова, Смирнов
+        startAndChooseClass9B(true);
+        pickName(PageId::Surname, "AdvStringGrid1", 3);
+        pickName(PageId::Surname, "AdvStringGrid1", 1); // the last pick counts
+        press(PageId::Surname, "AdvGlassButton1");
+        const QByteArray middle = answerQuestionnaire(9, PageId::Classmates);
+
+        const PageId q = PageId::Classmates;
+        for (int row : { 2, 0, 4 })
+            pickName(q, "AdvStringGrid1", row);
+        press(q, "AdvGlassButton1");
+        pickName(q, "AdvStringGrid2", 1);
+        pickName(q, "AdvStringGrid2", 1); // a marked row resets the question
+        press(q, "AdvGlowButton2"); // "Ни кого"
+        press(q, "AdvGlassButton2");
+        for (int row : { 3, 4 })
+            pickName(q, "AdvStringGrid3", row);
+        press(q, "AdvGlowButton3"); // two picks and nobody else
+        press(q, "AdvGlassButton3");
+        for (int row : { 4, 3, 2, 1 }) // the fourth pick is ignored
+            pickName(q, "AdvStringGrid4", row);
+        press(q, "AdvGlassButton4");
+        QApplication::processEvents();
+        QVERIFY(!page(PageId::Classmates)->isVisible());
+        pressExit(false);
+
+        const QByteArray ivanov = field(cp(QStringLiteral("Иванов")));
+        const QByteArray petrova = field(cp(QStringLiteral("Петрова")));
+        const QByteArray sidorov = field(cp(QStringLiteral("Сидоров")));
+        const QByteArray kuznetsova = field(cp(QStringLiteral("Кузнецова")));
+        const QByteArray smirnov = field(cp(QStringLiteral("Смирнов")));
+        const QByteArray blank(12, ' ');
+        const QByteArray classmates = sidorov + ivanov + smirnov + blank + blank + blank + kuznetsova + smirnov + blank
+            + smirnov + kuznetsova + sidorov;
+        const QByteArray expected = petrova + field("0") + middle + classmates + field("66") + field("600");
+        QCOMPARE(resultsFile(QStringLiteral("920.14c")), "1\r\n" + expected + "\r\n");
+    }
+
+    // The workbook is removed after the surname was picked: the classmate
+    // questions are skipped, and the surname stays the one from the list.
+    void workbookVanishesMidway()
+    {
+        putWorkbook("plain.xls");
+        startAndChooseClass9B(true);
+        pickName(PageId::Surname, "AdvStringGrid1", 4);
+        press(PageId::Surname, "AdvGlassButton1");
+        QVERIFY(QFile::remove(QStringLiteral("9Б.xls")));
+        const QByteArray middle = answerQuestionnaire(9, PageId::Completion);
+        QVERIFY(!page(PageId::Classmates)->isVisible());
+        QVERIFY(m_run->sheet().SurnameFromList);
+        pressExit(false);
+        const QByteArray expected = field(cp(QStringLiteral("Смирнов"))) + field("0") + middle + QByteArray(144, ' ')
+            + field("66") + field("600");
+        QCOMPARE(resultsFile(QStringLiteral("920.14c")), "1\r\n" + expected + "\r\n");
+    }
+
+    // The workbook appears after the class was chosen: the classmate questions
+    // are asked, and the surname is typed at the end.
+    void workbookAppearsMidway()
+    {
+        startAndChooseClass9B(false);
+        putWorkbook("plain.xls");
+        const QByteArray middle = answerQuestionnaire(9, PageId::Classmates);
+        for (const char *q : { "AdvGlowButton1", "AdvGlassButton1", "AdvGlowButton2", "AdvGlassButton2",
+                 "AdvGlowButton3", "AdvGlassButton3" })
+            press(PageId::Classmates, q);
+        pickName(PageId::Classmates, "AdvStringGrid4", 0);
+        press(PageId::Classmates, "AdvGlowButton4");
+        press(PageId::Classmates, "AdvGlassButton4");
+        pressExit(true, QStringLiteral("Орлов"));
+        const QByteArray classmates
+            = QByteArray(9 * 12, ' ') + field(cp(QStringLiteral("Иванов"))) + QByteArray(24, ' ');
+        const QByteArray expected
+            = field(cp(QStringLiteral("Орлов"))) + field("0") + middle + classmates + field("66") + field("600");
+        QCOMPARE(resultsFile(QStringLiteral("920.14c")), "1\r\n" + expected + "\r\n");
     }
 };
 
