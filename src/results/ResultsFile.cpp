@@ -407,6 +407,15 @@ StoreResult StoreRecord(const QString &fileName, const QByteArray &record, const
     mode_t mode = 0666;
     bool haveMode = false;
     if (const int err = readAll(path, old, st); err == 0) {
+        // Replacing the file would get past its protection, so honour it here: a file
+        // nobody may write was made read-only on purpose. (One only its owner may write
+        // belongs to another pupil's login and is stored into as usual.)
+        if ((st.st_mode & 0222) == 0) {
+            result.error = failure(fileName,
+                QStringLiteral("файл защищён от записи (только для чтения). "
+                               "Снимите защиту или укажите в Save.txt другую папку"));
+            return result;
+        }
         if (old.isEmpty()) {
             result.error = failure(fileName,
                 QStringLiteral("файл пуст, в нём нет строки со счётчиком записей. "

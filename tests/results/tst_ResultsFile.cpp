@@ -118,6 +118,7 @@ private slots:
     void unusablePlace();
     void temporaryFileOfKilledStore();
     void recordWithLineBreakRefused();
+    void readOnlyFileRespected();
     void writeFails_data();
     void writeFails();
     void tooManyOpenFiles();
@@ -366,6 +367,28 @@ void TestResultsFile::recordWithLineBreakRefused()
         QVERIFY2(soundMessage(r.error, m_file), qPrintable(r.error));
     }
     QCOMPARE(readBytes(m_file), good);
+}
+
+void TestResultsFile::readOnlyFileRespected()
+{
+    QVERIFY(StoreRecord(m_file, R).ok);
+    const QByteArray good = readBytes(m_file);
+    QVERIFY(QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const StoreResult r = StoreRecord(m_file, R2);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(QStringLiteral("только для чтения")), qPrintable(r.error));
+    QVERIFY2(soundMessage(r.error, m_file), qPrintable(r.error));
+    QCOMPARE(readBytes(m_file), good);
+    checkNoStrayFiles();
+
+    // Writable by its owner alone, as a file of another pupil's login is: stored, mode kept.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(m_file, ownerOnly));
+    QVERIFY(StoreRecord(m_file, R2).ok);
+    QCOMPARE(readBytes(m_file), "2" + good.mid(1) + R2 + "\r\n");
+    struct stat st = {};
+    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0604));
 }
 
 // The file system refuses the write at a given size (EFBIG through the file
