@@ -14,9 +14,16 @@
 #include <QSvgRenderer>
 #include <QThread>
 
+static void loadSplashPicture()
+{
+    // The picture lives in a static library, whose resources must be registered by hand.
+    Q_INIT_RESOURCE(splash);
+}
+
 TForm0_Zastavka::TForm0_Zastavka()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
+    loadSplashPicture();
     setWindowTitle(QStringLiteral("Заставка"));
     setFixedSize(754, 361);
     Controls::fill(this, QColor(0x00, 0x40, 0x40));

@@ -94,6 +94,8 @@ TForm8_Coord::TForm8_Coord(Session &session)
     m_continue = new GlassButton(this, "AdvGlassButton1", QStringLiteral("Продолжить"), QRect(344, 675, 280, 37),
         Controls::font(QStringLiteral("Arial"), 21, true));
     connect(m_continue, &QPushButton::clicked, this, &TForm8_Coord::AdvGlassButton1Click);
+    for (const char *heading : { "Label1", "Label2", "Label3", "Label6" })
+        Controls::fitToLabel(findChild<QLabel *>(QString::fromLatin1(heading)));
 
     for (int i = 0; i < int(Coordinates::ClassCaptions.size()); ++i) {
         QPushButton *b = Controls::button(classRow, ClassButtons[i].name,

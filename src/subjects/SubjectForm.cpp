@@ -18,28 +18,10 @@ constexpr int ButtonHeight = 25;
 constexpr int NameFontPixels = 24;
 constexpr int HeaderFontPixels = 19;
 
-// Where the page's face is missing a wider one stands in: a text's font is
-// made smaller until the text fits its control instead of being cut off.
-constexpr int SmallestFontPixels = 8;
-
-QFont fitted(QFont font, const QString &text, const QSize &room, bool wrap = false)
-{
-    while (font.pixelSize() > SmallestFontPixels) {
-        const QFontMetrics m(font);
-        const bool fits = wrap
-            ? m.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text).height() <= room.height()
-            : m.horizontalAdvance(text) <= room.width();
-        if (fits)
-            break;
-        font.setPixelSize(font.pixelSize() - 1);
-    }
-    return font;
-}
-
 void setFittedText(QLabel *label, const QString &text, const QFont &font)
 {
     label->setText(text);
-    label->setFont(fitted(font, text, label->size()));
+    label->setFont(Controls::fitted(font, text, label->size()));
 }
 
 QWidget *makePanel(QWidget *parent, const PanelLayout &p)
@@ -85,7 +67,7 @@ void SubjectForm::build()
         Controls::font(Face, HeaderFontPixels, true, false, l.questionUnderlined));
     questionLabel->setWordWrap(true);
     questionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    questionLabel->setFont(fitted(questionLabel->font(), question, questionRect.size(), true));
+    questionLabel->setFont(Controls::fitted(questionLabel->font(), question, questionRect.size(), true));
 
     QWidget *names = makePanel(this, l.names);
     QWidget *options = makePanel(this, l.options);
@@ -105,7 +87,8 @@ void SubjectForm::build()
             const OptionColumn &col = l.columns[size_t(c)];
             const int width = (position == 1 && col.firstRowWidth) ? col.firstRowWidth : col.width;
             const QString caption = m_model.caption(position, c);
-            const QFont font = fitted(Controls::font(Face, col.fontPixels, col.bold), caption, QSize(width - 6, 0));
+            const QFont font
+                = Controls::fitted(Controls::font(Face, col.fontPixels, col.bold), caption, QSize(width - 6, 0));
             QPushButton *b = Controls::button(
                 options, buttonName(row, c).constData(), caption, QRect(col.x, row.top, width, ButtonHeight), font);
             connect(b, &QPushButton::clicked, this, [this, position, c] { ButtonClick(position, c); });

@@ -28,23 +28,10 @@ QByteArray controlName(const char *kind, int number)
     return QByteArray(kind) + QByteArray::number(number);
 }
 
-int widestLine(const QFont &font, const QString &text)
-{
-    const QFontMetrics metrics(font);
-    int widest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = qMax(widest, metrics.horizontalAdvance(line));
-    return widest;
-}
-
-// Where the face is missing, a wider one stands in for it; a smaller size
-// keeps every character of the text inside its box.
+// A smaller size keeps every character of the text inside its box.
 void fitWidth(QLabel *label, const QString &widestText, int width)
 {
-    QFont font = label->font();
-    while (font.pixelSize() > 9 && widestLine(font, widestText) > width)
-        font.setPixelSize(font.pixelSize() - 1);
-    label->setFont(font);
+    label->setFont(Controls::fitted(label->font(), widestText, QSize(width, 0)));
 }
 
 void fitWidth(QLabel *label, int width)

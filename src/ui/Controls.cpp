@@ -12,7 +12,7 @@ QFont font(const QString &family, int pixelHeight, bool bold, bool italic, bool 
     // The pages were laid out for the Windows faces; Liberation Sans keeps
     // Arial's metrics and comes closest for the others.
     static const bool substituted = [] {
-        for (const char *face : {"Arial", "MS Sans Serif", "Tahoma"})
+        for (const char *face : { "Arial", "MS Sans Serif", "Tahoma" })
             QFont::insertSubstitution(QString::fromLatin1(face), QStringLiteral("Liberation Sans"));
         return true;
     }();
@@ -23,6 +23,32 @@ QFont font(const QString &family, int pixelHeight, bool bold, bool italic, bool 
     f.setItalic(italic);
     f.setUnderline(underline);
     return f;
+}
+
+QFont fitted(QFont font, const QString &text, const QSize &room, bool wrap)
+{
+    constexpr int SmallestPixels = 8;
+    while (font.pixelSize() > SmallestPixels) {
+        const QFontMetrics m(font);
+        bool fits;
+        if (wrap) {
+            fits = m.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text).height() <= room.height();
+        } else {
+            int widest = 0;
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                widest = qMax(widest, m.horizontalAdvance(line));
+            fits = widest <= room.width();
+        }
+        if (fits)
+            break;
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
+void fitToLabel(QLabel *label)
+{
+    label->setFont(fitted(label->font(), label->text(), label->size(), label->wordWrap()));
 }
 
 void fill(QWidget *widget, const QColor &color)

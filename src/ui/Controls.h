@@ -18,6 +18,12 @@ namespace Controls
 // A face at a character height in pixels.
 QFont font(const QString &family, int pixelHeight, bool bold = false, bool italic = false, bool underline = false);
 
+// Where a face is missing a wider one stands in: the font is made smaller,
+// down to a floor, until the text fits the room (each line, or wrapped).
+QFont fitted(QFont font, const QString &text, const QSize &room, bool wrap = false);
+// Shrinks a label's font until its text fits the label.
+void fitToLabel(QLabel *label);
+
 // Fills a widget with a flat colour.
 void fill(QWidget *widget, const QColor &color);
 // A panel: a flat fill, optionally a single-line border.
