@@ -133,6 +133,7 @@ void TestClassmateChoice::surnameLoadFillsClassmateRowsTheyHave()
 void TestClassmateChoice::classmateLoadTakesEveryRowAndKeepsMarks()
 {
     ClassListCells cells;
+    cells.setRowCount(36);
     cells.marks[3] = "2";
     cells.marks[35] = "1";
     ClassListReader::ClassList list = pupils(36);
@@ -142,6 +143,7 @@ void TestClassmateChoice::classmateLoadTakesEveryRowAndKeepsMarks()
     QCOMPARE(cells.names.at(35), nameOfRow(35));
     QCOMPARE(cells.names.at(7), QByteArray());
     QCOMPARE(cells.marks.at(3), QByteArray("2"));
+    QCOMPARE(cells.marks.at(35), QByteArray("1"));
 
     ClassListLoad::fillClassmates(pupils(5), cells);
     QCOMPARE(cells.rowCount(), 5);
