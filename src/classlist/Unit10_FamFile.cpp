@@ -12,7 +12,6 @@
 #include "ui/Messages.h"
 
 #include <QLineEdit>
-#include <QScopedValueRollback>
 
 TForm_FamFile::TForm_FamFile(Session &session)
     : PageBase(
@@ -58,24 +57,16 @@ void TForm_FamFile::pageActivated()
 
 void TForm_FamFile::LoadClassList()
 {
-    // An activation while the error box of this load is open must not start another.
-    if (m_loading)
+    const std::optional<ClassListReader::ClassList> list = readClassList(*this, m_loading);
+    if (!list)
         return;
-    QScopedValueRollback guard(m_loading, true);
-
-    const ClassListReader::Result result
-        = ClassListReader::read(ClassListLoad::workbookPath(session().sheet.ClassListFile));
-    if (!result.ok) {
-        session().messages.error(this, ClassListLoad::errorText(result.error));
-        return;
-    }
     auto *classmates = qobject_cast<TForm_Psychology1 *>(session().pages.page(PageId::Classmates));
     std::array<ClassListCells *, 4> targets {};
     if (classmates) {
         for (int q = 0; q < ClassmateChoice::Questions; ++q)
             targets[size_t(q)] = &classmates->choice().cells(q);
     }
-    ClassListLoad::fillFromList(result.list, m_cells, targets);
+    ClassListLoad::fillFromList(*list, m_cells, targets);
     showCells();
     if (classmates)
         classmates->showChoice();

@@ -142,23 +142,29 @@ void TForm_Psychology1::pageActivated()
     LoadClassmateLists();
 }
 
+std::optional<ClassListReader::ClassList> readClassList(PageBase &page, bool &loading)
+{
+    if (loading)
+        return std::nullopt;
+    QScopedValueRollback guard(loading, true);
+    Session &session = page.session();
+    ClassListReader::Result result = ClassListReader::read(ClassListLoad::workbookPath(session.sheet.ClassListFile));
+    if (!result.ok) {
+        session.messages.error(&page, ClassListLoad::errorText(result.error));
+        return std::nullopt;
+    }
+    return std::move(result.list);
+}
+
 void TForm_Psychology1::LoadClassmateLists()
 {
-    // An activation while the error box of this load is open must not start another.
-    if (m_loading)
+    const std::optional<ClassListReader::ClassList> list = readClassList(*this, m_loading);
+    if (!list)
         return;
-    QScopedValueRollback guard(m_loading, true);
-
-    const ClassListReader::Result result
-        = ClassListReader::read(ClassListLoad::workbookPath(session().sheet.ClassListFile));
-    if (!result.ok) {
-        session().messages.error(this, ClassListLoad::errorText(result.error));
-        return;
-    }
     // The names come from this reading of the workbook, so that a list that
     // appeared after the surname page was passed by still shows its names.
     for (int q = 0; q < ClassmateChoice::Questions; ++q)
-        ClassListLoad::fillClassmates(result.list, m_choice.cells(q));
+        ClassListLoad::fillClassmates(*list, m_choice.cells(q));
     showChoice();
 }
 

@@ -4,10 +4,16 @@
 #include "ui/PageBase.h"
 
 #include <array>
+#include <optional>
 
 class ClassListGrid;
 class GlassButton;
 class QPushButton;
+
+// Reads the class's workbook from the working directory, where ClassListExists
+// looks. A failure is shown in one error box; a call made while that box is
+// open (the page activated again under it) reads nothing.
+std::optional<ClassListReader::ClassList> readClassList(PageBase &page, bool &loading);
 
 // The classmate choice page: four sociometric questions side by side, each
 // answered by up to three classmates picked from its copy of the class list.
