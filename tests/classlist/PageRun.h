@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestMessages.h"
+#include "Text1251.h"
 #include "classlist/Unit10_FamFile.h"
 #include "classlist/Unit_Psychology1.h"
 #include "flow/AnswerSheet.h"
@@ -19,11 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-
-inline QByteArray cp(const char *utf8)
-{
-    return Cp1251::fromUnicode(QString::fromUtf8(utf8));
-}
 
 // The completion page as the class list pages see it: a page with a surname box.
 class CompletionStandIn : public PageBase

@@ -1,3 +1,4 @@
+#include "Text1251.h"
 #include "classlist/ClassListCells.h"
 #include "classlist/ClassmateChoice.h"
 #include "flow/Cp1251.h"
@@ -6,11 +7,6 @@
 
 namespace
 {
-
-QByteArray cp(const char *utf8)
-{
-    return Cp1251::fromUnicode(QString::fromUtf8(utf8));
-}
 
 QByteArray spaces(int n)
 {

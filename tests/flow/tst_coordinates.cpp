@@ -1,4 +1,5 @@
 #include "TestMessages.h"
+#include "Text1251.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Coordinates.h"
 #include "flow/Cp1251.h"
@@ -12,14 +13,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace
-{
-QByteArray cp(const char *utf8)
-{
-    return Cp1251::fromUnicode(QString::fromUtf8(utf8));
-}
-} // namespace
 
 class CoordinatesTest : public QObject
 {

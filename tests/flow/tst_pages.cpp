@@ -1,6 +1,7 @@
 // The intro and completion pages, and the rules every page shares:
 // activation, the close rule and the modal showing.
 #include "TestMessages.h"
+#include "Text1251.h"
 #include "TypeText.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
@@ -18,11 +19,6 @@
 
 namespace
 {
-
-QByteArray cp(const char *utf8)
-{
-    return Cp1251::fromUnicode(QString::fromUtf8(utf8));
-}
 
 // A page with nothing on it, standing in for a page these tests do not need.
 class StandIn : public PageBase

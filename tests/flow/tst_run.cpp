@@ -1,6 +1,7 @@
 // Whole runs of the questionnaire in one process: the pupil's presses by
 // control name, from the intro page to the stored results file.
 #include "TestMessages.h"
+#include "Text1251.h"
 #include "TypeText.h"
 #include "flow/Cp1251.h"
 #include "flow/Startup.h"
@@ -18,11 +19,6 @@
 
 namespace
 {
-
-QByteArray cp(const QString &text)
-{
-    return Cp1251::fromUnicode(text);
-}
 
 QByteArray field(const QByteArray &value, int width = 12)
 {

@@ -1,3 +1,4 @@
+#include "Text1251.h"
 #include "flow/Cp1251.h"
 #include "flow/Settings.h"
 
@@ -9,9 +10,6 @@
 class SettingsTest : public QObject
 {
     Q_OBJECT
-private:
-    QByteArray cp(const char *utf8) { return Cp1251::fromUnicode(QString::fromUtf8(utf8)); }
-
 private slots:
     void firstLineIsThePrefix_data()
     {

@@ -1,3 +1,4 @@
+#include "Text1251.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
 #include "results/ResultRecord.h"
@@ -8,11 +9,6 @@ using namespace ResultRecord;
 
 namespace
 {
-
-QByteArray cp(const QString &text)
-{
-    return Cp1251::fromUnicode(text);
-}
 
 QByteArray field(const QByteArray &value)
 {

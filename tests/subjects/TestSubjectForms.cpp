@@ -1,4 +1,5 @@
 #include "SubjectPageFixture.h"
+#include "Text1251.h"
 #include "flow/Cp1251.h"
 #include "ui/ClockBox.h"
 #include "ui/GlassButton.h"
@@ -8,11 +9,6 @@
 
 namespace
 {
-
-QByteArray cp(const char *utf8)
-{
-    return Cp1251::fromUnicode(QString::fromUtf8(utf8));
-}
 
 QByteArray fields(std::initializer_list<const char *> texts, int padding)
 {

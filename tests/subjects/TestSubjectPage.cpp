@@ -1,3 +1,4 @@
+#include "Text1251.h"
 #include "flow/Cp1251.h"
 #include "subjects/SubjectPage.h"
 
@@ -5,11 +6,6 @@
 
 namespace
 {
-
-QByteArray cp(const char *utf8)
-{
-    return Cp1251::fromUnicode(QString::fromUtf8(utf8));
-}
 
 // Each text followed by `padding` spaces.
 QByteArray fields(std::initializer_list<const char *> texts, int padding)
