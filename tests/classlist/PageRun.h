@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestMessages.h"
+#include "TestSession.h"
 #include "Text1251.h"
 #include "classlist/Unit10_FamFile.h"
 #include "classlist/Unit_Psychology1.h"
@@ -37,15 +38,9 @@ public:
 
 // One pupil's run of class 9 "Б" in a fresh working directory, with the
 // pages a test asks for.
-struct PageRun {
+struct PageRun : TestSession {
     QTemporaryDir dir;
     QString previousDir = QDir::currentPath();
-    AnswerSheet sheet;
-    ManualClock clock;
-    TestMessages messages;
-    int endRequests = 0;
-    PageSequence pages { sheet, [this] { ++endRequests; } };
-    Session session { sheet, clock, pages, messages };
     std::unique_ptr<CompletionStandIn> completion;
     std::unique_ptr<TForm_Psychology1> classmates;
     std::unique_ptr<TForm_FamFile> surname;

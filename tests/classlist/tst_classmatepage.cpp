@@ -285,7 +285,7 @@ void TestClassmatePage::closingHidesThePage()
     run.show(PageId::Classmates);
     QVERIFY(run.classmates->close());
     QVERIFY(!run.classmates->isVisible());
-    QCOMPARE(run.endRequests, 0);
+    QCOMPARE(run.ends, 0);
 }
 
 QTEST_MAIN(TestClassmatePage)

@@ -208,7 +208,7 @@ void TestSurnamePage::closingHidesThePage()
     run.show(PageId::Surname);
     QVERIFY(run.surname->close());
     QVERIFY(!run.surname->isVisible());
-    QCOMPARE(run.endRequests, 0);
+    QCOMPARE(run.ends, 0);
     // The page beneath gets the focus; shown again, the page loads again.
     QVERIFY(run.workbook("gap.xls"));
     run.completion->noteActivated();

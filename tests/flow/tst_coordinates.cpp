@@ -1,4 +1,4 @@
-#include "TestMessages.h"
+#include "TestSession.h"
 #include "Text1251.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Coordinates.h"
@@ -18,12 +18,7 @@ class CoordinatesTest : public QObject
 {
     Q_OBJECT
 private:
-    struct Fixture {
-        AnswerSheet sheet;
-        ManualClock clock;
-        TestMessages messages;
-        PageSequence pages { sheet, [] {} };
-        Session session { sheet, clock, pages, messages };
+    struct Fixture : TestSession {
         TForm8_Coord page { session };
         Fixture() { pages.add(&page); }
         void press(const char *name)

@@ -1,6 +1,6 @@
 // The intro and completion pages, and the rules every page shares:
 // activation, the close rule and the modal showing.
-#include "TestMessages.h"
+#include "TestSession.h"
 #include "Text1251.h"
 #include "TypeText.h"
 #include "flow/AnswerSheet.h"
@@ -34,14 +34,7 @@ protected:
     void pageActivated() override { ++activations; }
 };
 
-struct Fixture {
-    AnswerSheet sheet;
-    ManualClock clock { 1'000'000 };
-    TestMessages messages;
-    int ends = 0;
-    PageSequence pages { sheet, [this] { ++ends; } };
-    Session session { sheet, clock, pages, messages };
-};
+using Fixture = TestSession;
 
 void writeFile(const QString &name, const QByteArray &content)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestMessages.h"
+#include "TestSession.h"
 #include "flow/AnswerSheet.h"
 #include "flow/PageSequence.h"
 #include "flow/Session.h"
@@ -17,18 +18,13 @@
 
 // One question page alone in a run: the sequence holds only this page, so the
 // pages it shows next are just logged in shown().
-struct SubjectPageFixture {
+struct SubjectPageFixture : TestSession {
     static constexpr qint64 StartMs = 1'700'000'000'000;
 
-    bool ended = false;
-    AnswerSheet sheet;
-    ManualClock clock { StartMs };
-    PageSequence pages { sheet, [this] { ended = true; } };
-    TestMessages messages;
-    Session session { sheet, clock, pages, messages };
     std::unique_ptr<SubjectForm> page;
 
     SubjectPageFixture(PageId id, const QByteArray &classNumber)
+        : TestSession(StartMs)
     {
         sheet.ClassNumber = classNumber;
         switch (id) {

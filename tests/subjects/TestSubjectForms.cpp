@@ -10,14 +10,6 @@
 namespace
 {
 
-QByteArray fields(std::initializer_list<const char *> texts, int padding)
-{
-    QByteArray out;
-    for (const char *t : texts)
-        out += cp(t) + QByteArray(padding, ' ');
-    return out;
-}
-
 // The controls of one row as the pages name them, in screen order.
 struct RowControls {
     const char *name;
@@ -392,7 +384,7 @@ void TestSubjectForms::gradesClock()
     // The modal homework page leaves the grades page open but unusable.
     QVERIFY(f.page->isVisible());
     QVERIFY(!f.page->isEnabled());
-    QVERIFY(!f.ended);
+    QCOMPARE(f.ends, 0);
 }
 
 void TestSubjectForms::gradesAnswerChangedBeforeContinue()
@@ -481,7 +473,7 @@ void TestSubjectForms::closingEndsProgram()
     SubjectPageFixture f(PageId::Interest, "8");
     f.show();
     f.page->close();
-    QVERIFY(f.ended);
+    QCOMPARE(f.ends, 1);
     QVERIFY(f.sheet.InterestText.isEmpty());
 }
 

@@ -7,15 +7,6 @@
 namespace
 {
 
-// Each text followed by `padding` spaces.
-QByteArray fields(std::initializer_list<const char *> texts, int padding)
-{
-    QByteArray out;
-    for (const char *t : texts)
-        out += cp(t) + QByteArray(padding, ' ');
-    return out;
-}
-
 const SubjectQuestion *questionNamed(const QByteArray &name)
 {
     if (name == "grades")

@@ -1,4 +1,5 @@
 #include "TestMessages.h"
+#include "TestSession.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
 #include "flow/PageSequence.h"
@@ -51,17 +52,12 @@ private:
 
 // One run's shared state with both teacher pages, created before the class is
 // known, as at start-up.
-struct Run {
-    AnswerSheet sheet;
-    ManualClock clock { 5'000'000 };
-    TestMessages messages;
-    int ends = 0;
-    PageSequence pages { sheet, [this] { ++ends; } };
-    Session session { sheet, clock, pages, messages };
+struct Run : TestSession {
     std::unique_ptr<TForm5_Love> love;
     std::unique_ptr<TForm6_Treb> treb;
 
     Run()
+        : TestSession(5'000'000)
     {
         love = std::make_unique<TForm5_Love>(session);
         treb = std::make_unique<TForm6_Treb>(session);
