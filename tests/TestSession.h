@@ -1,14 +1,15 @@
 #pragma once
 
 #include "TestMessages.h"
+#include "app/PageFlow.h"
+#include "classlist/ClassListState.h"
 #include "flow/AnswerSheet.h"
-#include "flow/PageSequence.h"
-#include "flow/Session.h"
 #include "flow/TestClock.h"
+#include "pages/Session.h"
 
 // What pages are given in a test: a fresh answer sheet, a clock the test sets,
-// a sequence holding only the pages the test adds (the others are just logged
-// in shown()), recorded message boxes, and a count of end requests.
+// a page flow holding only the pages the test adds (the others are just
+// logged in shown()), recorded message boxes, and a count of end requests.
 struct TestSession {
     explicit TestSession(qint64 startMs = 1'000'000)
         : clock(startMs)
@@ -18,7 +19,8 @@ struct TestSession {
     AnswerSheet sheet;
     ManualClock clock;
     TestMessages messages;
+    ClassListState classList;
     int ends = 0;
-    PageSequence pages { sheet, [this] { ++ends; } };
-    Session session { sheet, clock, pages, messages };
+    PageFlow pages { sheet, classList, [this] { ++ends; } };
+    Session session { sheet, clock, messages, classList };
 };

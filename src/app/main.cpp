@@ -1,6 +1,6 @@
-#include "flow/Startup.h"
+#include "Questionnaire.h"
+#include "flow/SplashPage.h"
 #include "flow/TestClock.h"
-#include "flow/Unit0_Zastavka.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -9,8 +9,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     {
-        TForm0_Zastavka splash;
-        splash.showFor(Startup::SplashMilliseconds);
+        SplashPage splash;
+        splash.showFor(Questionnaire::SplashMilliseconds);
     }
     SystemClock clock;
     BoxMessages messages;

@@ -55,5 +55,4 @@ void Coordinates::chooseSex(int index)
 void Coordinates::confirm()
 {
     m_sheet.ClassNumber = m_classEcho;
-    m_sheet.formClassListFile();
 }

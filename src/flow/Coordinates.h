@@ -36,7 +36,7 @@ public:
     void chooseClass(int index);
     void chooseStream(int index);
     void chooseSex(int index);
-    // Copies the class echo into ClassNumber and forms ClassListFile.
+    // Copies the class echo into ClassNumber.
     void confirm();
 
     const QByteArray &classEcho() const { return m_classEcho; }

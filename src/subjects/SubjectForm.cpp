@@ -1,7 +1,6 @@
 #include "SubjectForm.h"
 
 #include "flow/Cp1251.h"
-#include "flow/PageSequence.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
@@ -48,7 +47,7 @@ QRect levelWith(const SubjectFormLayout &l, const PanelLayout &panel, int button
 
 SubjectForm::SubjectForm(Session &session, const SubjectFormLayout &layout)
     : PageBase(
-        session, layout.id, QString::fromUtf8(layout.title), layout.client, Frame::Dialog, CloseRule::EndsProgram)
+        session, layout.id, QString::fromUtf8(layout.title), layout.client, Frame::Dialog)
     , m_layout(layout)
     , m_model(layout.question)
 {
@@ -143,9 +142,6 @@ void SubjectForm::AdvGlassButton1Click()
     if (!m_model.continueVisible())
         return;
     beforeSegment();
-    session().sheet.*m_layout.segment = m_model.segment();
-    if (m_layout.nextModal)
-        session().pages.ShowPageModal(m_layout.next);
-    else
-        session().pages.ShowPage(m_layout.next);
+    session().sheet.*m_layout.segment = m_model.segment(session().sheet.ClassNumber);
+    done();
 }

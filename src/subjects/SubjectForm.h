@@ -2,7 +2,7 @@
 
 #include "SubjectPage.h"
 #include "flow/AnswerSheet.h"
-#include "ui/PageBase.h"
+#include "pages/PageBase.h"
 
 #include <QFont>
 #include <QList>
@@ -65,8 +65,6 @@ struct SubjectFormLayout {
     const char *continueName;
     QRect continueRect;
     QByteArray AnswerSheet::*segment;
-    PageId next;
-    bool nextModal;
 };
 
 // A question page: the rows of names, option buttons and answers, the clock,

@@ -3,6 +3,7 @@
 #include "SubjectCatalogue.h"
 #include "flow/Cp1251.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -107,15 +108,23 @@ bool SubjectPage::studied(int position, const QByteArray &classNumber) const
     return SubjectCatalogue::classValue(classNumber) >= SubjectCatalogue::byScreenPosition(position).minClass;
 }
 
-bool SubjectPage::allStudiedAnswered(const QByteArray &classNumber) const
+bool SubjectPage::answeredExcept(std::initializer_list<int> skipped) const
 {
     for (int p = 1; p <= rowCount(); ++p) {
-        if (studied(p, classNumber) && !row(p).answered)
+        if (!row(p).answered && std::find(skipped.begin(), skipped.end(), p) == skipped.end())
             return false;
     }
     return true;
 }
 
+void SubjectPage::notApplicable(int position)
+{
+    m_rows[position - 1].answer = cp1251(m_question.notApplicable);
+}
+
+// The step of each row, by screen position. Each step reads the class as it
+// is at the press, so the continue button never shows over a row holding "-"
+// whatever the class did since the earlier rows were answered.
 bool SubjectPage::answer(int position, int column, const QByteArray &classNumber)
 {
     if (position < 1 || position > rowCount() || column < 0 || column >= optionCount())
@@ -125,17 +134,35 @@ bool SubjectPage::answer(int position, int column, const QByteArray &classNumber
         return false;
     current.answer = cp1251(m_question.options[size_t(column)].stored);
 
-    // Offer the next row the class studies; the rows skipped on the way record
-    // the not-applicable text (physics and chemistry below their classes).
-    for (int next = position + 1; next <= rowCount(); ++next) {
-        if (studied(next, classNumber)) {
-            m_rows[next - 1].offered = true;
-            break;
+    const auto offer = [this](int p) { m_rows[p - 1].offered = true; };
+    const int value = SubjectCatalogue::classValue(classNumber);
+    bool complete = false;
+    if (m_question.rows == RowSet::ExtraDisciplines || position < Informatics) {
+        if (position < rowCount())
+            offer(position + 1);
+        current.answered = true;
+        complete = answeredExcept({});
+    } else if (position == Informatics) {
+        current.answered = true;
+        if (value > 6)
+            offer(Physics);
+        if (classNumber == "5" || classNumber == "6") {
+            notApplicable(Physics);
+            notApplicable(Chemistry);
         }
-        m_rows[next - 1].answer = cp1251(m_question.notApplicable);
+        complete = (value > 6 && answeredExcept({})) || (value < 7 && answeredExcept({ Physics, Chemistry }));
+    } else if (position == Physics) {
+        if (classNumber == "7")
+            notApplicable(Chemistry);
+        if (value > 7)
+            offer(Chemistry);
+        current.answered = true;
+        complete = answeredExcept({}) || (value == 7 && answeredExcept({ Chemistry }));
+    } else {
+        current.answered = true;
+        complete = answeredExcept({});
     }
-    current.answered = true;
-    if (allStudiedAnswered(classNumber))
+    if (complete)
         m_continueVisible = true;
     return true;
 }
@@ -155,10 +182,17 @@ QByteArray SubjectPage::field(const QByteArray &answer) const
     return f + QByteArray(rule.padding, ' ');
 }
 
-QByteArray SubjectPage::segment() const
+QByteArray SubjectPage::segment(const QByteArray &classNumber) const
 {
+    QList<QByteArray> texts(rowCount());
+    for (int p = 1; p <= rowCount(); ++p) {
+        // A subject the class does not study records the not-applicable text,
+        // even when the row was answered while another class was chosen.
+        const bool studiedNow = studied(p, classNumber);
+        texts[recordPlace(p) - 1] = studiedNow ? row(p).answer : cp1251(m_question.notApplicable);
+    }
     QByteArray out;
-    for (const QByteArray &a : answers())
+    for (const QByteArray &a : texts)
         out += field(a);
     return out;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <initializer_list>
 #include <span>
 
 // The question pages that walk the pupil down a fixed list of rows: the four
@@ -89,13 +90,20 @@ public:
 
     // The answer texts in record order.
     QList<QByteArray> answers() const;
-    // The page's segment of the answer sheet.
-    QByteArray segment() const;
+    // The page's segment of the answer sheet for the class chosen now.
+    QByteArray segment(const QByteArray &classNumber) const;
     QByteArray field(const QByteArray &answer) const;
 
 private:
+    // The screen positions of the rows with class rules of their own.
+    static constexpr int Informatics = 8;
+    static constexpr int Physics = 9;
+    static constexpr int Chemistry = 10;
+
     bool studied(int position, const QByteArray &classNumber) const;
-    bool allStudiedAnswered(const QByteArray &classNumber) const;
+    // Whether every row but the given screen positions is answered.
+    bool answeredExcept(std::initializer_list<int> skipped) const;
+    void notApplicable(int position);
 
     const SubjectQuestion &m_question;
     QList<SubjectRow> m_rows;

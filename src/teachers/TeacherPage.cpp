@@ -49,7 +49,7 @@ int roomRight(const QLabel *label)
 
 TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
     : PageBase(
-        session, layout.id, QString::fromUtf8(layout.title), layout.client, Frame::Dialog, CloseRule::EndsProgram)
+        session, layout.id, QString::fromUtf8(layout.title), layout.client, Frame::Dialog)
 {
     QWidget *header = Controls::panel(this, "Panel1", layout.panel1, Dark);
     QWidget *buttons = Controls::panel(this, "Panel2", layout.panel2, Dark);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TeacherChoice.h"
-#include "ui/PageBase.h"
+#include "pages/PageBase.h"
 
 #include <QPoint>
 #include <QRect>

@@ -35,7 +35,7 @@ private slots:
     void fourQuestionsGiveClassmatesText();
     void missingWorkbookGoesToCompletion();
     void repeatedActivationClearsPicksAndMarks();
-    void failingLoadShowsOneErrorAndStaysUsable();
+    void failingLoadPassesThePupilOn();
     void listAppearingLateStillShowsNames();
     void resetClearsMarksBeyondRow36();
     void closingHidesThePage();
@@ -44,11 +44,10 @@ private slots:
 void TestClassmatePage::layout()
 {
     PageRun run(PageRun::Classmates);
-    TForm_Psychology1 *page = run.classmates.get();
+    ClassmatePage *page = run.classmates.get();
     QCOMPARE(page->windowTitle(), QStringLiteral("Form_Psychology1"));
     QCOMPARE(page->size(), QSize(1134, 815));
     QCOMPARE(page->id(), PageId::Classmates);
-    QCOMPARE(page->closeRule(), PageBase::CloseRule::HidesPage);
     QCOMPARE(page->palette().color(QPalette::Window), QColor(0x1A, 0x21, 0x28));
 
     const struct {
@@ -117,49 +116,49 @@ void TestClassmatePage::fourQuestionsGiveClassmatesText()
     QVERIFY(run.workbook("long40.xls"));
     run.show(PageId::Surname);
     run.show(PageId::Classmates);
-    TForm_Psychology1 *page = run.classmates.get();
+    ClassmatePage *page = run.classmates.get();
     ClassListGrid *g1 = grid(page, "AdvStringGrid1");
     QCOMPARE(g1->rowCount(), 40);
 
     // Question 1: rows 5, 2, 9 are numbered 1, 2, 3; a fourth pick is ignored.
-    QVERIFY(!clickButton(page, "AdvGlassButton1"));
+    QVERIFY(!press(page, "AdvGlassButton1"));
     for (int row : { 5, 2, 9 })
-        QVERIFY(clickName(page, "AdvStringGrid1", row));
-    QVERIFY(clickName(page, "AdvStringGrid1", 7));
+        QVERIFY(pick(page, "AdvStringGrid1", row));
+    QVERIFY(pick(page, "AdvStringGrid1", 7));
     QCOMPARE(marks(g1), marksWith(40, { { 5, "1" }, { 2, "2" }, { 9, "3" } }));
-    QVERIFY(!clickButton(page, "AdvStringGrid2"));
-    QVERIFY(clickButton(page, "AdvGlassButton1"));
+    QVERIFY(!press(page, "AdvStringGrid2"));
+    QVERIFY(press(page, "AdvGlassButton1"));
 
     // Question 2: two picks, a reset through a marked row, "Ни кого", one new pick.
     ClassListGrid *g2 = grid(page, "AdvStringGrid2");
-    QVERIFY(clickName(page, "AdvStringGrid2", 0));
-    QVERIFY(clickName(page, "AdvStringGrid2", 1));
-    QVERIFY(clickName(page, "AdvStringGrid2", 0));
+    QVERIFY(pick(page, "AdvStringGrid2", 0));
+    QVERIFY(pick(page, "AdvStringGrid2", 1));
+    QVERIFY(pick(page, "AdvStringGrid2", 0));
     QCOMPARE(marks(g2), marksWith(40, {}));
-    QVERIFY(!clickButton(page, "AdvGlassButton2"));
-    QVERIFY(clickButton(page, "AdvGlowButton2"));
-    QVERIFY(clickName(page, "AdvStringGrid2", 12));
+    QVERIFY(!press(page, "AdvGlassButton2"));
+    QVERIFY(press(page, "AdvGlowButton2"));
+    QVERIFY(pick(page, "AdvStringGrid2", 12));
     QCOMPARE(marks(g2), marksWith(40, { { 12, "1" } }));
-    QVERIFY(clickButton(page, "AdvGlassButton2"));
+    QVERIFY(press(page, "AdvGlassButton2"));
 
     // Question 3: nobody.
-    QVERIFY(clickButton(page, "AdvGlowButton3"));
-    QVERIFY(clickButton(page, "AdvGlassButton3"));
+    QVERIFY(press(page, "AdvGlowButton3"));
+    QVERIFY(press(page, "AdvGlassButton3"));
 
     // Question 4: picks below row 33, reached by scrolling.
     for (int row : { 38, 39, 20 })
-        QVERIFY(clickName(page, "AdvStringGrid4", row));
+        QVERIFY(pick(page, "AdvStringGrid4", row));
 
     // Question 1 can still be changed: reset it and pick once more.
-    QVERIFY(clickName(page, "AdvStringGrid1", 2));
-    QVERIFY(clickName(page, "AdvStringGrid1", 30));
+    QVERIFY(pick(page, "AdvStringGrid1", 2));
+    QVERIFY(pick(page, "AdvStringGrid1", 30));
     QCOMPARE(marks(g1), marksWith(40, { { 30, "1" } }));
 
     // Every panel stays revealed.
     for (const char *panel : { "Panel2", "Panel3", "Panel4", "Panel5" })
         QVERIFY(page->findChild<QWidget *>(QString::fromLatin1(panel))->isVisible());
 
-    QVERIFY(clickButton(page, "AdvGlassButton4"));
+    QVERIFY(press(page, "AdvGlassButton4"));
     const QByteArray blank(12, ' ');
     const QByteArray expected = pupil(30) + blank + blank // question 1
         + pupil(12) + blank + blank // question 2
@@ -187,11 +186,11 @@ void TestClassmatePage::repeatedActivationClearsPicksAndMarks()
     PageRun run;
     QVERIFY(run.workbook("plain.xls"));
     run.show(PageId::Classmates);
-    TForm_Psychology1 *page = run.classmates.get();
+    ClassmatePage *page = run.classmates.get();
     for (int row : { 4, 0, 1 })
-        QVERIFY(clickName(page, "AdvStringGrid1", row));
-    QVERIFY(clickButton(page, "AdvGlassButton1"));
-    QVERIFY(clickName(page, "AdvStringGrid2", 3));
+        QVERIFY(pick(page, "AdvStringGrid1", row));
+    QVERIFY(press(page, "AdvGlassButton1"));
+    QVERIFY(pick(page, "AdvStringGrid2", 3));
 
     // The pupil goes to another page and comes back.
     run.show(PageId::Completion);
@@ -203,25 +202,28 @@ void TestClassmatePage::repeatedActivationClearsPicksAndMarks()
     QVERIFY(page->findChild<QWidget *>(QStringLiteral("AdvGlassButton1"))->isVisible());
 
     // New picks number from 1 and are all that is stored.
-    QVERIFY(clickName(page, "AdvStringGrid2", 2));
+    QVERIFY(pick(page, "AdvStringGrid2", 2));
     QCOMPARE(marks(grid(page, "AdvStringGrid2")), marksWith(5, { { 2, "1" } }));
-    QVERIFY(clickButton(page, "AdvGlowButton2"));
-    QVERIFY(clickButton(page, "AdvGlassButton2"));
-    QVERIFY(clickButton(page, "AdvGlowButton3"));
-    QVERIFY(clickButton(page, "AdvGlassButton3"));
-    QVERIFY(clickButton(page, "AdvGlowButton4"));
-    QVERIFY(clickButton(page, "AdvGlassButton4"));
+    QVERIFY(press(page, "AdvGlowButton2"));
+    QVERIFY(press(page, "AdvGlassButton2"));
+    QVERIFY(press(page, "AdvGlowButton3"));
+    QVERIFY(press(page, "AdvGlassButton3"));
+    QVERIFY(press(page, "AdvGlowButton4"));
+    QVERIFY(press(page, "AdvGlassButton4"));
     const QByteArray blank(12, ' ');
     QCOMPARE(run.sheet.ClassmatesText, blank + blank + blank + name12("Сидоров") + QByteArray(12 * 8, ' '));
 }
 
-void TestClassmatePage::failingLoadShowsOneErrorAndStaysUsable()
+// A list that cannot be read costs the pupil nothing: one error box, then
+// the run goes on as for a class without a list.
+void TestClassmatePage::failingLoadPassesThePupilOn()
 {
     PageRun run;
     QVERIFY(run.workbook("plain.xls"));
     run.show(PageId::Surname);
     QVERIFY(run.workbook("damaged.xls"));
-    TForm_Psychology1 *page = run.classmates.get();
+    ClassmatePage *page = run.classmates.get();
+    // While the box is open the pupil clicks another page and comes back.
     run.messages.onError = [&] {
         run.completion->noteActivated();
         page->noteActivated();
@@ -229,25 +231,11 @@ void TestClassmatePage::failingLoadShowsOneErrorAndStaysUsable()
     };
     run.show(PageId::Classmates);
     QCOMPARE(run.messages.errors.size(), 1);
-    QVERIFY(page->isVisible());
-    QVERIFY(page->isEnabled());
-
-    // The names of the surname page's load are still there, in 33 rows.
-    ClassListGrid *g1 = grid(page, "AdvStringGrid1");
-    QCOMPARE(g1->rowCount(), 33);
-    QCOMPARE(g1->name(1), QStringLiteral("Петрова     "));
-    QVERIFY(clickName(page, "AdvStringGrid1", 1));
-    QVERIFY(clickName(page, "AdvStringGrid1", 20));
-    QVERIFY(clickButton(page, "AdvGlowButton1"));
-    QVERIFY(clickButton(page, "AdvGlassButton1"));
-    QVERIFY(clickButton(page, "AdvGlowButton2"));
-    QVERIFY(clickButton(page, "AdvGlassButton2"));
-    QVERIFY(clickButton(page, "AdvGlowButton3"));
-    QVERIFY(clickButton(page, "AdvGlassButton3"));
-    QVERIFY(clickButton(page, "AdvGlowButton4"));
-    QVERIFY(clickButton(page, "AdvGlassButton4"));
-    QCOMPARE(run.sheet.ClassmatesText, name12("Петрова") + QByteArray(12 * 11, ' '));
-    QCOMPARE(run.messages.errors.size(), 1);
+    QVERIFY(run.messages.errors.first().contains(QStringLiteral("9Б.xls")));
+    QVERIFY(!page->isVisible());
+    QCOMPARE(run.pages.shown().last(), PageId::Completion);
+    QCOMPARE(run.sheet.ClassmatesText, QByteArray(144, ' '));
+    QVERIFY(!run.pages.ClassListExists());
 }
 
 void TestClassmatePage::listAppearingLateStillShowsNames()
@@ -266,14 +254,14 @@ void TestClassmatePage::resetClearsMarksBeyondRow36()
     QVERIFY(run.workbook("long40.xls"));
     run.show(PageId::Surname);
     run.show(PageId::Classmates);
-    TForm_Psychology1 *page = run.classmates.get();
+    ClassmatePage *page = run.classmates.get();
     ClassListGrid *g = grid(page, "AdvStringGrid1");
-    QVERIFY(clickName(page, "AdvStringGrid1", 38));
-    QVERIFY(clickName(page, "AdvStringGrid1", 0));
+    QVERIFY(pick(page, "AdvStringGrid1", 38));
+    QVERIFY(pick(page, "AdvStringGrid1", 0));
     QCOMPARE(marks(g), marksWith(40, { { 38, "1" }, { 0, "2" } }));
-    QVERIFY(clickName(page, "AdvStringGrid1", 0));
+    QVERIFY(pick(page, "AdvStringGrid1", 0));
     QCOMPARE(marks(g), marksWith(40, {}));
-    QVERIFY(clickName(page, "AdvStringGrid1", 38));
+    QVERIFY(pick(page, "AdvStringGrid1", 38));
     QCOMPARE(marks(g), marksWith(40, { { 38, "1" } }));
     QCOMPARE(page->choice().pick(0, 0), pupil(38));
 }

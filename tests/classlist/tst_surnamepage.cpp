@@ -15,8 +15,8 @@ private slots:
     void emptyRowPick();
     void fortyRowList();
     void missingWorkbookGoesToGrades();
-    void failingLoadShowsOneErrorAndStaysUsable_data();
-    void failingLoadShowsOneErrorAndStaysUsable();
+    void failingLoadPassesThePupilOn_data();
+    void failingLoadPassesThePupilOn();
     void repeatedActivationKeepsThePick();
     void closingHidesThePage();
 };
@@ -24,11 +24,10 @@ private slots:
 void TestSurnamePage::layout()
 {
     PageRun run(PageRun::Surname);
-    TForm_FamFile *page = run.surname.get();
+    SurnamePage *page = run.surname.get();
     QCOMPARE(page->windowTitle(), QStringLiteral("Form_FamFile"));
     QCOMPARE(page->size(), QSize(1023, 738));
     QCOMPARE(page->id(), PageId::Surname);
-    QCOMPARE(page->closeRule(), PageBase::CloseRule::HidesPage);
 
     auto *shader = page->findChild<GradientPanel *>(QStringLiteral("Shader1"));
     QVERIFY(shader);
@@ -64,31 +63,31 @@ void TestSurnamePage::pickSetsSurnameEverywhere()
     PageRun run;
     QVERIFY(run.workbook("plain.xls"));
     run.show(PageId::Surname);
-    TForm_FamFile *page = run.surname.get();
+    SurnamePage *page = run.surname.get();
     QVERIFY(run.sheet.SurnameFromList);
     QVERIFY(run.messages.errors.isEmpty());
     ClassListGrid *g = grid(page, "AdvStringGrid1");
     QCOMPARE(names(g), QStringList({ "Иванов      ", "Петрова     ", "Сидоров     ", "Кузнецова   ", "Смирнов     " }));
     // The classmate grids got the names in the rows they have.
-    ClassListGrid *q4 = grid(run.classmates.get(), "AdvStringGrid4");
-    QCOMPARE(q4->rowCount(), 33);
-    QCOMPARE(q4->name(4), QStringLiteral("Смирнов     "));
-    QVERIFY(q4->name(5).isEmpty());
+    const ClassListCells &q4 = run.classList.classmates.cells(3);
+    QCOMPARE(q4.rowCount(), 33);
+    QCOMPARE(q4.names.at(4), cp("Смирнов     "));
+    QVERIFY(q4.names.at(5).isEmpty());
 
-    QVERIFY(!clickButton(page, "AdvGlassButton1"));
-    QVERIFY(clickName(page, "AdvStringGrid1", 1));
+    QVERIFY(!press(page, "AdvGlassButton1"));
+    QVERIFY(pick(page, "AdvStringGrid1", 1));
     auto *box = page->findChild<QLineEdit *>(QStringLiteral("Edit1"));
     QCOMPARE(box->text(), QStringLiteral("Петрова     "));
-    QCOMPARE(run.completion->box->text(), QStringLiteral("Петрова     "));
+    QCOMPARE(Cp1251::toUnicode(run.classList.pickedSurname), QStringLiteral("Петрова     "));
     QCOMPARE(run.sheet.Surname, cp("Петрова     "));
 
     // A later pick replaces the earlier one.
-    QVERIFY(clickName(page, "AdvStringGrid1", 3));
+    QVERIFY(pick(page, "AdvStringGrid1", 3));
     QCOMPARE(box->text(), QStringLiteral("Кузнецова   "));
-    QCOMPARE(run.completion->box->text(), QStringLiteral("Кузнецова   "));
+    QCOMPARE(Cp1251::toUnicode(run.classList.pickedSurname), QStringLiteral("Кузнецова   "));
     QCOMPARE(run.sheet.Surname, cp("Кузнецова   "));
 
-    QVERIFY(clickButton(page, "AdvGlassButton1"));
+    QVERIFY(press(page, "AdvGlassButton1"));
     QCOMPARE(run.pages.shown().last(), PageId::Grades);
     // The page stays open beneath the next one.
     QVERIFY(page->isVisible());
@@ -99,15 +98,15 @@ void TestSurnamePage::emptyRowPick()
     PageRun run(PageRun::Surname | PageRun::Completion);
     QVERIFY(run.workbook("gap.xls"));
     run.show(PageId::Surname);
-    TForm_FamFile *page = run.surname.get();
+    SurnamePage *page = run.surname.get();
     QCOMPARE(names(grid(page, "AdvStringGrid1")), QStringList({ "Андреев     ", "", "Белова      " }));
-    QVERIFY(clickName(page, "AdvStringGrid1", 0));
+    QVERIFY(pick(page, "AdvStringGrid1", 0));
     QCOMPARE(run.sheet.Surname, cp("Андреев     "));
-    QVERIFY(clickName(page, "AdvStringGrid1", 1));
+    QVERIFY(pick(page, "AdvStringGrid1", 1));
     QVERIFY(page->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text().isEmpty());
-    QVERIFY(run.completion->box->text().isEmpty());
+    QVERIFY(Cp1251::toUnicode(run.classList.pickedSurname).isEmpty());
     QVERIFY(run.sheet.Surname.isEmpty());
-    QVERIFY(clickButton(page, "AdvGlassButton1"));
+    QVERIFY(press(page, "AdvGlassButton1"));
 }
 
 void TestSurnamePage::fortyRowList()
@@ -119,14 +118,14 @@ void TestSurnamePage::fortyRowList()
     QCOMPARE(g->rowCount(), 40);
     QCOMPARE(g->name(39), QStringLiteral("Ученик40    "));
     QVERIFY(g->verticalScrollBar()->isVisible());
-    QVERIFY(clickName(run.surname.get(), "AdvStringGrid1", 39));
+    QVERIFY(pick(run.surname.get(), "AdvStringGrid1", 39));
     QCOMPARE(run.sheet.Surname, cp("Ученик40    "));
 
     // The classmate grids hold 33 rows until their own page loads all 40.
-    for (const char *name : { "AdvStringGrid1", "AdvStringGrid2", "AdvStringGrid3", "AdvStringGrid4" }) {
-        ClassListGrid *c = grid(run.classmates.get(), name);
-        QCOMPARE(c->rowCount(), 33);
-        QCOMPARE(c->name(32), QStringLiteral("Ученик33    "));
+    for (int q = 0; q < ClassmateChoice::Questions; ++q) {
+        const ClassListCells &c = run.classList.classmates.cells(q);
+        QCOMPARE(c.rowCount(), 33);
+        QCOMPARE(c.names.at(32), cp("Ученик33    "));
     }
     run.show(PageId::Classmates);
     for (const char *name : { "AdvStringGrid1", "AdvStringGrid2", "AdvStringGrid3", "AdvStringGrid4" }) {
@@ -147,19 +146,21 @@ void TestSurnamePage::missingWorkbookGoesToGrades()
     QCOMPARE(grid(run.surname.get(), "AdvStringGrid1")->rowCount(), 33);
 }
 
-void TestSurnamePage::failingLoadShowsOneErrorAndStaysUsable_data()
+void TestSurnamePage::failingLoadPassesThePupilOn_data()
 {
     QTest::addColumn<QString>("fixture");
     QTest::newRow("not a workbook") << "not_a_workbook.xls";
     QTest::newRow("damaged") << "damaged.xls";
 }
 
-void TestSurnamePage::failingLoadShowsOneErrorAndStaysUsable()
+// A list that cannot be read costs the pupil nothing: one error box, then
+// the run goes on as for a class without a list, the surname typed at the end.
+void TestSurnamePage::failingLoadPassesThePupilOn()
 {
     QFETCH(QString, fixture);
     PageRun run;
     QVERIFY(run.workbook(fixture.toLatin1().constData()));
-    TForm_FamFile *page = run.surname.get();
+    SurnamePage *page = run.surname.get();
     // While the box is open the pupil clicks another page and comes back.
     run.messages.onError = [&] {
         run.completion->noteActivated();
@@ -169,16 +170,11 @@ void TestSurnamePage::failingLoadShowsOneErrorAndStaysUsable()
     run.show(PageId::Surname);
     QCOMPARE(run.messages.errors.size(), 1);
     QVERIFY(run.messages.errors.first().contains(QStringLiteral("9Б.xls")));
-    QVERIFY(run.sheet.SurnameFromList);
-    QVERIFY(page->isVisible());
-    QVERIFY(page->isEnabled());
-
-    ClassListGrid *g = grid(page, "AdvStringGrid1");
-    QCOMPARE(g->rowCount(), 33);
-    QVERIFY(clickName(page, "AdvStringGrid1", 0));
-    QVERIFY(run.sheet.Surname.isEmpty());
-    QVERIFY(clickButton(page, "AdvGlassButton1"));
+    QVERIFY(!run.sheet.SurnameFromList);
+    QVERIFY(!page->isVisible());
     QCOMPARE(run.pages.shown().last(), PageId::Grades);
+    // Later branches treat the class as one without a list.
+    QVERIFY(!run.pages.ClassListExists());
     QCOMPARE(run.messages.errors.size(), 1);
 }
 
@@ -187,8 +183,8 @@ void TestSurnamePage::repeatedActivationKeepsThePick()
     PageRun run;
     QVERIFY(run.workbook("plain.xls"));
     run.show(PageId::Surname);
-    TForm_FamFile *page = run.surname.get();
-    QVERIFY(clickName(page, "AdvStringGrid1", 2));
+    SurnamePage *page = run.surname.get();
+    QVERIFY(pick(page, "AdvStringGrid1", 2));
 
     // The workbook changes; coming back to the page reads it again and keeps the pick.
     QVERIFY(run.workbook("long40.xls"));

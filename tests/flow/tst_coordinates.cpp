@@ -3,9 +3,8 @@
 #include "flow/AnswerSheet.h"
 #include "flow/Coordinates.h"
 #include "flow/Cp1251.h"
-#include "flow/PageSequence.h"
 #include "flow/TestClock.h"
-#include "flow/Unit8_Coord.h"
+#include "flow/CoordinatesPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +18,7 @@ class CoordinatesTest : public QObject
     Q_OBJECT
 private:
     struct Fixture : TestSession {
-        TForm8_Coord page { session };
+        CoordinatesPage page { session };
         Fixture() { pages.add(&page); }
         void press(const char *name)
         {

@@ -5,10 +5,9 @@
 #include "TypeText.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
-#include "flow/PageSequence.h"
 #include "flow/TestClock.h"
-#include "flow/Unit_Vveden.h"
-#include "results/Unit7_Fam.h"
+#include "flow/IntroPage.h"
+#include "results/CompletionPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,8 +23,8 @@ namespace
 class StandIn : public PageBase
 {
 public:
-    StandIn(Session &s, PageId id, CloseRule rule = CloseRule::EndsProgram)
-        : PageBase(s, id, QStringLiteral("stand-in"), QSize(200, 100), Frame::Dialog, rule)
+    StandIn(Session &s, PageId id)
+        : PageBase(s, id, QStringLiteral("stand-in"), QSize(200, 100), Frame::Dialog)
     {
     }
     int activations = 0;
@@ -68,7 +67,7 @@ private slots:
     void introReadsSettingsOnEachActivationFromAnotherPage()
     {
         Fixture f;
-        TForm_Vveden intro(f.session);
+        IntroPage intro(f.session);
         StandIn other(f.session, PageId::Coordinates);
         f.pages.add(&intro);
         f.pages.add(&other);
@@ -90,7 +89,7 @@ private slots:
     void introWithoutSettingsShowsOneErrorAndGoesOn()
     {
         Fixture f;
-        TForm_Vveden intro(f.session);
+        IntroPage intro(f.session);
         StandIn coordinates(f.session, PageId::Coordinates);
         f.pages.add(&intro);
         f.pages.add(&coordinates);
@@ -111,7 +110,7 @@ private slots:
     {
         Fixture f;
         StandIn ends(f.session, PageId::Grades);
-        StandIn hides(f.session, PageId::Surname, PageBase::CloseRule::HidesPage);
+        StandIn hides(f.session, PageId::Surname);
         f.pages.add(&ends);
         f.pages.add(&hides);
         f.pages.ShowPage(PageId::Surname);
@@ -136,8 +135,8 @@ private slots:
     void completionVariants()
     {
         Fixture f;
-        TForm7_Fam completion(f.session);
-        StandIn classmates(f.session, PageId::Classmates, PageBase::CloseRule::HidesPage);
+        CompletionPage completion(f.session);
+        StandIn classmates(f.session, PageId::Classmates);
         StandIn demanding(f.session, PageId::Demanding);
         f.pages.add(&completion);
         f.pages.add(&classmates);
@@ -163,7 +162,7 @@ private slots:
     void surnameBoxTakesOnlyWhatTheRecordCanHold()
     {
         Fixture f;
-        TForm7_Fam completion(f.session);
+        CompletionPage completion(f.session);
         auto *box = completion.findChild<QLineEdit *>(QStringLiteral("Edit1"));
         typeText(box, QStringLiteral("Łuкаш✓ ё"));
         QCOMPARE(box->text(), QStringLiteral("uкаш ё"));
@@ -208,7 +207,7 @@ private slots:
         f.sheet.ExtraText = QByteArray(60, 'e');
         f.sheet.GradeSeconds = gradeSeconds;
         f.sheet.TotalSeconds = totalSeconds;
-        TForm7_Fam completion(f.session);
+        CompletionPage completion(f.session);
         f.pages.add(&completion);
         f.pages.ShowPage(PageId::Completion);
         typeText(completion.findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("Петров"));
@@ -235,7 +234,7 @@ private slots:
         f.sheet.StreamCode = "2";
         f.sheet.TotalSeconds = 1100;
         writeFile(QStringLiteral("920.14c"), "letters\r\nold record\r\n");
-        TForm7_Fam completion(f.session);
+        CompletionPage completion(f.session);
         f.pages.add(&completion);
         f.pages.ShowPage(PageId::Completion);
         auto *exit = completion.findChild<QPushButton *>(QStringLiteral("AdvGlassButton1"));

@@ -4,10 +4,10 @@
 #include "Text1251.h"
 #include "TypeText.h"
 #include "flow/Cp1251.h"
-#include "flow/Startup.h"
+#include "app/Questionnaire.h"
 #include "flow/TestClock.h"
 #include "ui/ClassListGrid.h"
-#include "ui/PageBase.h"
+#include "pages/PageBase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,7 +62,7 @@ private:
     bool m_ended = false;
     std::unique_ptr<Questionnaire> m_run;
 
-    PageBase *page(PageId id) { return m_run->pages().page(id); }
+    PageBase *page(PageId id) { return m_run->flow().page(id); }
 
     void press(PageId id, const QString &name)
     {

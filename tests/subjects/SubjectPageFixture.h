@@ -3,14 +3,12 @@
 #include "TestMessages.h"
 #include "TestSession.h"
 #include "flow/AnswerSheet.h"
-#include "flow/PageSequence.h"
-#include "flow/Session.h"
 #include "flow/TestClock.h"
-#include "subjects/Unit1_Ball.h"
-#include "subjects/Unit2_House.h"
-#include "subjects/Unit3_Eff.h"
-#include "subjects/Unit4_Intrest.h"
-#include "subjects/Unit9_Dop.h"
+#include "subjects/GradesPage.h"
+#include "subjects/HomeworkPage.h"
+#include "subjects/DistractionPage.h"
+#include "subjects/InterestPage.h"
+#include "subjects/ExtraDisciplinesPage.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,19 +27,19 @@ struct SubjectPageFixture : TestSession {
         sheet.ClassNumber = classNumber;
         switch (id) {
         case PageId::Grades:
-            page = std::make_unique<TForm1_Ball>(session);
+            page = std::make_unique<GradesPage>(session);
             break;
         case PageId::Homework:
-            page = std::make_unique<TForm2_House>(session);
+            page = std::make_unique<HomeworkPage>(session);
             break;
         case PageId::Distraction:
-            page = std::make_unique<TForm3_Eff>(session);
+            page = std::make_unique<DistractionPage>(session);
             break;
         case PageId::Interest:
-            page = std::make_unique<TForm4_Intrest>(session);
+            page = std::make_unique<InterestPage>(session);
             break;
         default:
-            page = std::make_unique<TForm_Dop>(session);
+            page = std::make_unique<ExtraDisciplinesPage>(session);
             break;
         }
         pages.add(page.get());

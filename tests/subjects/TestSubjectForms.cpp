@@ -161,7 +161,6 @@ void TestSubjectForms::frame()
     QCOMPARE(page->windowTitle(), QString::fromUtf8(c.title));
     QCOMPARE(page->size(), c.client);
     QCOMPARE(page->minimumSize(), page->maximumSize());
-    QCOMPARE(f.page->closeRule(), PageBase::CloseRule::EndsProgram);
 
     auto *cont = page->findChild<GlassButton *>(QString::fromLatin1(c.continueName));
     QVERIFY(cont);
@@ -278,7 +277,7 @@ void TestSubjectForms::walkThrough()
     QVERIFY((f.sheet.*c.segment).isEmpty());
     QTest::mouseClick(cont, Qt::LeftButton);
     const QByteArray segment = f.sheet.*c.segment;
-    QCOMPARE(segment, f.page->model().segment());
+    QCOMPARE(segment, f.page->model().segment(f.sheet.ClassNumber));
     QVERIFY(!segment.contains('-'));
     QCOMPARE(f.pages.shown(), (QList<PageId> { id, c.next }));
 }

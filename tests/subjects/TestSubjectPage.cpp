@@ -133,7 +133,7 @@ void TestSubjectPage::reanswering()
         QCOMPARE(page.row(p).offered, offered[p - 1]);
     QCOMPARE(page.continueVisible(), complete);
     if (complete)
-        QVERIFY(page.segment().startsWith("4" + QByteArray(11, ' ')));
+        QVERIFY(page.segment(classNumber).startsWith("4" + QByteArray(11, ' ')));
 }
 
 void TestSubjectPage::informaticsAgainKeepsNotApplicable()
@@ -209,7 +209,7 @@ void TestSubjectPage::segments()
     for (int p = 1; p <= columns.size() && !page.continueVisible(); ++p)
         QVERIFY(page.answer(p, columns[p - 1], classNumber));
     QVERIFY(page.continueVisible());
-    QCOMPARE(page.segment(), segment);
+    QCOMPARE(page.segment(classNumber), segment);
     for (const QByteArray &a : page.answers())
         QVERIFY(a != "-");
 }
@@ -271,8 +271,8 @@ void TestSubjectPage::extraDisciplinesIgnoreClass()
         }
         QVERIFY(page.continueVisible());
         QVERIFY(page.answer(3, 2, classNumber));
-        QCOMPARE(page.segment(), fields({ "9", "9", "2", "9", "9" }, 11));
-        QCOMPARE(page.segment().size(), 60);
+        QCOMPARE(page.segment(classNumber), fields({ "9", "9", "2", "9", "9" }, 11));
+        QCOMPARE(page.segment(classNumber).size(), 60);
     }
 }
 
@@ -294,8 +294,8 @@ void TestSubjectPage::unexpectedClassNeverLeavesHyphen()
     for (int p = 1; p <= 10 && !page.continueVisible(); ++p)
         QVERIFY(page.answer(p, 1, classNumber));
     QVERIFY(page.continueVisible());
-    QVERIFY(!page.segment().contains('-'));
-    QCOMPARE(page.segment().size(), 120);
+    QVERIFY(!page.segment(classNumber).contains('-'));
+    QCOMPARE(page.segment(classNumber).size(), 120);
 }
 
 QTEST_GUILESS_MAIN(TestSubjectPage)

@@ -2,10 +2,9 @@
 #include "TestSession.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
-#include "flow/PageSequence.h"
 #include "flow/TestClock.h"
-#include "teachers/Unit5_Love.h"
-#include "teachers/Unit6_Treb.h"
+#include "teachers/FavouriteTeachersPage.h"
+#include "teachers/DemandingTeachersPage.h"
 #include "ui/ClockBox.h"
 
 #include <QDir>
@@ -38,7 +37,7 @@ class SlowPage : public PageBase
 {
 public:
     SlowPage(Session &session, PageId id, ManualClock &clock)
-        : PageBase(session, id, QString(), QSize(100, 100), Frame::Dialog, CloseRule::HidesPage)
+        : PageBase(session, id, QString(), QSize(100, 100), Frame::Dialog)
         , m_clock(clock)
     {
     }
@@ -53,14 +52,14 @@ private:
 // One run's shared state with both teacher pages, created before the class is
 // known, as at start-up.
 struct Run : TestSession {
-    std::unique_ptr<TForm5_Love> love;
-    std::unique_ptr<TForm6_Treb> treb;
+    std::unique_ptr<FavouriteTeachersPage> love;
+    std::unique_ptr<DemandingTeachersPage> treb;
 
     Run()
         : TestSession(5'000'000)
     {
-        love = std::make_unique<TForm5_Love>(session);
-        treb = std::make_unique<TForm6_Treb>(session);
+        love = std::make_unique<FavouriteTeachersPage>(session);
+        treb = std::make_unique<DemandingTeachersPage>(session);
         pages.add(love.get());
         pages.add(treb.get());
     }
@@ -187,7 +186,6 @@ void TestTeacherPages::layout()
     PageBase *page = run.pages.page(id);
     QCOMPARE(page->windowTitle(), title);
     QCOMPARE(page->size(), QSize(1024, 749));
-    QCOMPARE(page->closeRule(), PageBase::CloseRule::EndsProgram);
     QCOMPARE(child<QWidget>(page, "Panel3")->geometry().width(), namesWidth);
 
     // Rows in screen order: button N, subject label N+1, mark label N+11 on one line.

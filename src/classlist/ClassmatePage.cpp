@@ -1,0 +1,197 @@
+#include "ClassmatePage.h"
+
+#include "ClassListState.h"
+#include "flow/AnswerSheet.h"
+#include "flow/Cp1251.h"
+#include "ui/ClassListGrid.h"
+#include "ui/ClockBox.h"
+#include "ui/Controls.h"
+#include "ui/GlassButton.h"
+#include "ui/Messages.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopedValueRollback>
+
+namespace
+{
+
+const QColor WindowColor(0x1A, 0x21, 0x28);
+const QColor StripColor(0x1F, 0x27, 0x30);
+const QColor PanelColor(0x31, 0x46, 0x45);
+
+// One question's controls; places inside a panel are the panel's.
+struct QuestionLayout {
+    const char *panel;
+    QRect panelRect;
+    const char *label;
+    QRect labelRect;
+    const char *text;
+    const char *nobody;
+    QPoint nobodyAt;
+    const char *nobodyText;
+    const char *grid;
+    QPoint gridAt;
+    const char *next;
+    QRect nextRect;
+};
+
+const QuestionLayout Layout[ClassmateChoice::Questions] = {
+    { "Panel2", { 59, 37, 220, 767 }, "Label1", { 19, 6, 187, 36 }, "  С кем бы Вы хотели\n сидеть за одной партой?",
+        "AdvGlowButton1", { 29, 44 }, "Ни с кем", "AdvStringGrid1", { 25, 70 }, "AdvGlassButton1",
+        { 26, 736, 162, 25 } },
+    { "Panel3", { 328, 37, 225, 767 }, "Label2", { 30, 8, 158, 36 }, "Кого бы Вы выбрали\n  старостой класса?",
+        "AdvGlowButton2", { 30, 45 }, "Ни кого", "AdvStringGrid2", { 29, 71 }, "AdvGlassButton2",
+        { 31, 736, 160, 25 } },
+    { "Panel4", { 600, 37, 226, 768 }, "Label3", { 8, 8, 199, 36 }, "  Выберите учащихся для\nспортивных соревнований",
+        "AdvGlowButton3", { 32, 46 }, "Ни кого", "AdvStringGrid3", { 31, 72 }, "AdvGlassButton3",
+        { 32, 736, 160, 25 } },
+    { "Panel5", { 872, 37, 225, 767 }, "Label4", { 22, 4, 170, 36 }, "Выбирете учащихся на\n  научную олимпиаду",
+        "AdvGlowButton4", { 30, 42 }, "Ни кого", "AdvStringGrid4", { 29, 70 }, "AdvGlassButton4",
+        { 32, 736, 160, 25 } },
+};
+
+const QSize NobodySize(150, 23);
+const QSize GridSize(167, 665);
+const int MarkColumnWidth = 13;
+
+} // namespace
+
+ClassmatePage::ClassmatePage(Session &session)
+    : PageBase(session, PageId::Classmates, QStringLiteral("Form_Psychology1"), QSize(1134, 815), Frame::Dialog)
+{
+    Controls::fill(this, WindowColor);
+
+    auto *title = new QLabel(QStringLiteral("ВЫБЕРИТЕ 3-ех  ОДНОКЛАССНИКОВ НАЖАВ НА ИХ ФАМИЛИИ В ТАБЛИЦЕ"), this);
+    title->setObjectName(QStringLiteral("Panel1"));
+    title->setGeometry(1, 0, 1131, 34);
+    title->setFont(Controls::font(QStringLiteral("MS Sans Serif"), 16, true));
+    title->setAlignment(Qt::AlignCenter);
+    title->setFrameStyle(QFrame::Box | QFrame::Plain);
+    title->setLineWidth(1);
+    title->setMargin(5);
+    Controls::fill(title, StripColor);
+    QPalette tp = title->palette();
+    tp.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(tp);
+
+    const QFont labelFont = Controls::font(QStringLiteral("Arial"), 15, true);
+    const QFont nobodyFont = Controls::font(QStringLiteral("Tahoma"), 16, true);
+    const QFont nextFont = Controls::font(QStringLiteral("Tahoma"), 13, true);
+
+    for (int q = 0; q < ClassmateChoice::Questions; ++q) {
+        const QuestionLayout &l = Layout[q];
+        Question &question = m_questions[size_t(q)];
+
+        auto *panel = new QFrame(this);
+        panel->setObjectName(QString::fromLatin1(l.panel));
+        panel->setGeometry(l.panelRect);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setLineWidth(2);
+        Controls::fill(panel, PanelColor);
+        question.panel = panel;
+
+        Controls::label(panel, l.label, QString::fromUtf8(l.text), l.labelRect, labelFont);
+
+        question.nobody = Controls::button(
+            panel, l.nobody, QString::fromUtf8(l.nobodyText), QRect(l.nobodyAt, NobodySize), nobodyFont);
+        QPalette np = question.nobody->palette();
+        np.setColor(QPalette::ButtonText, Qt::red);
+        question.nobody->setPalette(np);
+        connect(question.nobody, &QPushButton::clicked, this, [this, q] { AdvGlowButtonClick(q); });
+
+        question.grid = new ClassListGrid(
+            panel, l.grid, QRect(l.gridAt, GridSize), MarkColumnWidth, Qt::AlignHCenter, Qt::AlignLeft);
+        connect(
+            question.grid, &ClassListGrid::namePressed, this, [this, q](int row) { AdvStringGridButtonClick(q, row); });
+
+        question.next = new GlassButton(panel, l.next, QStringLiteral("Продолжить"), l.nextRect, nextFont, StripColor);
+        connect(question.next, &QPushButton::clicked, this, [this, q] { AdvGlassButtonClick(q); });
+    }
+
+    new ClockBox(this, "Edit1", QRect(8, 768, 45, 21), 11, session.sheet, session.clock);
+
+    showChoice();
+}
+
+void ClassmatePage::showChoice()
+{
+    for (int q = 0; q < ClassmateChoice::Questions; ++q) {
+        const Question &question = m_questions[size_t(q)];
+        const ClassListCells &cells = choice().cells(q);
+        question.grid->setRowCount(cells.rowCount());
+        for (int row = 0; row < cells.rowCount(); ++row) {
+            question.grid->setName(row, Cp1251::toUnicode(cells.names.at(row)));
+            question.grid->setMark(row, Cp1251::toUnicode(cells.marks.at(row)));
+        }
+        question.panel->setVisible(choice().revealed(q));
+        question.next->setVisible(choice().continueOffered(q));
+    }
+}
+
+void ClassmatePage::pageActivated()
+{
+    choice().clearPicks();
+    showChoice();
+    LoadClassmateLists();
+}
+
+std::optional<ClassListReader::ClassList> readClassList(PageBase &page, bool &loading)
+{
+    if (loading)
+        return std::nullopt;
+    QScopedValueRollback guard(loading, true);
+    Session &session = page.session();
+    ClassListReader::Result result = ClassListReader::read(session.classList.workbook);
+    if (!result.ok) {
+        session.messages.error(&page, ClassListLoad::errorText(result.error));
+        return std::nullopt;
+    }
+    return std::move(result.list);
+}
+
+void ClassmatePage::LoadClassmateLists()
+{
+    if (m_loading)
+        return;
+    const std::optional<ClassListReader::ClassList> list = readClassList(*this, m_loading);
+    if (!list) {
+        // The run goes on as for a class without a list.
+        report(Route::Trigger::ListUnavailable);
+        return;
+    }
+    // The names come from this reading of the workbook, so that a list that
+    // appeared after the surname page was passed by still shows its names.
+    for (int q = 0; q < ClassmateChoice::Questions; ++q)
+        ClassListLoad::fillClassmates(*list, choice().cells(q));
+    showChoice();
+}
+
+void ClassmatePage::AdvStringGridButtonClick(int question, int row)
+{
+    choice().press(question, row);
+    showChoice();
+}
+
+void ClassmatePage::AdvGlowButtonClick(int question)
+{
+    choice().nobody(question);
+    showChoice();
+}
+
+void ClassmatePage::AdvGlassButtonClick(int question)
+{
+    if (question + 1 < ClassmateChoice::Questions) {
+        choice().continueFrom(question);
+        showChoice();
+        return;
+    }
+    session().sheet.ClassmatesText = choice().ClassmatesText();
+    done();
+}
+
+ClassmateChoice &ClassmatePage::choice()
+{
+    return session().classList.classmates;
+}

@@ -1,0 +1,94 @@
+#include "SurnamePage.h"
+
+#include "ClassListState.h"
+#include "ClassmatePage.h"
+#include "flow/AnswerSheet.h"
+#include "flow/Cp1251.h"
+#include "ui/ClassListGrid.h"
+#include "ui/Controls.h"
+#include "ui/GlassButton.h"
+#include "ui/GlowLabel.h"
+#include "ui/GradientPanel.h"
+#include "ui/Messages.h"
+
+#include <QLineEdit>
+
+SurnamePage::SurnamePage(Session &session)
+    : PageBase(
+        session, PageId::Surname, QStringLiteral("Form_FamFile"), QSize(1023, 738), Frame::Dialog)
+{
+    auto *shader = new GradientPanel(this, "Shader1", QRect(0, 1, 1022, 735), QColor(0x24, 0x33, 0x3E), Qt::black, 20);
+
+    new GlowLabel(shader, "sLabelFX3",
+        QStringLiteral("  Выделите свою фамилию в таблице, \nотметив свое участие в исследованиях."),
+        QRect(177, 16, 601, 92), Controls::font(QStringLiteral("Arial"), 27, true, true), QColor(0x00, 0x80, 0x80), 14);
+
+    m_nameBox = new QLineEdit(shader);
+    m_nameBox->setObjectName(QStringLiteral("Edit1"));
+    m_nameBox->setGeometry(344, 224, 225, 35);
+    m_nameBox->setFont(Controls::font(QStringLiteral("Arial"), 24));
+    m_nameBox->setEnabled(false);
+    QPalette p = m_nameBox->palette();
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        p.setColor(group, QPalette::Base, Qt::white);
+        p.setColor(group, QPalette::Text, Qt::black);
+    }
+    m_nameBox->setPalette(p);
+
+    m_grid
+        = new ClassListGrid(shader, "AdvStringGrid1", QRect(825, 32, 154, 665), 1, Qt::AlignHCenter, Qt::AlignHCenter);
+    connect(m_grid, &ClassListGrid::namePressed, this, &SurnamePage::AdvStringGrid1ButtonClick);
+
+    m_continue = new GlassButton(shader, "AdvGlassButton1", QStringLiteral("Продолжить"), QRect(316, 628, 280, 37),
+        Controls::font(QStringLiteral("Arial"), 21, true));
+    m_continue->hide();
+    connect(m_continue, &QPushButton::clicked, this, &SurnamePage::AdvGlassButton1Click);
+}
+
+void SurnamePage::pageActivated()
+{
+    LoadClassList();
+}
+
+void SurnamePage::LoadClassList()
+{
+    if (m_loading)
+        return;
+    const std::optional<ClassListReader::ClassList> list = readClassList(*this, m_loading);
+    if (!list) {
+        // The run goes on as for a class without a list: the surname is typed at the end.
+        report(Route::Trigger::ListUnavailable);
+        return;
+    }
+    session().sheet.SurnameFromList = true;
+    ClassmateChoice &classmates = session().classList.classmates;
+    std::array<ClassListCells *, ClassmateChoice::Questions> targets {};
+    for (int q = 0; q < ClassmateChoice::Questions; ++q)
+        targets[size_t(q)] = &classmates.cells(q);
+    ClassListLoad::fillFromList(*list, m_cells, targets);
+    showCells();
+    if (!m_nameBox->text().isEmpty())
+        m_continue->show();
+}
+
+void SurnamePage::showCells()
+{
+    m_grid->setRowCount(m_cells.rowCount());
+    for (int row = 0; row < m_cells.rowCount(); ++row)
+        m_grid->setName(row, Cp1251::toUnicode(m_cells.names.at(row)));
+}
+
+void SurnamePage::AdvStringGrid1ButtonClick(int row)
+{
+    const QByteArray name = m_cells.name(row);
+    const QString text = Cp1251::toUnicode(name);
+    m_nameBox->setText(text);
+    session().classList.pickedSurname = name;
+    session().sheet.Surname = name;
+    m_continue->show();
+}
+
+void SurnamePage::AdvGlassButton1Click()
+{
+    done();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ClassListCells.h"
+#include "pages/PageBase.h"
+
+class ClassListGrid;
+class GlassButton;
+class QLineEdit;
+
+// The surname choice page: the pupil picks the own surname from the class list.
+class SurnamePage : public PageBase
+{
+    Q_OBJECT
+public:
+    explicit SurnamePage(Session &session);
+
+    // Reads the class list workbook into the surname grid and into the rows
+    // the classmate page's grids have.
+    void LoadClassList();
+    // The surname grid's text.
+    const ClassListCells &cells() const { return m_cells; }
+
+protected:
+    void pageActivated() override;
+
+private:
+    void AdvStringGrid1ButtonClick(int row);
+    void AdvGlassButton1Click();
+    void showCells();
+
+    ClassListCells m_cells;
+    ClassListGrid *m_grid = nullptr;
+    QLineEdit *m_nameBox = nullptr;
+    GlassButton *m_continue = nullptr;
+    bool m_loading = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Coordinates.h"
+#include "pages/PageBase.h"
+
+class QLabel;
+class QWidget;
+class GlassButton;
+
+// The class coordinates page: class number, stream and sex.
+class CoordinatesPage : public PageBase
+{
+    Q_OBJECT
+public:
+    explicit CoordinatesPage(Session &session);
+
+private:
+    void refresh();
+    void AdvGlassButton1Click();
+
+    Coordinates m_model;
+    QWidget *m_classEchoBox;
+    QWidget *m_streamEchoBox;
+    QWidget *m_sexEchoBox;
+    QLabel *m_classEcho;
+    QLabel *m_streamEcho;
+    QLabel *m_sexEcho;
+    QLabel *m_streamHeading;
+    QWidget *m_streamRow;
+    QLabel *m_sexHeading;
+    QWidget *m_sexRow;
+    GlassButton *m_continue;
+};

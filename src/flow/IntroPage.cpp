@@ -1,0 +1,47 @@
+#include "IntroPage.h"
+
+#include "AnswerSheet.h"
+#include "Settings.h"
+#include "ui/Controls.h"
+#include "ui/GlassButton.h"
+#include "ui/GlowLabel.h"
+#include "ui/GradientPanel.h"
+#include "ui/Messages.h"
+
+namespace
+{
+const QColor Slate(0x2B, 0x37, 0x42);
+}
+
+IntroPage::IntroPage(Session &session)
+    : PageBase(
+        session, PageId::Intro, QStringLiteral("Введение"), QSize(1024, 738), Frame::Dialog)
+{
+    auto *shader = new GradientPanel(this, "Shader1", QRect(0, 0, 1032, 735), Slate, Qt::black);
+    new GlowLabel(shader, "sLabelFX1", QStringLiteral("Вас приветствует программа мониторинга качества образования."),
+        QRect(123, 39, 826, 57), Controls::font(QStringLiteral("Arial"), 24, true, false, true));
+    new GlowLabel(shader, "sLabelFX2",
+        QStringLiteral("   Мы предлагаем Вам ответить на несколько простых вопросов.\n"
+                       "Приблизительное время ответа на один вопрос -  1 минута.\n"
+                       " \n"
+                       "                                     Желаем удачи!"),
+        QRect(140, 151, 817, 144), Controls::font(QStringLiteral("Arial"), 24, true));
+    auto *next = new GlassButton(shader, "AdvGlassButton1", QStringLiteral("Продолжить"), QRect(352, 624, 280, 37),
+        Controls::font(QStringLiteral("Arial"), 21, true));
+    connect(next, &QPushButton::clicked, this, &IntroPage::AdvGlassButton1Click);
+    next->setFocus();
+}
+
+void IntroPage::pageActivated()
+{
+    const Settings::PrefixResult r = Settings::ReadSavePrefix();
+    if (r.ok)
+        session().sheet.SavePrefix = r.prefix;
+    else
+        session().messages.error(this, r.error);
+}
+
+void IntroPage::AdvGlassButton1Click()
+{
+    done();
+}

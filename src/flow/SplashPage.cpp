@@ -1,0 +1,68 @@
+#include "SplashPage.h"
+
+#include "ui/Controls.h"
+#include "ui/GlowLabel.h"
+#include "ui/GradientPanel.h"
+#include "ui/ReflectionLabel.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QThread>
+
+static void loadSplashPicture()
+{
+    // The picture lives in a static library, whose resources must be registered by hand.
+    Q_INIT_RESOURCE(splash);
+}
+
+SplashPage::SplashPage()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    loadSplashPicture();
+    setWindowTitle(QStringLiteral("Заставка"));
+    setFixedSize(754, 361);
+    Controls::fill(this, QColor(0x00, 0x40, 0x40));
+    auto *shader = new GradientPanel(this, "Shader1", QRect(5, 5, 745, 353), QColor(0x2B, 0x37, 0x42), Qt::black);
+
+    auto *picture = new QLabel(shader);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setGeometry(44 - 5, 62 - 5, 208, 185);
+    QPixmap pixmap(200, 183);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/flow/splash.svg"));
+    QPainter painter(&pixmap);
+    svg.render(&painter);
+    painter.end();
+    picture->setPixmap(pixmap);
+
+    const QString arial = QStringLiteral("Arial");
+    new GlowLabel(shader, "sLabelFX1", QStringLiteral("ОБРАЗОВАТЕЛЬНАЯ  БАЗА ДАННЫХ "), QRect(277, 74, 423, 52),
+        Controls::font(arial, 21, true, false, true));
+    new GlowLabel(shader, "sLabelFX2", QStringLiteral("ПРОГРАММА ВВОДА ДАННЫХ") + QString(49, QLatin1Char(' ')),
+        QRect(325, 138, 465, 47), Controls::font(arial, 16, true));
+    new ReflectionLabel(
+        shader, "AdvReflectionLabel1", QStringLiteral("anketa"), QRect(87, 276, 94, 25), Controls::font(arial, 13));
+    new GlowLabel(
+        shader, "sLabelFX3", QStringLiteral("Версия 181016"), QRect(71, 294, 122, 44), Controls::font(arial, 13, true));
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+void SplashPage::showFor(int milliseconds)
+{
+    show();
+    raise();
+    repaint();
+    // Paint requests are served, input waits and dies with the page.
+    QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(20);
+    }
+}

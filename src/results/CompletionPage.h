@@ -1,0 +1,31 @@
+#pragma once
+
+#include "pages/PageBase.h"
+
+class ClockBox;
+class GlassButton;
+class GlowLabel;
+class QLineEdit;
+
+// The completion page: asks for the surname, or only congratulates when the
+// surname was picked from the class list; "Выход" stores the record.
+class CompletionPage : public PageBase
+{
+    Q_OBJECT
+public:
+    explicit CompletionPage(Session &session);
+
+protected:
+    void pageActivated() override;
+
+private:
+    void AdvGlassButton1Click();
+
+    GlowLabel *m_congratulation;
+    GlowLabel *m_prompt;
+    GlowLabel *m_hint;
+    QLineEdit *m_surname;
+    GlassButton *m_exit;
+    bool m_storing = false;
+    bool m_stored = false;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "TeacherPage.h"
+
+// The three favourite teachers.
+class FavouriteTeachersPage : public TeacherPage
+{
+    Q_OBJECT
+public:
+    explicit FavouriteTeachersPage(Session &session);
+
+protected:
+    void AdvGlassButton1Click() override;
+};
