@@ -14,6 +14,8 @@ public:
     QStringList flashes;
     // Runs while an error box would be open, e.g. to act as the pupil.
     std::function<void()> onError;
+    // Runs while a message box waits for the pupil.
+    std::function<void()> onMessage;
 
     void error(QWidget *, const QString &text) override
     {
@@ -21,6 +23,11 @@ public:
         if (onError)
             onError();
     }
-    void message(QWidget *, const QString &text) override { messages << text; }
+    void message(QWidget *, const QString &text) override
+    {
+        messages << text;
+        if (onMessage)
+            onMessage();
+    }
     void flash(QWidget *, const QString &text) override { flashes << text; }
 };

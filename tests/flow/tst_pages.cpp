@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 
 namespace
@@ -223,6 +224,70 @@ private slots:
         const QByteArray stored = readFile(QStringLiteral("840.14c"));
         QVERIFY(stored.startsWith("1\r\n" + cp("Петров      ") + "1           " + QByteArray(120, 'g')));
         QCOMPARE(stored.size(), 3 + length + 2);
+    }
+
+    // One pupil, one record, whatever the keyboard path: a press that comes
+    // while a store runs or after a successful one stores nothing.
+    void repeatedPressesStoreOneRecord_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Return three times") << "return";
+        QTest::newRow("Выход three times") << "click";
+        QTest::newRow("presses while the seconds message is open") << "message";
+        QTest::newRow("presses queued while another computer holds the lock") << "locked";
+    }
+    void repeatedPressesStoreOneRecord()
+    {
+        QFETCH(QString, how);
+        Fixture f;
+        f.sheet.ClassNumber = "9";
+        f.sheet.StreamCode = "2";
+        f.sheet.TotalSeconds = how == "message" ? 1100 : 100;
+        CompletionPage completion(f.session);
+        f.pages.add(&completion);
+        f.pages.ShowPage(PageId::Completion);
+        auto *box = completion.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        auto *exit = completion.findChild<QPushButton *>(QStringLiteral("AdvGlassButton1"));
+        typeText(box, QStringLiteral("Петров"));
+
+        if (how == "return") {
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(box, Qt::Key_Return);
+        } else if (how == "click") {
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(exit, Qt::LeftButton);
+        } else if (how == "message") {
+            f.messages.onMessage = [&] {
+                QTest::keyClick(box, Qt::Key_Return);
+                exit->click();
+            };
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            // Another process holds the lock for a while; the pupil's presses
+            // wait in the queue behind the first one's store.
+            QProcess holder;
+            holder.start(QStringLiteral("python3"),
+                { QStringLiteral("-c"),
+                    QStringLiteral("import fcntl, sys, time\n"
+                                   "f = open('920.14c.lock', 'a')\n"
+                                   "fcntl.lockf(f, fcntl.LOCK_EX)\n"
+                                   "print('locked', flush=True)\n"
+                                   "time.sleep(1.5)\n") });
+            QVERIFY(holder.waitForReadyRead(10'000));
+            QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+            }
+            QCoreApplication::processEvents();
+            QVERIFY(holder.waitForFinished(10'000));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(f.ends, 1);
+        QVERIFY(f.messages.errors.isEmpty());
+        const QByteArray stored = readFile(QStringLiteral("920.14c"));
+        QVERIFY(stored.startsWith("1\r\n" + cp("Петров      ")));
+        QCOMPARE(stored.count('\n'), 2);
     }
 
     // A store that fails keeps the page and the answers; the program ends only

@@ -140,6 +140,8 @@ private slots:
     void hiddenContinueDoesNothing_data();
     void hiddenContinueDoesNothing();
     void closingEndsProgram();
+    void classChangesKeepTheRules_data();
+    void classChangesKeepTheRules();
 };
 
 void TestSubjectForms::frame_data()
@@ -474,6 +476,105 @@ void TestSubjectForms::closingEndsProgram()
     f.page->close();
     QCOMPARE(f.ends, 1);
     QVERIFY(f.sheet.InterestText.isEmpty());
+}
+
+void TestSubjectForms::classChangesKeepTheRules_data()
+{
+    QTest::addColumn<PageId>("id");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<QString>("physics"); // "answer" or "n/a", as the segment records it
+    QTest::addColumn<QString>("chemistry");
+    // Steps: "cN" chooses class N on the coordinates page, "aR" or "aR-S"
+    // answers screen rows R to S with the second option.
+    struct Case {
+        const char *name;
+        const char *steps;
+        bool complete;
+        const char *physics;
+        const char *chemistry;
+    };
+    const Case cases[] = {
+        { "8 to 6, algebra again", "c8 a1-8 c6 a1", false, "", "" },
+        { "8 to 6, then informatics", "c8 a1-8 c6 a1 a8", true, "n/a", "n/a" },
+        { "8 to 7, physics again", "c8 a1-9 c7 a9", true, "answer", "n/a" },
+        { "8 to 6, physics answered after informatics", "c8 a1-8 c6 a9 a8 a9", true, "n/a", "n/a" },
+        { "6 to 9 after continue showed", "c6 a1-8 c9", true, "n/a", "n/a" },
+        { "5 to 8 before informatics", "c5 a1-7 c8 a8-10", true, "answer", "answer" },
+        { "5 to 8, informatics only", "c5 a1-7 c8 a8", false, "", "" },
+        { "7 to 5 with physics offered", "c7 a1-8 c5 a9", false, "", "" },
+        { "7 to 5, then informatics", "c7 a1-8 c5 a9 a8", true, "n/a", "n/a" },
+        { "11 to 8 after every row", "c11 a1-10 c8", true, "answer", "answer" },
+        { "8 to 11 with chemistry offered", "c8 a1-9 c11 a9", false, "", "" },
+    };
+    for (const PageControls &p : allPages()) {
+        if (p.id == PageId::Extra)
+            continue;
+        for (const Case &c : cases)
+            QTest::addRow("%s, %s", pageName(p.id), c.name)
+                << p.id << QString::fromLatin1(c.steps) << c.complete << QString::fromLatin1(c.physics)
+                << QString::fromLatin1(c.chemistry);
+    }
+}
+
+// The class can change on the coordinates page while a subject page is open.
+// Whatever it does, the continue button never shows over a row holding "-",
+// and the segment records a subject the class does not study as not studied.
+void TestSubjectForms::classChangesKeepTheRules()
+{
+    QFETCH(PageId, id);
+    QFETCH(QString, steps);
+    QFETCH(bool, complete);
+    QFETCH(QString, physics);
+    QFETCH(QString, chemistry);
+    const PageControls &c = controls(id);
+    SubjectPageFixture f(id, QByteArray());
+    f.show();
+    QPushButton *cont = f.button(c.continueName);
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        if (step.startsWith(QLatin1Char('c'))) {
+            f.sheet.ClassNumber = step.mid(1).toLatin1();
+        } else {
+            const QStringList range = step.mid(1).split(QLatin1Char('-'));
+            for (int r = range.first().toInt(); r <= range.last().toInt(); ++r) {
+                QPushButton *b = f.button(buttonName(c.rows[size_t(r - 1)], 1));
+                QVERIFY2(b->isVisible(), qPrintable(step));
+                QTest::mouseClick(b, Qt::LeftButton);
+            }
+        }
+        if (cont->isVisible()) {
+            for (int r = 0; r < int(c.rows.size()); ++r)
+                QVERIFY2(f.label(c.rows[size_t(r)].answer)->text() != QStringLiteral("-"), qPrintable(step));
+        }
+    }
+    QCOMPARE(cont->isVisible(), complete);
+    if (!complete)
+        return;
+    QTest::mouseClick(cont, Qt::LeftButton);
+    const QByteArray segment = f.sheet.*c.segment;
+    QCOMPARE(segment.size(), 120);
+    QVERIFY(!segment.contains('-'));
+    // Every row was answered with the second option; what that and "not
+    // studied" leave in a field on each page.
+    struct Fields {
+        PageId id;
+        const char *answer;
+        const char *notStudied;
+    };
+    const Fields fields[] = {
+        { PageId::Grades, "3           ", "0           " },
+        { PageId::Homework, "10          ", "0           " },
+        { PageId::Distraction, "5           ", "0           " },
+        { PageId::Interest, "1           ", "0           " },
+    };
+    for (const Fields &f : fields) {
+        if (f.id != id)
+            continue;
+        auto expected = [&](const QString &how) { return QByteArray(how == "answer" ? f.answer : f.notStudied); };
+        QCOMPARE(segment.mid(12, 12), expected(physics)); // subject 2
+        QCOMPARE(segment.mid(24, 12), expected(chemistry)); // subject 3
+        QCOMPARE(segment.left(12), QByteArray(f.answer)); // subject 1
+    }
 }
 
 QTEST_MAIN(TestSubjectForms)
