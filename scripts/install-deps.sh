@@ -3,7 +3,8 @@
 # only those that are missing.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev fonts-liberation "$@")
+packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev fonts-liberation
+  xvfb openbox xdotool x11-utils python3 "$@")
 
 missing=()
 for p in "${packages[@]}"; do

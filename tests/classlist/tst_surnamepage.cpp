@@ -205,9 +205,9 @@ void TestSurnamePage::closingHidesThePage()
     QVERIFY(run.surname->close());
     QVERIFY(!run.surname->isVisible());
     QCOMPARE(run.ends, 0);
-    // The page beneath gets the focus; shown again, the page loads again.
+    // Shown again, the page is activated and loads again, even when no other
+    // page had the focus in between.
     QVERIFY(run.workbook("gap.xls"));
-    run.completion->noteActivated();
     run.show(PageId::Surname);
     QVERIFY(run.surname->isVisible());
     QCOMPARE(grid(run.surname.get(), "AdvStringGrid1")->rowCount(), 3);

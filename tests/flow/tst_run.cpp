@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -92,11 +93,15 @@ private:
         }
     }
 
-    void startRun()
+    // With realEnd the run ends as the program does, by leaving the event loop.
+    void startRun(bool realEnd = false)
     {
         m_ended = false;
         m_messages = TestMessages();
-        m_run = std::make_unique<Questionnaire>(m_clock, m_messages, [this] { m_ended = true; });
+        std::function<void()> onEnd;
+        if (!realEnd)
+            onEnd = [this] { m_ended = true; };
+        m_run = std::make_unique<Questionnaire>(m_clock, m_messages, onEnd);
         m_run->start();
     }
 
@@ -124,7 +129,8 @@ private slots:
     // disciplines, as the answers give it. The grades page shows history
     // "НЕТ ОЦЕНКИ" and algebra "3" changed to "4"; a favourite teacher is
     // unmarked and marked again.
-    QByteArray answerQuestionnaire(int classNumber, PageId expectedAfterDemanding)
+    // With stopAt, the answering stops once that page is shown.
+    QByteArray answerQuestionnaire(int classNumber, PageId expectedAfterDemanding, PageId stopAt = PageId::Intro)
     {
         const int rows = rowsOffered(classNumber);
         const qint64 start = m_clock.localNowMs();
@@ -135,25 +141,37 @@ private slots:
         pressNumbered(PageId::Grades, Grades.firstButton[0] + 2);
         m_clock.set(start + 65'500); // rounds to 66
         press(PageId::Grades, Grades.continueButton);
+        if (stopAt == PageId::Homework)
+            return {};
 
         QList<int> homework(rows, 6); // "90 и больше" / "90 и более"
         homework[0] = 0;
         answer(Homework, homework);
         press(PageId::Homework, Homework.continueButton);
+        if (stopAt == PageId::Distraction)
+            return {};
         QList<int> distraction(rows, 5); // "Весь урок"
         distraction[2] = 1;
         answer(Distraction, distraction);
         press(PageId::Distraction, Distraction.continueButton);
+        if (stopAt == PageId::Interest)
+            return {};
         QList<int> interest(rows, 7);
         interest[0] = 0;
         answerDigits(Interest, InterestZero.data(), interest);
         press(PageId::Interest, Interest.continueButton);
+        if (stopAt == PageId::Extra)
+            return {};
         answerDigits(Extra, ExtraZero.data(), { 1, 0, 9, 4, 2 });
         press(PageId::Extra, Extra.continueButton);
+        if (stopAt == PageId::Favourite)
+            return {};
 
         for (int b : { 4, 5, 9, 4, 4 })
             pressNumbered(PageId::Favourite, b);
         press(PageId::Favourite, "Button100");
+        if (stopAt == PageId::Demanding)
+            return {};
         for (int b : { 10, 1, 8 })
             pressNumbered(PageId::Demanding, b);
         m_clock.set(start + 600'400);
@@ -187,9 +205,9 @@ private slots:
         return expected;
     }
 
-    void startAndChooseClass9B(bool listExpected)
+    void startAndChooseClass9B(bool listExpected, bool realEnd = false)
     {
-        startRun();
+        startRun(realEnd);
         press(PageId::Intro, "AdvGlassButton1");
         press(PageId::Coordinates, "Button9");
         press(PageId::Coordinates, "Button13");
@@ -347,6 +365,67 @@ private slots:
         const QByteArray expected = field(cp(QStringLiteral("Смирнов"))) + field("0") + middle + QByteArray(144, ' ')
             + field("66") + field("600");
         QCOMPARE(resultsFile(QStringLiteral("920.14c")), "1\r\n" + expected + "\r\n");
+    }
+
+    // A class list that cannot be read costs the pupil nothing: one error box,
+    // no list pages, the surname typed at the end.
+    void unreadableListGoesOnWithoutIt()
+    {
+        putWorkbook("damaged.xls");
+        startAndChooseClass9B(false);
+        QCOMPARE(m_messages.errors.size(), 2); // Save.txt, then the list
+        QVERIFY(m_messages.errors.last().contains(QStringLiteral("9Б.xls")));
+        QVERIFY(page(PageId::Grades)->isVisible());
+        const QByteArray middle = answerQuestionnaire(9, PageId::Completion);
+        QVERIFY(!page(PageId::Classmates)->isVisible());
+        pressExit(true, QStringLiteral("Орлов"));
+        const QByteArray expected = field(cp(QStringLiteral("Орлов"))) + field("0") + middle + QByteArray(144, ' ')
+            + field("66") + field("600");
+        QCOMPARE(resultsFile(QStringLiteral("920.14c")), "1\r\n" + expected + "\r\n");
+        QCOMPARE(m_messages.errors.size(), 2);
+    }
+
+    // Closing any page but the two list pages ends the run at once, as the
+    // program does: the event loop ends with 0, every page is gone and nothing
+    // is written. Pages shown modally are closed too.
+    void closingAPageEndsTheRun_data()
+    {
+        QTest::addColumn<PageId>("closed");
+        for (PageId id : { PageId::Intro, PageId::Coordinates, PageId::Grades, PageId::Homework, PageId::Distraction,
+                 PageId::Interest, PageId::Extra, PageId::Favourite, PageId::Demanding, PageId::Completion })
+            QTest::addRow("page %d", int(id)) << id;
+    }
+    void closingAPageEndsTheRun()
+    {
+        QFETCH(PageId, closed);
+        putWorkbook("plain.xls");
+        if (closed == PageId::Intro) {
+            startRun(true);
+        } else {
+            startAndChooseClass9B(true, true);
+            pickName(PageId::Surname, "AdvStringGrid1", 1);
+            press(PageId::Surname, "AdvGlassButton1");
+        }
+        if (closed == PageId::Completion) {
+            answerQuestionnaire(9, PageId::Classmates);
+            for (const char *b : { "AdvGlowButton1", "AdvGlassButton1", "AdvGlowButton2", "AdvGlassButton2",
+                     "AdvGlowButton3", "AdvGlassButton3", "AdvGlowButton4", "AdvGlassButton4" })
+                press(PageId::Classmates, b);
+        } else if (closed != PageId::Intro && closed != PageId::Coordinates && closed != PageId::Grades) {
+            answerQuestionnaire(9, PageId::Classmates, closed);
+        }
+        QApplication::processEvents();
+        PageBase *p = page(closed);
+        QVERIFY(p->isVisible() && p->isEnabled());
+        QTimer::singleShot(0, p, [p] { p->close(); });
+        QTimer::singleShot(1000, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        for (PageId id : { PageId::Intro, PageId::Coordinates, PageId::Surname, PageId::Grades, PageId::Completion })
+            QVERIFY(!page(id)->isVisible());
+        QVERIFY(QDir().entryList({ QStringLiteral("*.14c") }, QDir::Files).isEmpty());
+        // A press that still reaches the completion page stores nothing.
+        page(PageId::Completion)->findChild<QPushButton *>(QStringLiteral("AdvGlassButton1"))->click();
+        QVERIFY(QDir().entryList({ QStringLiteral("*.14c") }, QDir::Files).isEmpty());
     }
 
     // The workbook appears after the class was chosen: the classmate questions
