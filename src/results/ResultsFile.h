@@ -46,8 +46,9 @@ std::optional<qint32> parseCounter(const QByteArray &line);
 // Every line of the text ended by CR LF; lone CR and lone LF end lines too.
 QByteArray normaliseLineEnds(const QByteArray &text);
 
-// The names of the lock file and the temporary file beside a results file
-// (for a link, beside the file it leads to).
+// The names of the lock file and the temporary file beside a results file.
+// For a results file that is a symbolic link the store uses the names beside
+// the file at the end of the chain, not these.
 QString lockFileName(const QString &fileName);
 QString tempFileName(const QString &fileName);
 
