@@ -385,9 +385,6 @@ QString keepOwnerAndMode(int fd, const QByteArray &path, const struct stat &old)
     struct stat now = {};
     if (::fstat(fd, &now) != 0)
         return causeOf(errno);
-    const QString owner = userName(old.st_uid);
-    const QString group = groupName(old.st_gid);
-    const QString us = userName(::geteuid());
     if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         if (errno != EPERM)
             return causeOf(errno);
@@ -396,11 +393,11 @@ QString keepOwnerAndMode(int fd, const QByteArray &path, const struct stat &old)
                                   "может сохранить за файлом его владельца. Запустите программу от имени «%1», "
                                   "попросите администратора передать файл пользователю «%2» или укажите в "
                                   "Save.txt другую папку")
-                .arg(owner, us);
+                .arg(userName(old.st_uid), userName(::geteuid()));
         return QStringLiteral("файл принадлежит группе «%1», а пользователь «%2» в неё не входит, поэтому группу "
                               "файла нельзя сохранить. Попросите администратора включить «%2» в группу «%1» или "
                               "передать файл группе пользователя «%2», или укажите в Save.txt другую папку")
-            .arg(group, us);
+            .arg(groupName(old.st_gid), userName(::geteuid()));
     }
 
     // The access list, where the file has one; a new copy must not keep one of its own
