@@ -3,6 +3,7 @@
 #include "flow/Cp1251.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,8 +13,11 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace ResultsFile
@@ -59,6 +63,26 @@ QString failure(const QString &fileName, const QString &cause)
 {
     return QStringLiteral("Не удалось сохранить ответы в файл результатов «%1»: %2.")
         .arg(QFileInfo(fileName).absoluteFilePath(), cause);
+}
+
+QString userName(uid_t uid)
+{
+    struct passwd pw = {};
+    struct passwd *found = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+QString groupName(gid_t gid)
+{
+    struct group gr = {};
+    struct group *found = nullptr;
+    char buf[4096];
+    if (::getgrgid_r(gid, &gr, buf, sizeof buf, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(gid);
 }
 
 // Closes the descriptor on every way out.
@@ -109,6 +133,54 @@ private:
 QByteArray native(const QString &name)
 {
     return QFile::encodeName(name);
+}
+
+// The folder part of a path as the system reads it: "." for a bare name.
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The file a name stands for: the name itself, or the end of its chain of
+// symbolic links. A relative link is read from the link's own folder, and the
+// path is joined without tidying "..", so that it means what it means to the
+// system. A name that does not exist (the end of a link that points nowhere,
+// too) is the answer as it stands. 0 or the errno of the failure.
+int followLinks(const QByteArray &name, QByteArray &target)
+{
+    target = name;
+    for (int hops = 0;; ++hops) {
+        struct stat st = {};
+        if (::lstat(target.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return 0; // what is missing or unreachable is reported by the steps that need it
+        if (hops == 40)
+            return ELOOP;
+        char to[PATH_MAX];
+        const ssize_t n = ::readlink(target.constData(), to, sizeof to);
+        if (n < 0)
+            return errno;
+        if (n == 0 || size_t(n) == sizeof to)
+            return n == 0 ? ENOENT : ENAMETOOLONG;
+        const QByteArray link(to, n);
+        if (link.startsWith('/') || !target.contains('/'))
+            target = link;
+        else
+            target = target.left(target.lastIndexOf('/') + 1) + link;
+    }
+}
+
+// A path for a message: its folder as the system resolves it, and the name.
+QString shownPath(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray name = slash < 0 ? path : path.mid(slash + 1);
+    char real[PATH_MAX];
+    if (::realpath(folderOf(path).constData(), real))
+        return QDir(QFile::decodeName(real)).filePath(QFile::decodeName(name));
+    return QFileInfo(QFile::decodeName(path)).absoluteFilePath();
 }
 
 // Writes the pieces in order; 0 or the errno of the failure.
@@ -304,6 +376,63 @@ bool endsEveryLineWithCrLf(const QByteArray &text)
     }
 }
 
+// Gives the new copy of a file the old one's owner, group, access list and
+// mode, in that order (a change of owner clears the set-id bits, and an access
+// list sets the mode bits), then checks that all of them took. Empty when
+// they did; otherwise the cause, for a message.
+QString keepOwnerAndMode(int fd, const QByteArray &path, const struct stat &old)
+{
+    struct stat now = {};
+    if (::fstat(fd, &now) != 0)
+        return causeOf(errno);
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        if (errno != EPERM)
+            return causeOf(errno);
+        if (now.st_uid != old.st_uid)
+            return QStringLiteral("файл принадлежит пользователю «%1», а программа работает от имени «%2» и не "
+                                  "может сохранить за файлом его владельца. Запустите программу от имени «%1», "
+                                  "попросите администратора передать файл пользователю «%2» или укажите в "
+                                  "Save.txt другую папку")
+                .arg(userName(old.st_uid), userName(::geteuid()));
+        return QStringLiteral("файл принадлежит группе «%1», а пользователь «%2» в неё не входит, поэтому группу "
+                              "файла нельзя сохранить. Попросите администратора включить «%2» в группу «%1» или "
+                              "передать файл группе пользователя «%2», или укажите в Save.txt другую папку")
+            .arg(groupName(old.st_gid), userName(::geteuid()));
+    }
+
+    // The access list, where the file has one; a new copy must not keep one of its own
+    // taken from the folder's defaults either.
+    static const char aclName[] = "system.posix_acl_access";
+    QByteArray acl(4096, Qt::Uninitialized);
+    const ssize_t aclSize = ::getxattr(path.constData(), aclName, acl.data(), size_t(acl.size()));
+    const QString aclLost = QStringLiteral("список прав доступа (ACL) файла нельзя перенести на его новую копию. "
+                                           "Попросите администратора упростить права файла или укажите в Save.txt "
+                                           "другую папку");
+    if (aclSize > 0) {
+        if (::fsetxattr(fd, aclName, acl.constData(), size_t(aclSize), 0) != 0)
+            return aclLost;
+    } else if (aclSize < 0 && errno == ERANGE) {
+        return aclLost;
+    } else if (::fremovexattr(fd, aclName) != 0 && errno != ENODATA && errno != ENOTSUP) {
+        return aclLost;
+    }
+
+    const mode_t mode = old.st_mode & 07777;
+    const QString modeLost = QStringLiteral("права доступа к файлу (%1) нельзя сохранить в его новой копии. "
+                                            "Попросите администратора проверить права файла или укажите в "
+                                            "Save.txt другую папку")
+                                 .arg(mode, 4, 8, QLatin1Char('0'));
+    if (::fchmod(fd, mode) != 0)
+        return errno == EPERM ? modeLost : causeOf(errno);
+    if (::fstat(fd, &now) != 0)
+        return causeOf(errno);
+    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid)
+        return causeOf(EPERM);
+    if ((now.st_mode & 07777) != mode)
+        return modeLost;
+    return {};
+}
+
 } // namespace
 
 QString lockFileName(const QString &fileName)
@@ -375,53 +504,74 @@ StoreResult StoreRecord(const QString &fileName, const QByteArray &record, const
         return result;
     }
 
-    const QByteArray path = native(fileName);
-    const QString folder = QFileInfo(fileName).absolutePath();
-    const QString noFolder = QStringLiteral("папка «%1» не существует. Проверьте путь в Save.txt").arg(folder);
+    // A symbolic link stands for the file it leads to: that file is replaced, in
+    // its own folder, and guarded by the lock file beside it, so that a writer
+    // going through the link and one naming the file itself take the same lock.
+    QByteArray path;
+    if (const int err = followLinks(native(fileName), path)) {
+        result.error = failure(fileName,
+            err == ELOOP ? QStringLiteral("файл — символическая ссылка, а цепочка ссылок замкнута в круг или "
+                                          "слишком длинна. Исправьте ссылку или укажите в Save.txt сам файл")
+                         : causeOf(err));
+        return result;
+    }
+    const bool viaLink = path != native(fileName);
+    const QByteArray folder = folderOf(path);
+    auto fail = [&](const QString &cause) {
+        result.ok = false;
+        result.counter = 0;
+        result.error = failure(fileName,
+            viaLink ? QStringLiteral("файл — символическая ссылка на «%1», и %2").arg(shownPath(path), cause) : cause);
+        return result;
+    };
+    const QString noFolder = QStringLiteral("папка «%1» не существует. %2")
+                                 .arg(QFileInfo(QFile::decodeName(folder)).absoluteFilePath(),
+                                     viaLink ? QStringLiteral("Исправьте ссылку или создайте папку")
+                                             : QStringLiteral("Проверьте путь в Save.txt"));
 
-    Lock lock = takeLock(native(lockFileName(fileName)), options.lockTimeoutMs);
+    Lock lock = takeLock(path + ".lock", options.lockTimeoutMs);
     switch (lock.state) {
     case Lock::Held:
     case Lock::Unsupported:
         break;
     case Lock::Busy:
-        result.error = failure(fileName,
-            QStringLiteral("файл занят другой программой или другим компьютером. "
-                           "Подождите немного и нажмите кнопку ещё раз"));
-        return result;
+        return fail(QStringLiteral("файл занят другой программой или другим компьютером. "
+                                   "Подождите немного и нажмите кнопку ещё раз"));
     case Lock::Failed:
-        result.error = failure(fileName, lock.err == ENOENT ? noFolder : causeOf(lock.err));
-        return result;
+        return fail(lock.err == ENOENT ? noFolder : causeOf(lock.err));
     }
 
     // Under the lock the temporary file is ours alone, and one left by a writer that
     // was killed can go; without a lock each writer needs a name of its own.
-    const QByteArray tempPath = lock.state == Lock::Held ? native(tempFileName(fileName))
-                                                         : native(fileName + QStringLiteral(".%1.tmp").arg(::getpid()));
+    const QByteArray tempPath
+        = lock.state == Lock::Held ? path + ".tmp" : path + '.' + QByteArray::number(::getpid()) + ".tmp";
     if (lock.state == Lock::Held)
         ::unlink(tempPath.constData());
 
     struct stat st = {};
     QByteArray old;
     QByteArray pieces[4]; // counter line, the old records, the record, its line break
-    mode_t mode = 0666;
-    bool haveMode = false;
+    bool existed = false;
     if (const int err = readAll(path, old, st); err == 0) {
+        existed = true;
         // Replacing the file would get past its protection, so honour it here: a file
-        // nobody may write was made read-only on purpose. (One only its owner may write
-        // belongs to another pupil's login and is stored into as usual.)
-        if ((st.st_mode & 0222) == 0) {
-            result.error = failure(fileName,
-                QStringLiteral("файл защищён от записи (только для чтения). "
-                               "Снимите защиту или укажите в Save.txt другую папку"));
-            return result;
-        }
-        if (old.isEmpty()) {
-            result.error = failure(fileName,
-                QStringLiteral("файл пуст, в нём нет строки со счётчиком записей. "
-                               "Удалите пустой файл или впишите в его первую строку число записей"));
-            return result;
-        }
+        // nobody may write was made read-only on purpose, and one we may not write
+        // is not ours to replace.
+        if ((st.st_mode & 0222) == 0)
+            return fail(QStringLiteral("файл защищён от записи (только для чтения). "
+                                       "Снимите защиту или укажите в Save.txt другую папку"));
+        if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+            return fail(QStringLiteral("нет прав на запись в этот файл (его владелец — «%1»). Попросите владельца "
+                                       "или администратора разрешить запись или укажите в Save.txt другую папку")
+                            .arg(userName(st.st_uid)));
+        // The new copy would leave the file's other names holding the old records.
+        if (st.st_nlink > 1)
+            return fail(QStringLiteral("у файла есть другие имена (жёсткие ссылки), и они перестали бы получать "
+                                       "новые записи. Оставьте у файла одно имя (вместо жёсткой ссылки сделайте "
+                                       "символическую) или укажите в Save.txt другую папку"));
+        if (old.isEmpty())
+            return fail(QStringLiteral("файл пуст, в нём нет строки со счётчиком записей. "
+                                       "Удалите пустой файл или впишите в его первую строку число записей"));
         qsizetype lineEnd = 0;
         while (lineEnd < old.size() && old.at(lineEnd) != '\r' && old.at(lineEnd) != '\n')
             ++lineEnd;
@@ -431,10 +581,8 @@ StoreResult StoreRecord(const QString &fileName, const QByteArray &record, const
             const QString what = looksLikeNumber(counterLine)
                 ? QStringLiteral("число записей в первой строке файла («%1») выходит за допустимые пределы")
                 : QStringLiteral("первая строка файла («%1») должна быть числом записей, а это не число");
-            result.error = failure(fileName,
-                what.arg(shownLine(counterLine))
-                    + QStringLiteral(". Исправьте первую строку или укажите в Save.txt другую папку"));
-            return result;
+            return fail(what.arg(shownLine(counterLine))
+                + QStringLiteral(". Исправьте первую строку или укажите в Save.txt другую папку"));
         }
         result.counter = *counter + 1;
         pieces[0] = QByteArray::number(result.counter) + "\r\n";
@@ -447,49 +595,42 @@ StoreResult StoreRecord(const QString &fileName, const QByteArray &record, const
         pieces[1] = QByteArray::fromRawData(old.constData() + rest, old.size() - rest);
         if (!endsEveryLineWithCrLf(pieces[1]))
             pieces[1] = normaliseLineEnds(pieces[1]);
-        mode = st.st_mode & 07777;
-        haveMode = true;
     } else if (err == ENOENT) {
-        if (!QFileInfo(folder).isDir()) {
-            result.error = failure(fileName, noFolder);
-            return result;
-        }
+        // A link that points nowhere: its file is made, as writing through the link would.
+        if (!QFileInfo(QFile::decodeName(folder)).isDir())
+            return fail(noFolder);
         result.counter = 1;
         pieces[0] = QByteArrayLiteral("1\r\n");
     } else {
-        result.error = failure(fileName, causeOf(err));
-        return result;
+        return fail(causeOf(err));
     }
     pieces[2] = record;
     pieces[3] = QByteArrayLiteral("\r\n");
 
     Fd out(::open(tempPath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!out.valid()) {
-        result.error = failure(fileName, causeOf(errno));
-        result.counter = 0;
-        return result;
-    }
-    auto abandon = [&](int e) {
+    if (!out.valid())
+        return fail(causeOf(errno));
+    auto abandon = [&](const QString &cause) {
         out.reset();
         ::unlink(tempPath.constData());
-        result.error = failure(fileName, causeOf(e));
-        result.counter = 0;
-        return result;
+        return fail(cause);
     };
-    if (haveMode && ::fchmod(out.get(), mode) != 0)
-        return abandon(errno);
+    if (existed) {
+        if (const QString kept = keepOwnerAndMode(out.get(), path, st); !kept.isEmpty())
+            return abandon(kept);
+    }
     if (const int e = writeAll(out.get(), pieces, 4))
-        return abandon(e);
+        return abandon(causeOf(e));
     if (::fsync(out.get()) != 0)
-        return abandon(errno);
+        return abandon(causeOf(errno));
     if (::close(out.release()) != 0)
-        return abandon(errno);
+        return abandon(causeOf(errno));
     if (::rename(tempPath.constData(), path.constData()) != 0)
-        return abandon(errno);
+        return abandon(causeOf(errno));
 
     // Make the rename itself durable. The record is in place by now, so a
     // folder that cannot be synced does not undo the store.
-    Fd dir(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid())
         ::fsync(dir.get());
 

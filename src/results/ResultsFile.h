@@ -28,6 +28,15 @@ struct StoreResult {
 // several, from losing each other's records; where the lock cannot be had at
 // all (a lock file of another user, a file system without locks) the record
 // is stored unguarded rather than not at all.
+//
+// A name that is a symbolic link (or a chain of them, relative or absolute)
+// stands for the file at the end of the chain: that file is replaced in its
+// own folder, with its own lock file and temporary file beside it, and the
+// links stay links. A link that points nowhere gets its file created when the
+// folder it points into exists. The new copy keeps the old file's owner,
+// group, mode and access list; where that cannot be done (a file of another
+// user, a file with a second hard name) the store fails and the old file is
+// left byte for byte.
 StoreResult StoreRecord(const QString &fileName, const QByteArray &record, const StoreOptions &options = {});
 
 // Line 1 of a results file read as the counter: trailing characters up to
@@ -38,6 +47,8 @@ std::optional<qint32> parseCounter(const QByteArray &line);
 QByteArray normaliseLineEnds(const QByteArray &text);
 
 // The names of the lock file and the temporary file beside a results file.
+// For a results file that is a symbolic link the store uses the names beside
+// the file at the end of the chain, not these.
 QString lockFileName(const QString &fileName);
 QString tempFileName(const QString &fileName);
 

@@ -1,8 +1,10 @@
 // store_worker FILE TAG COUNT [LOCK_TIMEOUT_MS [WAIT]]
 // Stores COUNT records (0: until killed) into FILE, the record ids being TAG-1,
-// TAG-2, ... Prints "ready" first, then each id once StoreRecord has returned
-// success. With WAIT 1 it waits for one byte (or the end) on standard input
-// before the first store, so that several writers can be started together.
+// TAG-2, ... Prints "ready" first, then for each record "> " and its id just
+// before StoreRecord is called and the id alone once it has returned success,
+// so that whoever kills the worker can tell whether a store was under way.
+// With WAIT 1 it waits for one byte (or the end) on standard input before the
+// first store, so that several writers can be started together.
 #include "WorkerRecord.h"
 #include "results/ResultsFile.h"
 
@@ -52,6 +54,7 @@ int main(int argc, char **argv)
     }
     for (long i = 1; count == 0 || i <= count; ++i) {
         const QByteArray id = tag + '-' + QByteArray::number(qint64(i));
+        say("> " + id);
         const ResultsFile::StoreResult r = ResultsFile::StoreRecord(file, workerRecord(id), options);
         if (!r.ok) {
             say("FAIL " + r.error.toUtf8());

@@ -5,12 +5,14 @@
 #include "results/WorkerRecord.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
@@ -19,6 +21,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -91,6 +94,85 @@ template <typename F> QString inChild(F &&body)
     return QString::fromUtf8(got);
 }
 
+// A POSIX access list in the form the system stores it as an extended
+// attribute: version 2, then (tag, permissions, id) for each entry.
+QByteArray accessList(std::initializer_list<std::array<quint32, 3>> entries)
+{
+    QByteArray blob;
+    auto put = [&blob](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            blob += char((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const auto &e : entries) {
+        put(e[0], 2);
+        put(e[1], 2);
+        put(e[2], 4);
+    }
+    return blob;
+}
+
+QByteArray attribute(const QString &path, const char *name)
+{
+    char buf[1024];
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), name, buf, sizeof buf);
+    return n < 0 ? QByteArray() : QByteArray(buf, n);
+}
+
+// The ids of the unprivileged user and group the tests switch to.
+constexpr uid_t nobody = 65534;
+constexpr gid_t nogroup = 65534;
+
+// Becomes the unprivileged user in a child process; false if that is not possible.
+bool becomeNobody()
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(nogroup) == 0 && ::setuid(nobody) == 0;
+}
+
+struct FileState {
+    QByteArray bytes;
+    mode_t mode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    bool operator==(const FileState &o) const
+    {
+        return bytes == o.bytes && mode == o.mode && uid == o.uid && gid == o.gid;
+    }
+};
+
+FileState stateOf(const QString &path)
+{
+    FileState s;
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.bytes = readBytes(path);
+    s.mode = st.st_mode & 07777;
+    s.uid = st.st_uid;
+    s.gid = st.st_gid;
+    return s;
+}
+
+QString linkText(const QString &path)
+{
+    char buf[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buf, sizeof buf);
+    return n < 0 ? QStringLiteral("<not a link>") : QFile::decodeName(QByteArray(buf, n));
+}
+
+// Every file under the folder whose name ends so, as paths inside it.
+QStringList filesEndingWith(const QString &folder, const QString &end)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (f.endsWith(end))
+            found << QDir(folder).relativeFilePath(f);
+    }
+    return found;
+}
+
 } // namespace
 
 class TestResultsFile : public QObject
@@ -103,6 +185,9 @@ private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
     // Only the results file and its lock file may remain in the folder.
     void checkNoStrayFiles();
+    // Folders and symbolic links under the test folder: "link=target", a target
+    // starting with "@/" standing for the test folder's absolute path.
+    void makeTree(const QStringList &folders, const QStringList &links);
 
 private slots:
     void init();
@@ -126,6 +211,16 @@ private slots:
     void killedLockHolderLeavesNoLock();
     void storesFromThreads();
     void lockFileOfAnotherUser();
+    void linkedFile_data();
+    void linkedFile();
+    void brokenLink_data();
+    void brokenLink();
+    void ownerAndModeKept_data();
+    void ownerAndModeKept();
+    void fileThatCannotBeKept_data();
+    void fileThatCannotBeKept();
+    void accessListKept_data();
+    void accessListKept();
 };
 
 void TestResultsFile::init()
@@ -147,6 +242,20 @@ void TestResultsFile::checkNoStrayFiles()
         = QDir(m_dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString &n : names)
         QVERIFY2(n == QFileInfo(m_file).fileName() || n == QFileInfo(lockFileName(m_file)).fileName(), qPrintable(n));
+}
+
+void TestResultsFile::makeTree(const QStringList &folders, const QStringList &links)
+{
+    for (const QString &f : folders)
+        QVERIFY(QDir(m_dir->path()).mkpath(f));
+    for (const QString &l : links) {
+        const qsizetype eq = l.indexOf('=');
+        QString target = l.mid(eq + 1);
+        if (target.startsWith(QLatin1String("@/")))
+            target = m_dir->path() + target.mid(1);
+        QVERIFY2(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path(l.left(eq))).constData()) == 0,
+            qPrintable(l));
+    }
 }
 
 void TestResultsFile::createThenUpdate()
@@ -559,14 +668,279 @@ void TestResultsFile::lockFileOfAnotherUser()
     // not be writable by the next. The record must be stored all the same.
     QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777) == 0);
     QVERIFY(::chmod(QFile::encodeName(lockFileName(m_file)).constData(), 0644) == 0);
+    QVERIFY(::chown(QFile::encodeName(m_file).constData(), nobody, nogroup) == 0);
     const QString error = inChild([&] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+        if (!becomeNobody())
             return StoreResult { false, 0, QStringLiteral("<could not drop privileges>") };
         return StoreRecord(m_file, R2);
     });
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
+    QCOMPARE(stateOf(m_file).uid, nobody);
     checkNoStrayFiles();
+}
+
+// A results name that is a symbolic link: the file at the end of the chain gets
+// the record, in its own folder and under its own lock; the links stay as they were.
+void TestResultsFile::linkedFile_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("name"); // what the program is given
+    QTest::addColumn<QString>("real"); // where the records live
+    QTest::addColumn<bool>("existed");
+
+    const QStringList data { QStringLiteral("data") };
+    QTest::newRow("relative link") << data << QStringList { "730.14c=data/real.14c" } << "730.14c"
+                                   << "data/real.14c" << true;
+    QTest::newRow("absolute link") << data << QStringList { "730.14c=@/data/real.14c" } << "730.14c"
+                                   << "data/real.14c" << true;
+    QTest::newRow("relative link up a folder")
+        << QStringList { "data", "class" } << QStringList { "class/730.14c=../data/real.14c" } << "class/730.14c"
+        << "data/real.14c" << true;
+    QTest::newRow("chain of relative and absolute links")
+        << QStringList { "data", "class" }
+        << QStringList { "730.14c=class/first", "class/first=@/data/second", "data/second=real.14c" } << "730.14c"
+        << "data/real.14c" << true;
+    // ".." after a linked folder leads up from where that folder really is.
+    QTest::newRow("relative link read through a linked folder")
+        << QStringList { "deep/data" } << QStringList { "shortcut=deep/data", "deep/data/up.14c=../real.14c" }
+        << "shortcut/up.14c"
+        << "deep/real.14c" << true;
+    QTest::newRow("link to a file not made yet") << data << QStringList { "730.14c=data/real.14c" } << "730.14c"
+                                                 << "data/real.14c" << false;
+    QTest::newRow("chain to a file not made yet")
+        << data << QStringList { "730.14c=first", "first=data/real.14c" } << "730.14c"
+        << "data/real.14c" << false;
+}
+
+void TestResultsFile::linkedFile()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, links);
+    QFETCH(QString, name);
+    QFETCH(QString, real);
+    QFETCH(bool, existed);
+    makeTree(folders, links);
+    QHash<QString, QString> targets;
+    for (const QString &l : links)
+        targets.insert(l.section('=', 0, 0), linkText(path(l.section('=', 0, 0))));
+    const QByteArray old = "5\r\nOLD\r\n";
+    if (existed) {
+        writeBytes(path(real), old);
+        QVERIFY(::chmod(QFile::encodeName(path(real)).constData(), 0640) == 0);
+    }
+
+    // A writer holding the lock beside the real file keeps a store through the link out.
+    const int holder = ::open(QFile::encodeName(path(real) + ".lock").constData(), O_RDWR | O_CREAT, 0666);
+    QVERIFY(holder >= 0);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    QCOMPARE(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+    StoreOptions quick;
+    quick.lockTimeoutMs = 50;
+    const StoreResult busy = StoreRecord(path(name), R, quick);
+    ::close(holder);
+    QVERIFY(!busy.ok);
+    QVERIFY2(busy.error.contains(QStringLiteral("занят")), qPrintable(busy.error));
+    QCOMPARE(readBytes(path(real)), existed ? old : QByteArray("<unreadable>"));
+
+    const StoreResult r = StoreRecord(path(name), R);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QByteArray first = existed ? "6\r\nOLD\r\n" + R + "\r\n" : "1\r\n" + R + "\r\n";
+    QCOMPARE(readBytes(path(real)), first);
+    if (existed)
+        QCOMPARE(stateOf(path(real)).mode, mode_t(0640));
+    for (auto it = targets.cbegin(); it != targets.cend(); ++it)
+        QCOMPARE(linkText(path(it.key())), it.value());
+    QCOMPARE(filesEndingWith(m_dir->path(), QStringLiteral(".lock")), QStringList { real + ".lock" });
+    QCOMPARE(filesEndingWith(m_dir->path(), QStringLiteral(".tmp")), QStringList());
+
+    // The real name and the link are one file.
+    const StoreResult direct = StoreRecord(path(real), R2);
+    QVERIFY2(direct.ok, qPrintable(direct.error));
+    QCOMPARE(direct.counter, r.counter + 1);
+    QCOMPARE(readBytes(path(name)), QByteArray::number(direct.counter) + first.mid(first.indexOf('\r')) + R2 + "\r\n");
+}
+
+// Links that lead to no place a file could be: the store fails and makes nothing.
+void TestResultsFile::brokenLink_data()
+{
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("into a missing folder")
+        << QStringList { "730.14c=nowhere/real.14c" }
+        << QStringLiteral(
+               "символическая ссылка на «%1/nowhere/real.14c», и папка «%1/nowhere» не существует. Исправьте ссылку");
+    QTest::newRow("to itself") << QStringList { "730.14c=730.14c" } << QStringLiteral("замкнута в круг");
+    QTest::newRow("two links in a circle")
+        << QStringList { "730.14c=b.14c", "b.14c=@/730.14c" } << QStringLiteral("замкнута в круг");
+}
+
+void TestResultsFile::brokenLink()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, cause);
+    makeTree({}, links);
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    const StoreResult r = StoreRecord(m_file, R);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(QString(cause).replace(QLatin1String("%1"), m_dir->path())), qPrintable(r.error));
+    QVERIFY2(soundMessage(r.error, m_file), qPrintable(r.error));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
+    for (const QString &l : links)
+        QCOMPARE(linkText(path(l.section('=', 0, 0))), l.section('=', 1).replace("@", m_dir->path()));
+}
+
+// The new copy of a file keeps its owner, group and mode, whatever the umask.
+void TestResultsFile::ownerAndModeKept_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<uint>("uid");
+    QTest::addColumn<uint>("gid");
+    QTest::addColumn<bool>("viaLink");
+    QTest::newRow("0640") << 0640 << 0u << 0u << false;
+    QTest::newRow("0666") << 0666 << 0u << 0u << false;
+    QTest::newRow("0600") << 0600 << 0u << 0u << false;
+    QTest::newRow("0640 through a link") << 0640 << 0u << 0u << true;
+    QTest::newRow("0666 through a link") << 0666 << 0u << 0u << true;
+    QTest::newRow("set-group-id 2664") << 02664 << 0u << 0u << false;
+    QTest::newRow("another user's 0644") << 0644 << uint(nobody) << uint(nogroup) << false;
+    QTest::newRow("another user's 0660 through a link") << 0660 << uint(nobody) << uint(nogroup) << true;
+    QTest::newRow("another group's 0664") << 0664 << 0u << uint(nogroup) << false;
+}
+
+void TestResultsFile::ownerAndModeKept()
+{
+    QFETCH(int, mode);
+    QFETCH(uint, uid);
+    QFETCH(uint, gid);
+    QFETCH(bool, viaLink);
+    if (::geteuid() != 0 && (uid != ::geteuid() || gid != ::getegid()))
+        QSKIP("needs root to give a file to another user");
+    const QString real = viaLink ? path(QStringLiteral("real.14c")) : m_file;
+    if (viaLink)
+        makeTree({}, { "730.14c=real.14c" });
+    writeBytes(real, "1\r\n" + R + "\r\n");
+    const QByteArray file = QFile::encodeName(real);
+    QVERIFY(::chown(file.constData(), uid, gid) == 0);
+    QVERIFY(::chmod(file.constData(), mode_t(mode)) == 0);
+
+    const mode_t umask = ::umask(077);
+    const StoreResult r = StoreRecord(m_file, R2);
+    ::umask(umask);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const FileState after = stateOf(real);
+    QCOMPARE(after.bytes, "2\r\n" + R + "\r\n" + R2 + "\r\n");
+    QCOMPARE(after.mode, mode_t(mode));
+    QCOMPARE(after.uid, uid_t(uid));
+    QCOMPARE(after.gid, gid_t(gid));
+    if (viaLink)
+        QCOMPARE(linkText(m_file), QStringLiteral("real.14c"));
+}
+
+// Files whose owner, group or other names a new copy could not keep: the store
+// is refused with the cause, and the file stays as it was in every respect.
+void TestResultsFile::fileThatCannotBeKept_data()
+{
+    QTest::addColumn<bool>("asNobody"); // store as the unprivileged user
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<uint>("uid");
+    QTest::addColumn<uint>("gid");
+    QTest::addColumn<bool>("hardLink");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("another user's, not writable")
+        << true << 0644 << 0u << 0u << false
+        << QStringLiteral("нет прав на запись в этот файл (его владелец — «root»)");
+    QTest::newRow("another user's, writable by all")
+        << true << 0666 << 0u << 0u << false
+        << QStringLiteral("файл принадлежит пользователю «root», а программа работает от имени «nobody»");
+    QTest::newRow("another user's, writable by the group")
+        << true << 0664 << 0u << uint(nogroup) << false << QStringLiteral("файл принадлежит пользователю «root»");
+    QTest::newRow("own file, a group we are not in")
+        << true << 0666 << uint(nobody) << 0u << false
+        << QStringLiteral("файл принадлежит группе «root», а пользователь «nobody» в неё не входит");
+    QTest::newRow("a second hard name") << false << 0644 << 0u << 0u << true << QStringLiteral("жёсткие ссылки");
+}
+
+void TestResultsFile::fileThatCannotBeKept()
+{
+    QFETCH(bool, asNobody);
+    QFETCH(int, mode);
+    QFETCH(uint, uid);
+    QFETCH(uint, gid);
+    QFETCH(bool, hardLink);
+    QFETCH(QString, cause);
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as a second user");
+    QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777) == 0);
+    writeBytes(m_file, "1\r\n" + R + "\r\n");
+    const QByteArray file = QFile::encodeName(m_file);
+    QVERIFY(::chown(file.constData(), uid, gid) == 0);
+    QVERIFY(::chmod(file.constData(), mode_t(mode)) == 0);
+    const QString second = path(QStringLiteral("copy of 730.14c"));
+    if (hardLink)
+        QVERIFY(::link(file.constData(), QFile::encodeName(second).constData()) == 0);
+    const FileState before = stateOf(m_file);
+
+    const QString error = inChild([&] {
+        if (asNobody && !becomeNobody())
+            return StoreResult { false, 0, QStringLiteral("<could not drop privileges>") };
+        return StoreRecord(m_file, R2);
+    });
+    QVERIFY2(error.contains(cause), qPrintable(error));
+    QVERIFY2(soundMessage(error, m_file), qPrintable(error));
+    QVERIFY(stateOf(m_file) == before);
+    if (hardLink) {
+        QVERIFY(stateOf(second) == before);
+        QVERIFY(QFile::remove(second));
+    }
+    checkNoStrayFiles();
+}
+
+// The new copy carries the old file's access list, and none it would take from
+// the folder's defaults.
+void TestResultsFile::accessListKept_data()
+{
+    constexpr quint32 none = 0xffffffff;
+    // user rw-, nobody rw-, group r--, mask rw-, others ---: the mode reads 0660
+    const QByteArray withNobody = accessList(
+        { { 0x01, 6, none }, { 0x02, 6, nobody }, { 0x04, 4, none }, { 0x10, 6, none }, { 0x20, 0, none } });
+    QTest::addColumn<QByteArray>("fileList");
+    QTest::addColumn<QByteArray>("folderDefault");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("file with an access list") << withNobody << QByteArray() << 0660;
+    QTest::newRow("folder with a default list, file without") << QByteArray() << withNobody << 0640;
+}
+
+void TestResultsFile::accessListKept()
+{
+    QFETCH(QByteArray, fileList);
+    QFETCH(QByteArray, folderDefault);
+    QFETCH(int, mode);
+    writeBytes(m_file, "1\r\n" + R + "\r\n");
+    const QByteArray file = QFile::encodeName(m_file);
+    QVERIFY(::chmod(file.constData(), mode_t(mode)) == 0);
+    if (!fileList.isEmpty()
+        && ::setxattr(file.constData(), "system.posix_acl_access", fileList.constData(), size_t(fileList.size()), 0)
+            != 0) {
+        QVERIFY2(errno == ENOTSUP || errno == EOPNOTSUPP, strerror(errno));
+        QSKIP("the file system of the temporary folder has no access lists");
+    }
+    if (!folderDefault.isEmpty()
+        && ::setxattr(QFile::encodeName(m_dir->path()).constData(), "system.posix_acl_default",
+               folderDefault.constData(), size_t(folderDefault.size()), 0)
+            != 0) {
+        QVERIFY2(errno == ENOTSUP || errno == EOPNOTSUPP, strerror(errno));
+        QSKIP("the file system of the temporary folder has no access lists");
+    }
+
+    const StoreResult r = StoreRecord(m_file, R2);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
+    QCOMPARE(attribute(m_file, "system.posix_acl_access"), fileList);
+    QCOMPARE(stateOf(m_file).mode, mode_t(mode));
 }
 
 QTEST_GUILESS_MAIN(TestResultsFile)

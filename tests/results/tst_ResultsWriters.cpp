@@ -100,18 +100,29 @@ bool readLine(int fd, QByteArray &line)
     }
 }
 
-// The ids the worker reported stored; a failure it reported lands in failures.
-QList<QByteArray> reportedIds(int fd, QStringList &failures)
+// What a worker said until its output ended.
+struct Report {
+    QList<QByteArray> ids; // the records it reported stored
+    QStringList failures;
+    QByteArray underWay; // the record whose store it had begun and not reported done, if any
+};
+
+Report readReport(int fd)
 {
-    QList<QByteArray> ids;
+    Report report;
     QByteArray line;
     while (readLine(fd, line)) {
-        if (line.startsWith("FAIL "))
-            failures << QString::fromUtf8(line);
-        else
-            ids << line;
+        if (line.startsWith("FAIL ")) {
+            report.failures << QString::fromUtf8(line);
+        } else if (line.startsWith("> ")) {
+            report.underWay = line.mid(2);
+        } else {
+            report.ids << line;
+            if (line == report.underWay)
+                report.underWay.clear();
+        }
     }
-    return ids;
+    return report;
 }
 
 // What the results file holds, checked as a reader would read it.
@@ -208,7 +219,9 @@ void TestResultsWriters::writersAtOnce()
     QStringList failures;
     QSet<QByteArray> reported;
     for (Worker &w : pool) {
-        for (const QByteArray &id : reportedIds(w.out, failures))
+        const Report report = readReport(w.out);
+        failures << report.failures;
+        for (const QByteArray &id : report.ids)
             reported.insert(id);
         const int status = w.wait();
         QVERIFY(WIFEXITED(status));
@@ -236,7 +249,9 @@ void TestResultsWriters::writersKilledInMidStore()
 
     RecordCache cache;
     QSet<QByteArray> reported;
-    int leftTemporary = 0;
+    int midStore = 0; // kills that came while StoreRecord was running
+    int landed = 0; // of those, kills after which the record under way was in the file all the same
+    int leftTemporary = 0; // kills that left the new copy half made
     for (int k = 0; k < kills; ++k) {
         Worker w;
         spawn(w, file, "k" + QByteArray::number(k), 0, 10000, false);
@@ -247,22 +262,35 @@ void TestResultsWriters::writersKilledInMidStore()
         QTest::qSleep(int(random.bounded(31)));
         ::kill(w.pid, SIGKILL);
         w.wait();
-        QStringList failures;
-        for (const QByteArray &id : reportedIds(w.out, failures))
+        const Report report = readReport(w.out);
+        for (const QByteArray &id : report.ids)
             reported.insert(id);
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QVERIFY2(report.failures.isEmpty(), qPrintable(report.failures.join('\n')));
 
         const Contents c = readResults(file, cache);
         QVERIFY2(c.sound, qPrintable(QStringLiteral("after kill %1 (seed %2): %3").arg(k).arg(seed).arg(c.problem)));
         QVERIFY2(c.ids.contains(reported), qPrintable(QStringLiteral("after kill %1: a stored record is gone").arg(k)));
+        if (!report.underWay.isEmpty()) {
+            ++midStore;
+            // A store cut short either is in the file whole (checked above) or is not there at all.
+            if (c.ids.contains(report.underWay))
+                ++landed;
+        }
         // What a killed store leaves beside the file is never a results file.
         for (const QString &name : QDir(dir.path()).entryList(QDir::Files)) {
-            if (name.endsWith(QLatin1String(".tmp")))
+            if (name == QLatin1String("1170.14c.tmp"))
                 ++leftTemporary;
             else
                 QVERIFY2(name == QLatin1String("1170.14c") || name == QLatin1String("1170.14c.lock"), qPrintable(name));
         }
     }
+    qInfo("%d kills: %d during a store (%d of them after the new copy was in place), %d leaving a half-made "
+          "temporary file; %d records reported stored",
+        kills, midStore, landed, leftTemporary, int(reported.size()));
+    // The kills must have come where they can do harm, or surviving them proves nothing.
+    QVERIFY2(midStore >= kills / 2, qPrintable(QStringLiteral("only %1 kills during a store").arg(midStore)));
+    QVERIFY2(leftTemporary >= kills / 10,
+        qPrintable(QStringLiteral("only %1 kills left a temporary file").arg(leftTemporary)));
 
     // The next store tidies away what the last kill left.
     const StoreResult r = StoreRecord(file, cache.of("final"));
@@ -272,9 +300,6 @@ void TestResultsWriters::writersKilledInMidStore()
     QVERIFY2(c.sound, qPrintable(c.problem));
     QVERIFY(c.ids.contains(reported));
     QCOMPARE(r.counter, int(c.ids.size()));
-    qInfo("%d kills survived; %d records in the file, %d of them reported stored before a kill; %d kills "
-          "left a temporary file; no record lost",
-        kills, int(c.ids.size()), int(reported.size()), leftTemporary);
 }
 
 QTEST_GUILESS_MAIN(TestResultsWriters)
