@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClassListReader.h"
+#include "flow/AnswerSheet.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,7 +27,7 @@ namespace ClassListLoad
 {
 
 // Every name cell is this many bytes.
-inline constexpr int NameWidth = 12;
+inline constexpr int NameWidth = RecordFieldWidth;
 
 // A workbook cell's text as a name cell: padded with spaces to 12 bytes, then
 // cut to 12. Nothing is trimmed.

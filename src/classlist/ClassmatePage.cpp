@@ -3,6 +3,7 @@
 #include "ClassListState.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
+#include "ui/Look.h"
 #include "ui/ClassListGrid.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
@@ -17,9 +18,9 @@
 namespace
 {
 
-const QColor WindowColor(0x1A, 0x21, 0x28);
-const QColor StripColor(0x1F, 0x27, 0x30);
-const QColor PanelColor(0x31, 0x46, 0x45);
+const QColor WindowColor = Look::color(Look::ClassmateWindow);
+const QColor StripColor = Look::color(Look::Ink);
+const QColor PanelColor = Look::color(Look::ClassmatePanel);
 
 // One question's controls; places inside a panel are the panel's.
 struct QuestionLayout {
@@ -66,7 +67,7 @@ ClassmatePage::ClassmatePage(Session &session)
     auto *title = new QLabel(QStringLiteral("ВЫБЕРИТЕ 3-ех  ОДНОКЛАССНИКОВ НАЖАВ НА ИХ ФАМИЛИИ В ТАБЛИЦЕ"), this);
     title->setObjectName(QStringLiteral("Panel1"));
     title->setGeometry(1, 0, 1131, 34);
-    title->setFont(Controls::font(QStringLiteral("MS Sans Serif"), 16, true));
+    title->setFont(Controls::font(Look::SansSerif, 16, true));
     title->setAlignment(Qt::AlignCenter);
     title->setFrameStyle(QFrame::Box | QFrame::Plain);
     title->setLineWidth(1);
@@ -76,9 +77,9 @@ ClassmatePage::ClassmatePage(Session &session)
     tp.setColor(QPalette::WindowText, Qt::white);
     title->setPalette(tp);
 
-    const QFont labelFont = Controls::font(QStringLiteral("Arial"), 15, true);
-    const QFont nobodyFont = Controls::font(QStringLiteral("Tahoma"), 16, true);
-    const QFont nextFont = Controls::font(QStringLiteral("Tahoma"), 13, true);
+    const QFont labelFont = Controls::font(Look::Arial, 15, true);
+    const QFont nobodyFont = Controls::font(Look::Tahoma, 16, true);
+    const QFont nextFont = Controls::font(Look::Tahoma, 13, true);
 
     for (int q = 0; q < ClassmateChoice::Questions; ++q) {
         const QuestionLayout &l = Layout[q];

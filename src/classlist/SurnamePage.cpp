@@ -4,6 +4,7 @@
 #include "ClassmatePage.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
+#include "ui/Look.h"
 #include "ui/ClassListGrid.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
@@ -17,16 +18,16 @@ SurnamePage::SurnamePage(Session &session)
     : PageBase(
         session, PageId::Surname, QStringLiteral("Form_FamFile"), QSize(1023, 738), Frame::Dialog)
 {
-    auto *shader = new GradientPanel(this, "Shader1", QRect(0, 1, 1022, 735), QColor(0x24, 0x33, 0x3E), Qt::black, 20);
+    auto *shader = new GradientPanel(this, "Shader1", QRect(0, 1, 1022, 735), Look::color(Look::SurnameSlate), Qt::black, 20);
 
     new GlowLabel(shader, "sLabelFX3",
         QStringLiteral("  Выделите свою фамилию в таблице, \nотметив свое участие в исследованиях."),
-        QRect(177, 16, 601, 92), Controls::font(QStringLiteral("Arial"), 27, true, true), QColor(0x00, 0x80, 0x80), 14);
+        QRect(177, 16, 601, 92), Controls::font(Look::Arial, 27, true, true), Look::color(Look::Glow), 14);
 
     m_nameBox = new QLineEdit(shader);
     m_nameBox->setObjectName(QStringLiteral("Edit1"));
     m_nameBox->setGeometry(344, 224, 225, 35);
-    m_nameBox->setFont(Controls::font(QStringLiteral("Arial"), 24));
+    m_nameBox->setFont(Controls::font(Look::Arial, 24));
     m_nameBox->setEnabled(false);
     QPalette p = m_nameBox->palette();
     for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
@@ -40,7 +41,7 @@ SurnamePage::SurnamePage(Session &session)
     connect(m_grid, &ClassListGrid::namePressed, this, &SurnamePage::AdvStringGrid1ButtonClick);
 
     m_continue = new GlassButton(shader, "AdvGlassButton1", QStringLiteral("Продолжить"), QRect(316, 628, 280, 37),
-        Controls::font(QStringLiteral("Arial"), 21, true));
+        Controls::font(Look::Arial, 21, true));
     m_continue->hide();
     connect(m_continue, &QPushButton::clicked, this, &SurnamePage::AdvGlassButton1Click);
 }

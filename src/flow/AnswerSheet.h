@@ -4,6 +4,13 @@
 #include <QtGlobal>
 #include <optional>
 
+// Every field of the result record is this many bytes (a surname, a name from
+// the class list, a teacher code, an answer); longer texts cut or run on as
+// their rules say.
+inline constexpr int RecordFieldWidth = 12;
+// The classmate part of the record: twelve names.
+inline constexpr int ClassmateFields = 12;
+
 // The pupil's answers for one run. Every text is Windows-1251 bytes, so a
 // width is a byte count. The pages fill their segments ready for the record.
 struct AnswerSheet {
@@ -26,7 +33,7 @@ struct AnswerSheet {
     QByteArray ExtraText;
     QByteArray FavouriteText;
     QByteArray DemandingText;
-    QByteArray ClassmatesText = QByteArray(144, ' ');
+    QByteArray ClassmatesText = QByteArray(ClassmateFields * RecordFieldWidth, ' ');
 
     // ClassNumber, StreamLetter and ".xls": the one rule for the class list name.
     void formClassListFile() { ClassListFile = ClassNumber + StreamLetter + ".xls"; }

@@ -47,7 +47,7 @@ void Coordinates::chooseStream(int index)
 void Coordinates::chooseSex(int index)
 {
     const SexChoice &s = Sexes.at(size_t(index));
-    m_sheet.SexField = QByteArray(1, s.digit) + QByteArray(11, ' ');
+    m_sheet.SexField = QByteArray(1, s.digit).leftJustified(RecordFieldWidth, ' ');
     m_sexEcho = cp(s.caption);
     m_continueOffered = true;
 }

@@ -2,6 +2,7 @@
 
 #include "AnswerSheet.h"
 #include "Cp1251.h"
+#include "ui/Look.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
 #include "ui/GradientPanel.h"
@@ -12,8 +13,8 @@
 namespace
 {
 
-const QColor RowFill(0x37, 0x5F, 0x79);
-const QString Sans = QStringLiteral("MS Sans Serif");
+const QColor RowFill = Look::color(Look::ButtonRow);
+const QString &Sans = Look::SansSerif;
 
 struct Place {
     const char *name;
@@ -61,7 +62,7 @@ QRect placeOf(const Place &p)
 QLabel *echoBox(
     QWidget *parent, const char *boxName, const char *labelName, const QRect &box, const QPoint &at, QWidget **boxOut)
 {
-    auto *panel = Controls::panel(parent, boxName, box, QColor(0xF0, 0xF0, 0xF0));
+    auto *panel = Controls::panel(parent, boxName, box, Look::color(Look::EchoFace));
     panel->hide();
     *boxOut = panel;
     return Controls::label(panel, labelName, QString(), at, Controls::font(Sans, 13, true), Qt::black);
@@ -73,7 +74,7 @@ CoordinatesPage::CoordinatesPage(Session &session)
     : PageBase(session, PageId::Coordinates, QStringLiteral("Координаты"), QSize(1016, 727), Frame::Resizable)
     , m_model(session.sheet)
 {
-    auto *shader = new GradientPanel(this, "Shader1", QRect(0, 0, 1019, 89), QColor(0x2B, 0x37, 0x42), Qt::black);
+    auto *shader = new GradientPanel(this, "Shader1", QRect(0, 0, 1019, 89), Look::color(Look::Slate), Qt::black);
     m_classEcho = echoBox(shader, "Panel5", "Label4", QRect(411, 8, 35, 26), QPoint(6, 4), &m_classEchoBox);
     m_streamEcho = echoBox(shader, "Panel6", "Label5", QRect(456, 8, 27, 26), QPoint(5, 4), &m_streamEchoBox);
     m_sexEcho = echoBox(shader, "Panel2", "Label7", QRect(496, 8, 81, 26), QPoint(9, 5), &m_sexEchoBox);
@@ -90,7 +91,7 @@ CoordinatesPage::CoordinatesPage(Session &session)
         this, "Label6", QStringLiteral("Выберите пол"), QRect(405, 428, 196, 37), Controls::font(Sans, 32));
     m_sexRow = Controls::panel(this, "Panel1", QRect(18, 476, 988, 75), RowFill);
     m_continue = new GlassButton(this, "AdvGlassButton1", QStringLiteral("Продолжить"), QRect(344, 675, 280, 37),
-        Controls::font(QStringLiteral("Arial"), 21, true));
+        Controls::font(Look::Arial, 21, true));
     connect(m_continue, &QPushButton::clicked, this, &CoordinatesPage::AdvGlassButton1Click);
     for (const char *heading : { "Label1", "Label2", "Label3", "Label6" })
         Controls::fitToLabel(findChild<QLabel *>(QString::fromLatin1(heading)));

@@ -2,6 +2,7 @@
 
 #include "AnswerSheet.h"
 #include "Settings.h"
+#include "ui/Look.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
 #include "ui/GlowLabel.h"
@@ -10,7 +11,7 @@
 
 namespace
 {
-const QColor Slate(0x2B, 0x37, 0x42);
+const QColor Slate = Look::color(Look::Slate);
 }
 
 IntroPage::IntroPage(Session &session)
@@ -19,15 +20,15 @@ IntroPage::IntroPage(Session &session)
 {
     auto *shader = new GradientPanel(this, "Shader1", QRect(0, 0, 1032, 735), Slate, Qt::black);
     new GlowLabel(shader, "sLabelFX1", QStringLiteral("Вас приветствует программа мониторинга качества образования."),
-        QRect(123, 39, 826, 57), Controls::font(QStringLiteral("Arial"), 24, true, false, true));
+        QRect(123, 39, 826, 57), Controls::font(Look::Arial, 24, true, false, true));
     new GlowLabel(shader, "sLabelFX2",
         QStringLiteral("   Мы предлагаем Вам ответить на несколько простых вопросов.\n"
                        "Приблизительное время ответа на один вопрос -  1 минута.\n"
                        " \n"
                        "                                     Желаем удачи!"),
-        QRect(140, 151, 817, 144), Controls::font(QStringLiteral("Arial"), 24, true));
+        QRect(140, 151, 817, 144), Controls::font(Look::Arial, 24, true));
     auto *next = new GlassButton(shader, "AdvGlassButton1", QStringLiteral("Продолжить"), QRect(352, 624, 280, 37),
-        Controls::font(QStringLiteral("Arial"), 21, true));
+        Controls::font(Look::Arial, 21, true));
     connect(next, &QPushButton::clicked, this, &IntroPage::AdvGlassButton1Click);
     next->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "SplashPage.h"
 
+#include "ui/Look.h"
 #include "ui/Controls.h"
 #include "ui/GlowLabel.h"
 #include "ui/GradientPanel.h"
@@ -26,8 +27,8 @@ SplashPage::SplashPage()
     loadSplashPicture();
     setWindowTitle(QStringLiteral("Заставка"));
     setFixedSize(754, 361);
-    Controls::fill(this, QColor(0x00, 0x40, 0x40));
-    auto *shader = new GradientPanel(this, "Shader1", QRect(5, 5, 745, 353), QColor(0x2B, 0x37, 0x42), Qt::black);
+    Controls::fill(this, Look::color(Look::SplashBackground));
+    auto *shader = new GradientPanel(this, "Shader1", QRect(5, 5, 745, 353), Look::color(Look::Slate), Qt::black);
 
     auto *picture = new QLabel(shader);
     picture->setObjectName(QStringLiteral("Image1"));
@@ -40,7 +41,7 @@ SplashPage::SplashPage()
     painter.end();
     picture->setPixmap(pixmap);
 
-    const QString arial = QStringLiteral("Arial");
+    const QString &arial = Look::Arial;
     new GlowLabel(shader, "sLabelFX1", QStringLiteral("ОБРАЗОВАТЕЛЬНАЯ  БАЗА ДАННЫХ "), QRect(277, 74, 423, 52),
         Controls::font(arial, 21, true, false, true));
     new GlowLabel(shader, "sLabelFX2", QStringLiteral("ПРОГРАММА ВВОДА ДАННЫХ") + QString(49, QLatin1Char(' ')),

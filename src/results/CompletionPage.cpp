@@ -5,6 +5,7 @@
 #include "classlist/ClassListState.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
+#include "ui/Look.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
@@ -49,8 +50,8 @@ public:
 CompletionPage::CompletionPage(Session &session)
     : PageBase(session, PageId::Completion, QStringLiteral("Завершение работы"), QSize(1134, 767), Frame::None)
 {
-    auto *shader = new GradientPanel(this, "Shader1", QRect(-60, 2, 1192, 759), QColor(0x2B, 0x37, 0x42), Qt::black);
-    const QString arial = QStringLiteral("Arial");
+    auto *shader = new GradientPanel(this, "Shader1", QRect(-60, 2, 1192, 759), Look::color(Look::Slate), Qt::black);
+    const QString &arial = Look::Arial;
     // Places are given in the page's own coordinates; the gradient panel starts at (-60, 2).
     auto place = [](int left, int top, int width, int height) { return QRect(left + 60, top - 2, width, height); };
     m_congratulation = new GlowLabel(shader, "sLabelFX3", QStringLiteral("Вы успешно прошли тестирование"),
@@ -64,7 +65,7 @@ CompletionPage::CompletionPage(Session &session)
     m_surname = new QLineEdit(shader);
     m_surname->setObjectName(QStringLiteral("Edit1"));
     m_surname->setGeometry(place(352, 298, 465, 45));
-    m_surname->setFont(Controls::font(QStringLiteral("MS Sans Serif"), 32));
+    m_surname->setFont(Controls::font(Look::SansSerif, 32));
     m_surname->setValidator(new SurnameValidator(m_surname));
     QPalette p = m_surname->palette();
     p.setColor(QPalette::Base, Qt::white);
@@ -77,7 +78,7 @@ CompletionPage::CompletionPage(Session &session)
     connect(m_surname, &QLineEdit::returnPressed, m_exit, &QPushButton::click);
 
     Controls::label(shader, "Label24", QStringLiteral("Время теста"), place(57, 693, 97, 20),
-        Controls::font(QStringLiteral("MS Sans Serif"), 16));
+        Controls::font(Look::SansSerif, 16));
     new ClockBox(shader, "Edit2", place(5, 692, 45, 24), 13, session.sheet, session.clock);
 }
 

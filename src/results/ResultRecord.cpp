@@ -26,7 +26,7 @@ QByteArray SecondsField(qint32 seconds)
         return {};
     const QByteArray digits = QByteArray::number(seconds);
     if (seconds < 0)
-        return digits + QByteArray(11, ' ');
+        return digits + QByteArray(FieldWidth - 1, ' ');
     return digits.leftJustified(FieldWidth, ' ');
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flow/AnswerSheet.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,7 +11,7 @@ struct AnswerSheet;
 namespace ResultRecord
 {
 
-constexpr int FieldWidth = 12;
+constexpr int FieldWidth = RecordFieldWidth;
 // Seconds from this value on are left out of the record.
 constexpr qint32 SecondsLimit = 1000;
 

@@ -1,4 +1,5 @@
 #include "DistractionPage.h"
+#include "ui/Look.h"
 
 namespace
 {
@@ -30,10 +31,10 @@ const SubjectFormLayout Layout {
     SubjectQuestions::Distraction,
     "Время",
     QSize(1024, 738),
-    { "Panel1", QRect(9, 24, 1000, 81), 0x1F2730 },
-    { "Panel3", QRect(13, 108, 348, 575), 0x2B3742 },
-    { "Panel4", QRect(363, 108, 545, 575), 0x1F2730 },
-    { "Panel2", QRect(913, 108, 94, 575), 0x2B3742, false },
+    { "Panel1", QRect(9, 24, 1000, 81), Look::Ink },
+    { "Panel3", QRect(13, 108, 348, 575), Look::Slate },
+    { "Panel4", QRect(363, 108, 545, 575), Look::Ink },
+    { "Panel2", QRect(913, 108, 94, 575), Look::Slate, false },
     QPoint(204, 24),
     "Сколько минут в среднем вы отвлекаетесь на уроке?",
     true,

@@ -1,4 +1,5 @@
 #include "ExtraDisciplinesPage.h"
+#include "ui/Look.h"
 
 namespace
 {
@@ -29,10 +30,10 @@ const SubjectFormLayout Layout {
     SubjectQuestions::Extra,
     "Form_Dop",
     QSize(1022, 738),
-    { "Panel1", QRect(16, 24, 985, 73), 0x1F2730 },
-    { "Panel3", QRect(16, 108, 361, 311), 0x2B3742 },
-    { "Panel2", QRect(381, 108, 510, 311), 0x1F2730 },
-    { "Panel4", QRect(896, 108, 105, 311), 0x2B3742 },
+    { "Panel1", QRect(16, 24, 985, 73), Look::Ink },
+    { "Panel3", QRect(16, 108, 361, 311), Look::Slate },
+    { "Panel2", QRect(381, 108, 510, 311), Look::Ink },
+    { "Panel4", QRect(896, 108, 105, 311), Look::Slate },
     QPoint(29, 9),
     "Насколько Вы интересуетесь следующими дисциплинами:\n"
     "0 - совершенно не интересно... 9 -  очень интересно. Может быть любое значение от 0 до 9.",

@@ -1,6 +1,7 @@
 #include "GradesPage.h"
 
 #include "flow/TestClock.h"
+#include "ui/Look.h"
 #include "ui/ClockBox.h"
 
 namespace
@@ -32,10 +33,10 @@ const SubjectFormLayout Layout {
     SubjectQuestions::Grades,
     "Оценка за четверть (полугодие, триместр)",
     QSize(1024, 738),
-    { "Panel1", QRect(17, 23, 985, 78), 0x1F2730 },
-    { "Panel3", QRect(18, 104, 360, 577), 0x2B3742 },
-    { "Panel2", QRect(382, 104, 469, 577), 0x1F2730 },
-    { "Panel4", QRect(855, 103, 145, 578), 0x2B3742 },
+    { "Panel1", QRect(17, 23, 985, 78), Look::Ink },
+    { "Panel3", QRect(18, 104, 360, 577), Look::Slate },
+    { "Panel2", QRect(382, 104, 469, 577), Look::Ink },
+    { "Panel4", QRect(855, 103, 145, 578), Look::Slate },
     QPoint(108, 24),
     "Введите свою оценку за последнюю четверть (полугодие, триместр)",
     true,

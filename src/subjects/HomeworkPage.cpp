@@ -1,4 +1,5 @@
 #include "HomeworkPage.h"
+#include "ui/Look.h"
 
 namespace
 {
@@ -31,10 +32,10 @@ const SubjectFormLayout Layout {
     SubjectQuestions::Homework,
     "Домашняя загруженность",
     QSize(1024, 738),
-    { "Panel1", QRect(6, 18, 1002, 81), 0x1F2730 },
-    { "Panel3", QRect(5, 101, 340, 577), 0x2B3742 },
-    { "Panel4", QRect(344, 101, 569, 577), 0x1F2730 },
-    { "Panel2", QRect(914, 101, 94, 577), 0x2B3742 },
+    { "Panel1", QRect(6, 18, 1002, 81), Look::Ink },
+    { "Panel3", QRect(5, 101, 340, 577), Look::Slate },
+    { "Panel4", QRect(344, 101, 569, 577), Look::Ink },
+    { "Panel2", QRect(914, 101, 94, 577), Look::Slate },
     QPoint(59, 24),
     "Сколько минут в среднем вы затрачиваете на подготовку домашнего задания к предмету?",
     true,

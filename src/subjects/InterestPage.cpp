@@ -1,4 +1,5 @@
 #include "InterestPage.h"
+#include "ui/Look.h"
 
 namespace
 {
@@ -34,10 +35,10 @@ const SubjectFormLayout Layout {
     SubjectQuestions::Interest,
     "Отношение к предмету",
     QSize(1022, 738),
-    { "Panel1", QRect(16, 24, 985, 73), 0x1F2730 },
-    { "Panel3", QRect(16, 104, 361, 577), 0x2B3742 },
-    { "Panel2", QRect(381, 104, 510, 577), 0x1F2730 },
-    { "Panel4", QRect(896, 104, 105, 577), 0x2B3742 },
+    { "Panel1", QRect(16, 24, 985, 73), Look::Ink },
+    { "Panel3", QRect(16, 104, 361, 577), Look::Slate },
+    { "Panel2", QRect(381, 104, 510, 577), Look::Ink },
+    { "Panel4", QRect(896, 104, 105, 577), Look::Slate },
     QPoint(29, 9),
     "Ваш интерес к предмету по следующей шкале:\n"
     "0 - совершенно не интересно... 9 -  очень интересно. Может быть любое значение от 0 до 9.",

@@ -1,6 +1,7 @@
 #include "SubjectForm.h"
 
 #include "flow/Cp1251.h"
+#include "ui/Look.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
@@ -12,7 +13,7 @@
 namespace
 {
 
-const QString Face = QStringLiteral("MS Sans Serif");
+const QString &Face = Look::SansSerif;
 constexpr int ButtonHeight = 25;
 constexpr int NameFontPixels = 24;
 constexpr int HeaderFontPixels = 19;
@@ -104,7 +105,7 @@ void SubjectForm::build()
         QStringLiteral("Время теста"), clockLabelFont);
 
     m_continue = new GlassButton(this, l.continueName, QStringLiteral("ПРОДОЛЖИТЬ"), l.continueRect,
-        Controls::font(QStringLiteral("Arial"), 19, true));
+        Controls::font(Look::Arial, 19, true));
     connect(m_continue, &QPushButton::clicked, this, &SubjectForm::AdvGlassButton1Click);
 }
 

@@ -1,6 +1,7 @@
 #include "SubjectPage.h"
 
 #include "SubjectCatalogue.h"
+#include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
 
 #include <algorithm>
@@ -59,8 +60,8 @@ constexpr std::array<AnswerOption, 10> ScaleOptions { {
 
 // An answer text whole, or its first two characters, padded to a 12-character
 // field ("нет" stays whole and so takes 14).
-constexpr FieldRule WholeAnswer { 0, 11 };
-constexpr FieldRule FirstTwoCharacters { 2, 10 };
+constexpr FieldRule WholeAnswer { 0, RecordFieldWidth - 1 };
+constexpr FieldRule FirstTwoCharacters { 2, RecordFieldWidth - 2 };
 
 } // namespace
 

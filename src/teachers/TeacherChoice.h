@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flow/AnswerSheet.h"
 #include "subjects/SubjectCatalogue.h"
 
 #include <QByteArray>
@@ -14,7 +15,7 @@ class TeacherChoice
 {
 public:
     static constexpr int MaxSelected = 3;
-    static constexpr int CodeWidth = 12;
+    static constexpr int CodeWidth = RecordFieldWidth;
     static constexpr int SegmentWidth = MaxSelected * CodeWidth;
 
     // The subject number in decimal, padded with spaces to 12 characters.

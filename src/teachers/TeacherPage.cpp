@@ -1,6 +1,7 @@
 #include "TeacherPage.h"
 
 #include "flow/AnswerSheet.h"
+#include "ui/Look.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
@@ -12,10 +13,10 @@
 namespace
 {
 
-const QColor Dark(0x1F, 0x27, 0x30);
-const QColor Mid(0x2B, 0x37, 0x42);
-const QColor Aqua(0x00, 0xFF, 0xFF);
-const QString Face = QStringLiteral("MS Sans Serif");
+const QColor Dark = Look::color(Look::Ink);
+const QColor Mid = Look::color(Look::Slate);
+const QColor Aqua = Look::color(Look::Aqua);
+const QString &Face = Look::SansSerif;
 const QString Marked = QStringLiteral("Выделен");
 
 constexpr int NameLeft = 56;
@@ -96,7 +97,7 @@ TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
     fitWidth(m_counter, TeacherChoice().counterText(), m_counter->width());
 
     m_continue = new GlassButton(this, "Button100", QStringLiteral("ПРОДОЛЖИТЬ"), layout.continueRect,
-        Controls::font(QStringLiteral("Arial"), 19, true));
+        Controls::font(Look::Arial, 19, true));
     connect(m_continue, &QPushButton::clicked, this, [this] {
         if (m_choice.continueVisible())
             AdvGlassButton1Click();
@@ -139,7 +140,7 @@ void TeacherPage::refresh()
     }
     m_counter->setText(m_choice.counterText());
     QPalette p = m_counter->palette();
-    p.setColor(QPalette::WindowText, m_choice.counterRed() ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x00, 0x00));
+    p.setColor(QPalette::WindowText, m_choice.counterRed() ? Look::color(Look::Warning) : QColor(Qt::black));
     m_counter->setPalette(p);
     m_continue->setVisible(m_choice.continueVisible());
 }

@@ -1,4 +1,5 @@
 #include "ClassListGrid.h"
+#include "Look.h"
 
 #include "Controls.h"
 
@@ -13,7 +14,7 @@
 namespace
 {
 
-const QColor GridLineColor(0x00, 0x00, 0xFF);
+const QColor GridLineColor = Look::color(Look::GridLines);
 
 // Blue grid lines whatever the platform style.
 class GridStyle : public QProxyStyle
@@ -85,7 +86,7 @@ ClassListGrid::ClassListGrid(QWidget *parent, const char *name, const QRect &geo
     setStyle(gridStyle);
     setItemDelegate(new CellDelegate(this));
 
-    setFont(Controls::font(QStringLiteral("Tahoma"), 13, true));
+    setFont(Controls::font(Look::Tahoma, 13, true));
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);

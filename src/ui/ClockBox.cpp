@@ -1,4 +1,5 @@
 #include "ClockBox.h"
+#include "Look.h"
 
 #include "Controls.h"
 #include "flow/AnswerSheet.h"
@@ -12,9 +13,9 @@ ClockBox::ClockBox(QWidget *parent, const char *name, const QRect &geometry, int
 {
     setObjectName(QString::fromLatin1(name));
     setGeometry(geometry);
-    setFont(Controls::font(QStringLiteral("MS Sans Serif"), fontPixels, true));
+    setFont(Controls::font(Look::SansSerif, fontPixels, true));
     QPalette p = palette();
-    p.setColor(QPalette::Base, QColor(0xBB, 0xCC, 0xD5));
+    p.setColor(QPalette::Base, Look::color(Look::ClockFace));
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);
     setFocusPolicy(Qt::ClickFocus);

@@ -1,4 +1,5 @@
 #include "Controls.h"
+#include "Look.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,8 +13,8 @@ QFont font(const QString &family, int pixelHeight, bool bold, bool italic, bool 
     // The pages were laid out for the Windows faces; Liberation Sans keeps
     // Arial's metrics and comes closest for the others.
     static const bool substituted = [] {
-        for (const char *face : { "Arial", "MS Sans Serif", "Tahoma" })
-            QFont::insertSubstitution(QString::fromLatin1(face), QStringLiteral("Liberation Sans"));
+        for (const QString &face : { Look::Arial, Look::SansSerif, Look::Tahoma })
+            QFont::insertSubstitution(face, QStringLiteral("Liberation Sans"));
         return true;
     }();
     Q_UNUSED(substituted);

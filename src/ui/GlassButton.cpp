@@ -1,4 +1,5 @@
 #include "GlassButton.h"
+#include "Look.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -30,9 +31,9 @@ void GlassButton::paintEvent(QPaintEvent *)
 
     // The red shine over the upper half, stronger under the mouse.
     QLinearGradient shine(0, 0, 0, height() / 2.0);
-    QColor red(0xFF, 0x20, 0x20, underMouse() ? 170 : 120);
+    QColor red = Look::color(Look::Shine, underMouse() ? 170 : 120);
     shine.setColorAt(0, red);
-    shine.setColorAt(1, QColor(0xFF, 0x20, 0x20, 0));
+    shine.setColorAt(1, Look::color(Look::Shine, 0));
     QPainterPath upper;
     upper.addRoundedRect(outer.adjusted(2, 2, -2, -height() / 2.0), radius - 1, radius - 1);
     p.fillPath(upper, shine);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Look.h"
+
 #include <QLabel>
 
 // White text with a blurred teal shadow around it.
@@ -8,5 +10,5 @@ class GlowLabel : public QLabel
     Q_OBJECT
 public:
     GlowLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
-        const QColor &glow = QColor(0x00, 0x80, 0x80), int blur = 10);
+        const QColor &glow = Look::color(Look::Glow), int blur = 10);
 };
