@@ -1,13 +1,14 @@
 // Whole runs of the questionnaire in one process: the pupil's presses by
 // control name, from the intro page to the stored results file.
+#include "PageDriver.h"
 #include "TestMessages.h"
 #include "Text1251.h"
 #include "TypeText.h"
-#include "flow/Cp1251.h"
 #include "app/Questionnaire.h"
+#include "flow/Cp1251.h"
 #include "flow/TestClock.h"
-#include "ui/ClassListGrid.h"
 #include "pages/PageBase.h"
+#include "ui/ClassListGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,15 +66,7 @@ private:
 
     PageBase *page(PageId id) { return m_run->flow().page(id); }
 
-    void press(PageId id, const QString &name)
-    {
-        PageBase *p = page(id);
-        auto *b = p->findChild<QPushButton *>(name);
-        QVERIFY2(b, qPrintable(name));
-        QVERIFY2(p->isVisible(), qPrintable(name + " on a hidden page"));
-        QVERIFY2(b->isVisible() && b->isEnabled(), qPrintable(name));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    void press(PageId id, const QString &name) { QVERIFY2(PageDriver::press(page(id), name), qPrintable(name)); }
     void press(PageId id, const char *name) { press(id, QString::fromLatin1(name)); }
     void pressNumbered(PageId id, int number) { press(id, QStringLiteral("Button%1").arg(number)); }
 
@@ -217,14 +210,7 @@ private slots:
         QCOMPARE(page(PageId::Surname)->isVisible(), listExpected);
     }
 
-    void pickName(PageId id, const char *grid, int row)
-    {
-        auto *g = page(id)->findChild<ClassListGrid *>(QString::fromLatin1(grid));
-        QVERIFY2(g && g->isVisible(), grid);
-        const QModelIndex index = g->model()->index(row, 0);
-        g->scrollTo(index);
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(index).center());
-    }
+    void pickName(PageId id, const char *grid, int row) { QVERIFY2(PageDriver::pick(page(id), grid, row), grid); }
 
     void putWorkbook(const char *fixture)
     {

@@ -578,4 +578,4 @@ void TestSubjectForms::classChangesKeepTheRules()
 }
 
 QTEST_MAIN(TestSubjectForms)
-#include "TestSubjectForms.moc"
+#include "tst_subjectforms.moc"

@@ -172,4 +172,4 @@ void TestTeacherChoice::segmentAlwaysThirtySixBytes()
 }
 
 QTEST_APPLESS_MAIN(TestTeacherChoice)
-#include "tst_teacher_choice.moc"
+#include "tst_teacherchoice.moc"

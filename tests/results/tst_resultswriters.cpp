@@ -303,4 +303,4 @@ void TestResultsWriters::writersKilledInMidStore()
 }
 
 QTEST_GUILESS_MAIN(TestResultsWriters)
-#include "tst_ResultsWriters.moc"
+#include "tst_resultswriters.moc"

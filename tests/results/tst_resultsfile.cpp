@@ -944,4 +944,4 @@ void TestResultsFile::accessListKept()
 }
 
 QTEST_GUILESS_MAIN(TestResultsFile)
-#include "tst_ResultsFile.moc"
+#include "tst_resultsfile.moc"

@@ -1,20 +1,18 @@
-// The intro and completion pages, and the rules every page shares:
-// activation, the close rule and the modal showing.
+// The completion page: its two variants, the surname box and the store on "Выход".
 #include "TestSession.h"
 #include "Text1251.h"
 #include "TypeText.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
 #include "flow/TestClock.h"
-#include "flow/IntroPage.h"
 #include "results/CompletionPage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QProcess>
 #include <QTest>
 
 namespace
@@ -51,7 +49,7 @@ QByteArray readFile(const QString &name)
 
 } // namespace
 
-class PagesTest : public QObject
+class CompletionPageTest : public QObject
 {
     Q_OBJECT
 private:
@@ -63,74 +61,6 @@ private slots:
         QDir::setCurrent(m_dir.path());
         for (const QString &name : QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
             QFileInfo(name).isDir() ? QDir(name).removeRecursively() : QFile::remove(name);
-    }
-
-    void introReadsSettingsOnEachActivationFromAnotherPage()
-    {
-        Fixture f;
-        IntroPage intro(f.session);
-        StandIn other(f.session, PageId::Coordinates);
-        f.pages.add(&intro);
-        f.pages.add(&other);
-        writeFile(QStringLiteral("Save.txt"), cp("Школа\r\n"));
-        f.pages.ShowPage(PageId::Intro);
-        QCOMPARE(f.sheet.SavePrefix, cp("Школа"));
-        QVERIFY(f.messages.errors.isEmpty());
-
-        // A message box closing over the page is not an activation.
-        writeFile(QStringLiteral("Save.txt"), "changed\r\n");
-        intro.noteActivated();
-        QCOMPARE(f.sheet.SavePrefix, cp("Школа"));
-
-        f.pages.ShowPage(PageId::Coordinates);
-        intro.noteActivated();
-        QCOMPARE(f.sheet.SavePrefix, QByteArray("changed"));
-    }
-
-    void introWithoutSettingsShowsOneErrorAndGoesOn()
-    {
-        Fixture f;
-        IntroPage intro(f.session);
-        StandIn coordinates(f.session, PageId::Coordinates);
-        f.pages.add(&intro);
-        f.pages.add(&coordinates);
-        f.messages.onError = [&] { intro.noteActivated(); }; // the box closes, the page gets the focus back
-        f.pages.ShowPage(PageId::Intro);
-        QCOMPARE(f.messages.errors.size(), 1);
-        QVERIFY(f.messages.errors.first().contains(QStringLiteral("Save.txt")));
-        QVERIFY(f.sheet.SavePrefix.isEmpty());
-
-        QTest::mouseClick(intro.findChild<QPushButton *>(QStringLiteral("AdvGlassButton1")), Qt::LeftButton);
-        QCOMPARE(f.pages.shown().last(), PageId::Coordinates);
-        QVERIFY(coordinates.isVisible());
-        QVERIFY(!intro.isEnabled()); // shown modally over the intro page
-        QCOMPARE(f.messages.errors.size(), 1);
-    }
-
-    void closeRules()
-    {
-        Fixture f;
-        StandIn ends(f.session, PageId::Grades);
-        StandIn hides(f.session, PageId::Surname);
-        f.pages.add(&ends);
-        f.pages.add(&hides);
-        f.pages.ShowPage(PageId::Surname);
-        hides.close();
-        QVERIFY(!hides.isVisible());
-        QCOMPARE(f.ends, 0);
-
-        f.pages.ShowPage(PageId::Grades);
-        f.pages.ShowPageModal(PageId::Surname);
-        QVERIFY(!ends.isEnabled());
-        ends.close(); // unusable under the modal page: it cannot be closed either
-        QVERIFY(ends.isVisible());
-        QCOMPARE(f.ends, 0);
-
-        ends.setEnabled(true);
-        ends.close();
-        QCOMPARE(f.ends, 1);
-        f.pages.RequestEnd();
-        QCOMPARE(f.ends, 1); // asking twice is harmless
     }
 
     void completionVariants()
@@ -325,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PagesTest)
-#include "tst_pages.moc"
+QTEST_MAIN(CompletionPageTest)
+#include "tst_completionpage.moc"

@@ -261,4 +261,4 @@ void TestResultRecord::fileName()
 }
 
 QTEST_GUILESS_MAIN(TestResultRecord)
-#include "tst_ResultRecord.moc"
+#include "tst_resultrecord.moc"

@@ -1,10 +1,11 @@
+#include "PageDriver.h"
 #include "TestMessages.h"
 #include "TestSession.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
 #include "flow/TestClock.h"
-#include "teachers/FavouriteTeachersPage.h"
 #include "teachers/DemandingTeachersPage.h"
+#include "teachers/FavouriteTeachersPage.h"
 #include "ui/ClockBox.h"
 
 #include <QDir>
@@ -93,12 +94,13 @@ QLabel *label(QWidget *page, int n)
 void press(QWidget *page, std::initializer_list<int> buttons)
 {
     for (int n : buttons)
-        QTest::mouseClick(button(page, n), Qt::LeftButton);
+        QVERIFY2(PageDriver::pressNumbered(page, n), qPrintable(QString::number(n)));
 }
 
+// Clicks continue, which may be hidden: a hidden continue must do nothing.
 void pressContinue(QWidget *page)
 {
-    QTest::mouseClick(child<QPushButton>(page, QStringLiteral("Button100")), Qt::LeftButton);
+    QTest::mouseClick(PageDriver::button(page, "Button100"), Qt::LeftButton);
 }
 
 QColor textColour(QLabel *l)
@@ -503,4 +505,4 @@ void TestTeacherPages::closingEndsTheProgram()
 }
 
 QTEST_MAIN(TestTeacherPages)
-#include "tst_teacher_pages.moc"
+#include "tst_teacherpages.moc"

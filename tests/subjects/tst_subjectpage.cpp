@@ -299,4 +299,4 @@ void TestSubjectPage::unexpectedClassNeverLeavesHyphen()
 }
 
 QTEST_GUILESS_MAIN(TestSubjectPage)
-#include "TestSubjectPage.moc"
+#include "tst_subjectpage.moc"

@@ -1,0 +1,101 @@
+// The intro page: it reads the settings on each activation from another page.
+#include "TestSession.h"
+#include "Text1251.h"
+#include "flow/AnswerSheet.h"
+#include "flow/Cp1251.h"
+#include "flow/IntroPage.h"
+#include "flow/TestClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+// A page with nothing on it, standing in for a page these tests do not need.
+class StandIn : public PageBase
+{
+public:
+    StandIn(Session &s, PageId id)
+        : PageBase(s, id, QStringLiteral("stand-in"), QSize(200, 100), Frame::Dialog)
+    {
+    }
+    int activations = 0;
+
+protected:
+    void pageActivated() override { ++activations; }
+};
+
+using Fixture = TestSession;
+
+void writeFile(const QString &name, const QByteArray &content)
+{
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+} // namespace
+
+class IntroPageTest : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void init()
+    {
+        QDir::setCurrent(m_dir.path());
+        for (const QString &name : QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            QFileInfo(name).isDir() ? QDir(name).removeRecursively() : QFile::remove(name);
+    }
+
+    void introReadsSettingsOnEachActivationFromAnotherPage()
+    {
+        Fixture f;
+        IntroPage intro(f.session);
+        StandIn other(f.session, PageId::Coordinates);
+        f.pages.add(&intro);
+        f.pages.add(&other);
+        writeFile(QStringLiteral("Save.txt"), cp("Школа\r\n"));
+        f.pages.ShowPage(PageId::Intro);
+        QCOMPARE(f.sheet.SavePrefix, cp("Школа"));
+        QVERIFY(f.messages.errors.isEmpty());
+
+        // A message box closing over the page is not an activation.
+        writeFile(QStringLiteral("Save.txt"), "changed\r\n");
+        intro.noteActivated();
+        QCOMPARE(f.sheet.SavePrefix, cp("Школа"));
+
+        f.pages.ShowPage(PageId::Coordinates);
+        intro.noteActivated();
+        QCOMPARE(f.sheet.SavePrefix, QByteArray("changed"));
+    }
+
+    void introWithoutSettingsShowsOneErrorAndGoesOn()
+    {
+        Fixture f;
+        IntroPage intro(f.session);
+        StandIn coordinates(f.session, PageId::Coordinates);
+        f.pages.add(&intro);
+        f.pages.add(&coordinates);
+        f.messages.onError = [&] { intro.noteActivated(); }; // the box closes, the page gets the focus back
+        f.pages.ShowPage(PageId::Intro);
+        QCOMPARE(f.messages.errors.size(), 1);
+        QVERIFY(f.messages.errors.first().contains(QStringLiteral("Save.txt")));
+        QVERIFY(f.sheet.SavePrefix.isEmpty());
+
+        QTest::mouseClick(intro.findChild<QPushButton *>(QStringLiteral("AdvGlassButton1")), Qt::LeftButton);
+        QCOMPARE(f.pages.shown().last(), PageId::Coordinates);
+        QVERIFY(coordinates.isVisible());
+        QVERIFY(!intro.isEnabled()); // shown modally over the intro page
+        QCOMPARE(f.messages.errors.size(), 1);
+    }
+};
+
+QTEST_MAIN(IntroPageTest)
+#include "tst_intropage.moc"
