@@ -15,8 +15,7 @@
 
 namespace
 {
-template <typename Page>
-std::unique_ptr<PageBase> create(Session &session)
+template <typename Page> std::unique_ptr<PageBase> create(Session &session)
 {
     return std::make_unique<Page>(session);
 }

@@ -3,11 +3,11 @@
 #include "ClassListState.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
-#include "ui/Look.h"
 #include "ui/ClassListGrid.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 
 #include <QFrame>

@@ -4,21 +4,21 @@
 #include "ClassmatePage.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
-#include "ui/Look.h"
 #include "ui/ClassListGrid.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
 #include "ui/GlowLabel.h"
 #include "ui/GradientPanel.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 
 #include <QLineEdit>
 
 SurnamePage::SurnamePage(Session &session)
-    : PageBase(
-        session, PageId::Surname, QStringLiteral("Form_FamFile"), QSize(1023, 738), Frame::Dialog)
+    : PageBase(session, PageId::Surname, QStringLiteral("Form_FamFile"), QSize(1023, 738), Frame::Dialog)
 {
-    auto *shader = new GradientPanel(this, "Shader1", QRect(0, 1, 1022, 735), Look::color(Look::SurnameSlate), Qt::black, 20);
+    auto *shader
+        = new GradientPanel(this, "Shader1", QRect(0, 1, 1022, 735), Look::color(Look::SurnameSlate), Qt::black, 20);
 
     new GlowLabel(shader, "sLabelFX3",
         QStringLiteral("  Выделите свою фамилию в таблице, \nотметив свое участие в исследованиях."),

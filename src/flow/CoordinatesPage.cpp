@@ -2,10 +2,10 @@
 
 #include "AnswerSheet.h"
 #include "Cp1251.h"
-#include "ui/Look.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
 #include "ui/GradientPanel.h"
+#include "ui/Look.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,11 +2,11 @@
 
 #include "AnswerSheet.h"
 #include "Settings.h"
-#include "ui/Look.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
 #include "ui/GlowLabel.h"
 #include "ui/GradientPanel.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 
 namespace
@@ -15,8 +15,7 @@ const QColor Slate = Look::color(Look::Slate);
 }
 
 IntroPage::IntroPage(Session &session)
-    : PageBase(
-        session, PageId::Intro, QStringLiteral("Введение"), QSize(1024, 738), Frame::Dialog)
+    : PageBase(session, PageId::Intro, QStringLiteral("Введение"), QSize(1024, 738), Frame::Dialog)
 {
     auto *shader = new GradientPanel(this, "Shader1", QRect(0, 0, 1032, 735), Slate, Qt::black);
     new GlowLabel(shader, "sLabelFX1", QStringLiteral("Вас приветствует программа мониторинга качества образования."),

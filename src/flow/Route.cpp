@@ -11,9 +11,18 @@ using K = Move::Kind;
 using P = PageId;
 using T = Trigger;
 
-constexpr Move show(P page) { return { K::Show, page }; }
-constexpr Move showModal(P page) { return { K::ShowModal, page }; }
-constexpr Move hide(P page) { return { K::Hide, page }; }
+constexpr Move show(P page)
+{
+    return { K::Show, page };
+}
+constexpr Move showModal(P page)
+{
+    return { K::ShowModal, page };
+}
+constexpr Move hide(P page)
+{
+    return { K::Hide, page };
+}
 constexpr Move End { K::End, P::Intro };
 
 constexpr std::array Rows {

@@ -1,9 +1,9 @@
 #include "SplashPage.h"
 
-#include "ui/Look.h"
 #include "ui/Controls.h"
 #include "ui/GlowLabel.h"
 #include "ui/GradientPanel.h"
+#include "ui/Look.h"
 #include "ui/ReflectionLabel.h"
 
 #include <QCoreApplication>

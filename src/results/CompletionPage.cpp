@@ -5,12 +5,12 @@
 #include "classlist/ClassListState.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
-#include "ui/Look.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
 #include "ui/GlowLabel.h"
 #include "ui/GradientPanel.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 
 #include <QLineEdit>
@@ -77,8 +77,8 @@ CompletionPage::CompletionPage(Session &session)
     connect(m_exit, &QPushButton::clicked, this, &CompletionPage::AdvGlassButton1Click);
     connect(m_surname, &QLineEdit::returnPressed, m_exit, &QPushButton::click);
 
-    Controls::label(shader, "Label24", QStringLiteral("Время теста"), place(57, 693, 97, 20),
-        Controls::font(Look::SansSerif, 16));
+    Controls::label(
+        shader, "Label24", QStringLiteral("Время теста"), place(57, 693, 97, 20), Controls::font(Look::SansSerif, 16));
     new ClockBox(shader, "Edit2", place(5, 692, 45, 24), 13, session.sheet, session.clock);
 }
 

@@ -1,8 +1,8 @@
 #include "GradesPage.h"
 
 #include "flow/TestClock.h"
-#include "ui/Look.h"
 #include "ui/ClockBox.h"
+#include "ui/Look.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include "SubjectForm.h"
 
 #include "flow/Cp1251.h"
-#include "ui/Look.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
+#include "ui/Look.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -47,8 +47,7 @@ QRect levelWith(const SubjectFormLayout &l, const PanelLayout &panel, int button
 } // namespace
 
 SubjectForm::SubjectForm(Session &session, const SubjectFormLayout &layout)
-    : PageBase(
-        session, layout.id, QString::fromUtf8(layout.title), layout.client, Frame::Dialog)
+    : PageBase(session, layout.id, QString::fromUtf8(layout.title), layout.client, Frame::Dialog)
     , m_layout(layout)
     , m_model(layout.question)
 {
@@ -104,8 +103,8 @@ void SubjectForm::build()
     setFittedText(Controls::label(this, "Label24", QString(), QRect(61, 705, 97, 20), clockLabelFont),
         QStringLiteral("Время теста"), clockLabelFont);
 
-    m_continue = new GlassButton(this, l.continueName, QStringLiteral("ПРОДОЛЖИТЬ"), l.continueRect,
-        Controls::font(Look::Arial, 19, true));
+    m_continue = new GlassButton(
+        this, l.continueName, QStringLiteral("ПРОДОЛЖИТЬ"), l.continueRect, Controls::font(Look::Arial, 19, true));
     connect(m_continue, &QPushButton::clicked, this, &SubjectForm::AdvGlassButton1Click);
 }
 

@@ -1,10 +1,10 @@
 #include "TeacherPage.h"
 
 #include "flow/AnswerSheet.h"
-#include "ui/Look.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
+#include "ui/Look.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -49,8 +49,7 @@ int roomRight(const QLabel *label)
 } // namespace
 
 TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
-    : PageBase(
-        session, layout.id, QString::fromUtf8(layout.title), layout.client, Frame::Dialog)
+    : PageBase(session, layout.id, QString::fromUtf8(layout.title), layout.client, Frame::Dialog)
 {
     QWidget *header = Controls::panel(this, "Panel1", layout.panel1, Dark);
     QWidget *buttons = Controls::panel(this, "Panel2", layout.panel2, Dark);
@@ -96,8 +95,8 @@ TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
     Controls::fill(m_counter, Qt::white);
     fitWidth(m_counter, TeacherChoice().counterText(), m_counter->width());
 
-    m_continue = new GlassButton(this, "Button100", QStringLiteral("ПРОДОЛЖИТЬ"), layout.continueRect,
-        Controls::font(Look::Arial, 19, true));
+    m_continue = new GlassButton(
+        this, "Button100", QStringLiteral("ПРОДОЛЖИТЬ"), layout.continueRect, Controls::font(Look::Arial, 19, true));
     connect(m_continue, &QPushButton::clicked, this, [this] {
         if (m_choice.continueVisible())
             AdvGlassButton1Click();

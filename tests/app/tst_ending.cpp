@@ -134,8 +134,9 @@ private slots:
         m_windowManager.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
         QElapsedTimer t;
         t.start();
-        while (!x(m_env, QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") })
-                    .contains("window id")) {
+        while (
+            !x(m_env, QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") })
+                 .contains("window id")) {
             QVERIFY2(t.elapsed() < 10'000, "the window manager did not start");
             QTest::qWait(100);
         }

@@ -2,9 +2,9 @@
 #include "Text1251.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Coordinates.h"
+#include "flow/CoordinatesPage.h"
 #include "flow/Cp1251.h"
 #include "flow/TestClock.h"
-#include "flow/CoordinatesPage.h"
 
 #include <QDir>
 #include <QFile>

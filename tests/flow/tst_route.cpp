@@ -91,10 +91,10 @@ private slots:
         QTest::addColumn<bool>("list");
         QTest::addColumn<QList<PageId>>("pages");
         using P = PageId;
-        QTest::newRow("with a class list") << true
-                                           << QList<PageId> { P::Intro, P::Coordinates, P::Surname, P::Grades,
-                                                  P::Homework, P::Distraction, P::Interest, P::Extra, P::Favourite,
-                                                  P::Demanding, P::Classmates, P::Completion };
+        QTest::newRow("with a class list")
+            << true
+            << QList<PageId> { P::Intro, P::Coordinates, P::Surname, P::Grades, P::Homework, P::Distraction,
+                   P::Interest, P::Extra, P::Favourite, P::Demanding, P::Classmates, P::Completion };
         QTest::newRow("without") << false
                                  << QList<PageId> { P::Intro, P::Coordinates, P::Grades, P::Homework, P::Distraction,
                                         P::Interest, P::Extra, P::Favourite, P::Demanding, P::Completion };

@@ -4,11 +4,11 @@
 #include "TestSession.h"
 #include "flow/AnswerSheet.h"
 #include "flow/TestClock.h"
+#include "subjects/DistractionPage.h"
+#include "subjects/ExtraDisciplinesPage.h"
 #include "subjects/GradesPage.h"
 #include "subjects/HomeworkPage.h"
-#include "subjects/DistractionPage.h"
 #include "subjects/InterestPage.h"
-#include "subjects/ExtraDisciplinesPage.h"
 
 #include <QLabel>
 #include <QPushButton>
