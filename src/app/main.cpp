@@ -1,3 +1,5 @@
+#include "CommandLine.h"
+#include "ScreenScale.h"
 #include "flow/Startup.h"
 #include "flow/TestClock.h"
 #include "flow/Unit0_Zastavka.h"
@@ -5,9 +7,25 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    const CommandLine command = CommandLine::parse(argc, argv);
+    if (command.action != CommandLine::Action::Run) {
+        const bool printed = command.action == CommandLine::Action::Print;
+        std::fputs(command.text.toLocal8Bit().constData(), printed ? stdout : stderr);
+        return printed ? 0 : 2;
+    }
+    QString refusal = enterFolder(command.folder);
+    ScreenScale::Result scale;
+    if (refusal.isEmpty()) {
+        scale = ScreenScale::prepare(argc, argv, command.scale);
+        refusal = scale.refusal;
+    }
     QApplication app(argc, argv);
+    if (!refusal.isEmpty())
+        return refuseToStart(refusal);
     {
         TForm0_Zastavka splash;
         splash.showFor(Startup::SplashMilliseconds);
@@ -15,6 +33,7 @@ int main(int argc, char *argv[])
     SystemClock clock;
     BoxMessages messages;
     Questionnaire questionnaire(clock, messages);
+    ScreenScale::placePages(questionnaire.pages(), scale.factor);
     questionnaire.start();
     return app.exec();
 }
