@@ -3,7 +3,9 @@
 # only those that are missing.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev fonts-liberation "$@")
+# file, dpkg-dev, lintian and desktop-file-utils build and check the Debian package.
+packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev fonts-liberation
+  file dpkg-dev lintian desktop-file-utils "$@")
 
 missing=()
 for p in "${packages[@]}"; do

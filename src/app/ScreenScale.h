@@ -6,29 +6,29 @@
 
 class PageSequence;
 
-// Fits the pages to the screen through the toolkit's device-independent
-// scaling. The toolkit reads its scale factor (QT_SCALE_FACTOR) only when the
-// application object is created, and the screen can only be asked through an
-// application object; so a short-lived probe application measures the primary
-// screen first, the factor is set, and then the real application is created.
+// Fits the pages to the screen they are shown on with one factor for the
+// whole run. Below 1 the pages are shrunk by hand (scaleWindow): the
+// toolkit's device-independent scaling does not paint below 1. A factor a
+// school forces above 1 goes to the toolkit's own scaling (QT_SCALE_FACTOR).
 namespace ScreenScale
 {
 
+// Runs before the application object exists.
+void prepare(std::optional<double> forced);
+
 struct Result {
-    // The factor the pages are drawn at.
+    // The factor the pages are shrunk by: at most 1.
     double factor = 1;
     // Why the questionnaire cannot start on this screen; empty when it can.
     QString refusal;
 };
 
-// Runs before the application object exists, with the program's arguments
-// (the toolkit's options among them). A forced factor is used as it is; a
-// QT_SCALE_FACTOR already set by the user is left alone; otherwise the factor
-// is chosen from the primary screen's available area.
-Result prepare(int argc, char **argv, std::optional<double> forced);
+// The factor for the pages: the forced one, or the one chosen from the
+// primary screen's available area.
+Result choose(std::optional<double> forced);
 
-// Centres every page on the screen, keeping its frame within the available
-// area when the factor leaves little room to spare.
-void placePages(const PageSequence &pages, double factor);
+// Shrinks every page by the factor and centres it on the screen, keeping its
+// frame within the available area.
+void fitPages(const PageSequence &pages, double factor);
 
 } // namespace ScreenScale

@@ -17,15 +17,14 @@ int main(int argc, char *argv[])
         std::fputs(command.text.toLocal8Bit().constData(), printed ? stdout : stderr);
         return printed ? 0 : 2;
     }
-    QString refusal = enterFolder(command.folder);
-    ScreenScale::Result scale;
-    if (refusal.isEmpty()) {
-        scale = ScreenScale::prepare(argc, argv, command.scale);
-        refusal = scale.refusal;
-    }
+    const QString noFolder = enterFolder(command.folder);
+    ScreenScale::prepare(command.scale);
     QApplication app(argc, argv);
-    if (!refusal.isEmpty())
-        return refuseToStart(refusal);
+    if (!noFolder.isEmpty())
+        return refuseToStart(noFolder);
+    const ScreenScale::Result scale = ScreenScale::choose(command.scale);
+    if (!scale.refusal.isEmpty())
+        return refuseToStart(scale.refusal);
     {
         TForm0_Zastavka splash;
         splash.showFor(Startup::SplashMilliseconds);
@@ -33,7 +32,7 @@ int main(int argc, char *argv[])
     SystemClock clock;
     BoxMessages messages;
     Questionnaire questionnaire(clock, messages);
-    ScreenScale::placePages(questionnaire.pages(), scale.factor);
+    ScreenScale::fitPages(questionnaire.pages(), scale.factor);
     questionnaire.start();
     return app.exec();
 }

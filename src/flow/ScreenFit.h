@@ -9,9 +9,8 @@
 #include <span>
 
 // Chooses one scale factor for a whole run so that every page window fits the
-// screen it is shown on. The factor is given to the toolkit's own
-// device-independent scaling before the application object exists, so the
-// pages keep their layout and only become smaller.
+// screen it is shown on. Every page is drawn at that factor, so the pages keep
+// their layout and only become smaller.
 namespace ScreenFit
 {
 
