@@ -4,7 +4,8 @@
 // with a class list stores the same record as at the pages' own size. Where
 // the pages fit, nothing moves. The screen is the offscreen platform's, sized
 // by tests/data/screens/<name>.json; the name is the first argument
-// (1024x768 by default).
+// (1024x768 by default). Given "-platform xcb" after it, the test runs on the
+// X screen of DISPLAY instead, which must have the named size.
 #include "TestMessages.h"
 #include "Text1251.h"
 #include "app/ScreenScale.h"
@@ -155,13 +156,17 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        const ScreenScale::Result chosen = ScreenScale::choose(std::nullopt);
+        QVERIFY2(chosen.refusal.isEmpty(), qPrintable(chosen.refusal));
+        m_factor = chosen.factor;
+    }
+
     void factorIsChosenForTheScreen()
     {
         QVERIFY2(FactorOfScreen.count(m_screen), m_screen.constData());
-        const ScreenScale::Result chosen = ScreenScale::choose(std::nullopt);
-        QVERIFY2(chosen.refusal.isEmpty(), qPrintable(chosen.refusal));
-        QCOMPARE(chosen.factor, FactorOfScreen.at(m_screen));
-        m_factor = chosen.factor;
+        QCOMPARE(m_factor, FactorOfScreen.at(m_screen));
     }
 
     void everyPageLiesWithinTheScreen()
@@ -177,7 +182,9 @@ private slots:
         for (int i = 0; i < PageCount; ++i) {
             PageBase *p = page(PageId(i));
             p->show();
-            QApplication::processEvents();
+            // The window system reports the frame once it has framed the window.
+            if (!p->windowFlags().testFlag(Qt::FramelessWindowHint))
+                QVERIFY(QTest::qWaitFor([p] { return p->frameGeometry() != p->geometry(); }));
             const QString where = p->windowTitle() + QStringLiteral(": frame ")
                 + QString::fromLatin1(QTest::toString(p->frameGeometry())) + QStringLiteral(" on ")
                 + QString::fromLatin1(QTest::toString(screen()));
