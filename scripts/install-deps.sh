@@ -3,8 +3,11 @@
 # only those that are missing.
 set -euo pipefail
 
+# file, dpkg-dev, lintian and desktop-file-utils build and check the Debian
+# package; Xvfb, openbox, xdotool and x11-utils run the program on a real X
+# display in the tests.
 packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev fonts-liberation
-  xvfb openbox xdotool x11-utils python3 "$@")
+  file dpkg-dev lintian desktop-file-utils xvfb openbox xdotool x11-utils python3 "$@")
 
 missing=()
 for p in "${packages[@]}"; do

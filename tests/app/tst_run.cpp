@@ -404,7 +404,10 @@ private slots:
         PageBase *p = page(closed);
         QVERIFY(p->isVisible() && p->isEnabled());
         QTimer::singleShot(0, p, [p] { p->close(); });
-        QTimer::singleShot(1000, [] { QCoreApplication::exit(99); });
+        QTimer tooLate; // gone with this case, so it cannot end a later one
+        tooLate.setSingleShot(true);
+        connect(&tooLate, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        tooLate.start(1000);
         QCOMPARE(QCoreApplication::exec(), 0);
         for (PageId id : { PageId::Intro, PageId::Coordinates, PageId::Surname, PageId::Grades, PageId::Completion })
             QVERIFY(!page(id)->isVisible());

@@ -1,0 +1,57 @@
+#include "ScreenScale.h"
+
+#include "PageFlow.h"
+#include "flow/ScreenFit.h"
+#include "pages/PageBase.h"
+#include "ui/WindowScale.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace ScreenScale
+{
+
+void prepare(std::optional<double> forced)
+{
+    // Fractional factors are used as they are, not rounded to whole ones.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    if (forced && *forced > 1)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(*forced));
+}
+
+Result choose(std::optional<double> forced)
+{
+    Result result;
+    if (forced) {
+        result.factor = std::min(*forced, 1.0);
+        return result;
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return result;
+    const QSize available = screen->availableGeometry().size();
+    const ScreenFit::Choice choice = ScreenFit::choose(available, screen->devicePixelRatio());
+    if (!choice.fits)
+        result.refusal = ScreenFit::tooSmallMessage(available, choice);
+    else
+        result.factor = choice.factor();
+    return result;
+}
+
+void fitPages(const PageFlow &pages, double factor)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    for (int i = 0; i < PageCount; ++i) {
+        PageBase *page = pages.page(PageId(i));
+        if (!page)
+            continue;
+        scaleWindow(page, factor);
+        if (!screen)
+            continue;
+        const bool framed = !page->windowFlags().testFlag(Qt::FramelessWindowHint);
+        page->move(ScreenFit::place(
+            screen->availableGeometry(), page->size(), framed ? ScreenFit::FrameAllowance : QSize(0, 0)));
+    }
+}
+
+} // namespace ScreenScale
