@@ -1,7 +1,5 @@
 #include "Sociogram.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <set>
 
@@ -49,14 +47,8 @@ std::array<Sociogram, QuestionCount> buildSociograms(const ClassSummary &summary
             }
         }
     }
-    // A name that reads like a placeholder of a blank surname keeps the labels unique.
-    QSet<QString> used;
-    for (QString &label : labels) {
-        const QString base = label;
-        for (int suffix = 2; used.contains(label); ++suffix)
-            label = QStringLiteral("%1 (%2)").arg(base).arg(suffix);
-        used.insert(label);
-    }
+    // Labels are unique: distinct names of 12 characters stay distinct without their padding, and
+    // "без фамилии N" is longer than any name.
 
     std::array<Sociogram, QuestionCount> grams;
     for (int q = 0; q < QuestionCount; ++q) {
