@@ -3,7 +3,10 @@
 # only those that are missing.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev fonts-liberation "$@")
+packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev fonts-liberation
+  # anketa-report: the workbook, the sociograms; its tests read the outputs back
+  libxlsxwriter-dev libgraphviz-dev chromium python3-openpyxl
+  "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -27,7 +27,8 @@ td.n { text-align: right; font-variant-numeric: tabular-nums; }
 figure.sociogram { margin: 0 0 1.2em; page-break-inside: avoid; break-inside: avoid; }
 figure.sociogram svg { max-width: 100%; height: auto; }
 .sociogram-row { display: flex; flex-wrap: wrap; gap: 1.5em; align-items: flex-start; }
-.sociogram-row > div { flex: 1 1 18em; }
+.sociogram-row > div { flex: 1 1 16em; }
+.sociogram-row > div:first-child { flex: 3 1 28em; }
 section.class { page-break-before: always; break-before: page; }
 @media print { body { margin: 0; font-size: 10pt; } nav { display: none; } a { color: inherit; text-decoration: none; } }
 )";
@@ -100,7 +101,8 @@ public:
     {
     }
 
-    QString build()
+    // The page in UTF-8. Graphviz's drawings are UTF-8 already and go in as they are.
+    QByteArray build()
     {
         m_out += QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
                                 "<title>Результаты анкетирования</title>\n<style>");
@@ -112,7 +114,8 @@ public:
             classSection(c);
         problems();
         m_out += QStringLiteral("</body>\n</html>\n");
-        return m_out;
+        flush();
+        return m_bytes;
     }
 
 private:
@@ -247,10 +250,12 @@ private:
                                     "<div class=\"sociogram-row\">\n<div>")
                          .arg(esc(questionTitle(g.question)));
             const QByteArray svg = m_drawer.svg(g);
-            if (svg.isEmpty())
+            if (svg.isEmpty()) {
                 m_out += QStringLiteral("<p>Graphviz не смог нарисовать эту социограмму.</p>");
-            else
-                m_out += QString::fromUtf8(svg);
+            } else {
+                flush();
+                m_bytes += svg;
+            }
             ++m_drawn;
             if (m_options.progress)
                 m_options.progress(m_drawn, m_total);
@@ -291,6 +296,12 @@ private:
         m_out += QStringLiteral("</table>\n</section>\n");
     }
 
+    void flush()
+    {
+        m_bytes += m_out.toUtf8();
+        m_out.clear();
+    }
+
 public:
     int m_total = 0;
 
@@ -298,7 +309,8 @@ private:
     const School &m_school;
     const WriteOptions &m_options;
     SociogramDrawer m_drawer;
-    QString m_out;
+    QString m_out; // not yet in m_bytes
+    QByteArray m_bytes;
     int m_drawn = 0;
 };
 
@@ -329,7 +341,7 @@ QString writeHtml(const School &school, const QString &path, const WriteOptions 
     Page page(school, options);
     for (const ClassSummary &c : school.classes)
         page.m_total += c.hasClassmates ? QuestionCount : 0;
-    const QByteArray html = page.build().toUtf8();
+    const QByteArray html = page.build();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit())
         return QStringLiteral("Не удалось записать страницу отчёта «%1»: %2. Проверьте, что папка доступна для записи "

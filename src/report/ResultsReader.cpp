@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
+#include <cstring>
 
 namespace Report
 {
@@ -34,6 +34,29 @@ QString shown(QByteArrayView bytes)
     return Cp1251::toUnicode(bytes.toByteArray());
 }
 
+// A field's name for a message, put together only when a message is needed.
+struct Field {
+    enum Kind { Plain, Subject, Extra, Numbered };
+    const char *part; // UTF-8
+    Kind kind = Plain;
+    int index = 0;
+
+    QString text() const
+    {
+        const QString name = QString::fromUtf8(part);
+        switch (kind) {
+        case Subject:
+            return name + QLatin1Char(' ') + subjectName(index);
+        case Extra:
+            return name + QLatin1Char(' ') + QString::fromUtf8(ExtraNames[size_t(index)]);
+        case Numbered:
+            return name + QLatin1Char(' ') + QString::number(index + 1);
+        default:
+            return name;
+        }
+    }
+};
+
 // Walks a record field by field and says where it first goes wrong.
 class Cursor
 {
@@ -49,13 +72,13 @@ public:
     bool failed() const { return !m_error.isEmpty(); }
 
     // The next `width` characters, or nothing (and the cause) when the record ends before.
-    std::optional<QByteArrayView> take(qsizetype width, const QString &field)
+    std::optional<QByteArrayView> take(qsizetype width, const Field &field)
     {
         if (failed())
             return std::nullopt;
         if (m_pos + width > m_line.size()) {
             fail(QStringLiteral("запись обрывается в поле «%1»: в ней %2 символов, а поле занимает позиции %3–%4")
-                     .arg(field)
+                     .arg(field.text())
                      .arg(m_line.size())
                      .arg(m_pos + 1)
                      .arg(m_pos + width));
@@ -67,7 +90,7 @@ public:
     }
 
     // A field of 12 characters: its value, then spaces. Gives the value.
-    std::optional<QByteArrayView> value(const QString &field)
+    std::optional<QByteArrayView> value(const Field &field)
     {
         const qsizetype start = m_pos;
         std::optional<QByteArrayView> f = take(NameWidth, field);
@@ -85,10 +108,10 @@ public:
         return f->first(len);
     }
 
-    std::nullopt_t bad(const QString &field, qsizetype start, QByteArrayView text, qsizetype width = NameWidth)
+    std::nullopt_t bad(const Field &field, qsizetype start, QByteArrayView text, qsizetype width = NameWidth)
     {
         fail(QStringLiteral("в поле «%1» (позиции %2–%3) стоит «%4», такого значения анкета не пишет")
-                 .arg(field)
+                 .arg(field.text())
                  .arg(start + 1)
                  .arg(start + width)
                  .arg(shown(text)));
@@ -126,12 +149,12 @@ int smallNumber(QByteArrayView v, std::initializer_list<int> allowed)
     return std::find(allowed.begin(), allowed.end(), n) != allowed.end() ? n : -1;
 }
 
-bool readNumbers(Cursor &c, qint8 *out, int count, const QString &what, std::initializer_list<int> allowed,
-    const std::function<QString(int)> &fieldName)
+bool readNumbers(
+    Cursor &c, qint8 *out, int count, const char *what, Field::Kind kind, std::initializer_list<int> allowed)
 {
     for (int i = 0; i < count; ++i) {
         const qsizetype start = c.pos();
-        const QString field = what + QLatin1Char(' ') + fieldName(i);
+        const Field field { what, kind, i };
         std::optional<QByteArrayView> v = c.value(field);
         if (!v)
             return false;
@@ -147,7 +170,7 @@ bool readNumbers(Cursor &c, qint8 *out, int count, const QString &what, std::ini
 
 // A seconds field: a value below 1000 in 12 characters, or a negative value
 // followed by 11 spaces.
-std::optional<qint32> readSeconds(Cursor &c, const QString &field)
+std::optional<qint32> readSeconds(Cursor &c, const Field &field)
 {
     const QByteArrayView rest = c.rest();
     qsizetype len = 0;
@@ -175,7 +198,7 @@ std::optional<qint32> readSeconds(Cursor &c, const QString &field)
         const qsizetype shownLen = std::min<qsizetype>(rest.size(), std::max<qsizetype>(len + spaces, 12));
         c.fail(QStringLiteral("в поле «%1» (с позиции %2) стоит «%3»: ожидалось число секунд до 1000 и пробелы до "
                               "12 символов")
-                   .arg(field)
+                   .arg(field.text())
                    .arg(c.pos() + 1)
                    .arg(shown(rest.first(shownLen))));
         return std::nullopt;
@@ -214,33 +237,32 @@ QString parseRecord(QByteArrayView line, Record &out)
                 .arg(int(ch));
     }
     Cursor c(line);
-    auto subject = [](int i) { return subjectName(i); };
 
-    if (auto s = c.take(NameWidth, QStringLiteral("фамилия")))
+    if (auto s = c.take(NameWidth, Field { "фамилия" }))
         std::copy(s->begin(), s->end(), out.surname.begin());
     else
         return c.error();
 
     const qsizetype sexStart = c.pos();
-    if (auto v = c.value(QStringLiteral("пол"))) {
+    if (auto v = c.value(Field { "пол" })) {
         if (*v == "1")
             out.male = true;
         else if (*v == "0")
             out.male = false;
         else
-            c.bad(QStringLiteral("пол"), sexStart, line.sliced(sexStart, NameWidth));
+            c.bad(Field { "пол" }, sexStart, line.sliced(sexStart, NameWidth));
     }
     if (c.failed())
         return c.error();
 
     for (int i = 0; i < SubjectCount; ++i) {
-        const QString field = QStringLiteral("оценка ") + subjectName(i);
+        const Field field { "оценка", Field::Subject, i };
         if (c.rest().startsWith(QByteArrayView(NoGradeText))) {
             const qsizetype start = c.pos();
             auto f = c.take(NoGradeWidth, field);
             if (!f)
                 return c.error();
-            if (f->sliced(3) != QByteArray(NoGradeWidth - 3, ' ')) {
+            if (f->sliced(3) != QByteArrayView("           ")) {
                 c.bad(field, start, *f, NoGradeWidth);
                 return c.error();
             }
@@ -259,22 +281,20 @@ QString parseRecord(QByteArrayView line, Record &out)
         out.grades[size_t(i)] = qint8(g);
     }
 
-    if (!readNumbers(c, out.homework.data(), SubjectCount, QStringLiteral("домашняя работа"),
-            { 0, 10, 20, 30, 40, 60, 90 }, subject)
+    if (!readNumbers(
+            c, out.homework.data(), SubjectCount, "домашняя работа", Field::Subject, { 0, 10, 20, 30, 40, 60, 90 })
+        || !readNumbers(c, out.distraction.data(), SubjectCount, "отвлечение", Field::Subject, { 0, 5, 10, 20, 30, 40 })
         || !readNumbers(
-            c, out.distraction.data(), SubjectCount, QStringLiteral("отвлечение"), { 0, 5, 10, 20, 30, 40 }, subject)
-        || !readNumbers(
-            c, out.interest.data(), SubjectCount, QStringLiteral("интерес"), { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }, subject)
-        || !readNumbers(c, out.favourite.data(), TeacherCount, QStringLiteral("любимый учитель"),
-            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }, [](int i) { return QString::number(i + 1); })
-        || !readNumbers(c, out.demanding.data(), TeacherCount, QStringLiteral("требовательный учитель"),
-            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }, [](int i) { return QString::number(i + 1); })
-        || !readNumbers(c, out.extra.data(), ExtraCount, QStringLiteral("доп."), { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 },
-            [](int i) { return QString::fromUtf8(ExtraNames[size_t(i)]); }))
+            c, out.interest.data(), SubjectCount, "интерес", Field::Subject, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 })
+        || !readNumbers(c, out.favourite.data(), TeacherCount, "любимый учитель", Field::Numbered,
+            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 })
+        || !readNumbers(c, out.demanding.data(), TeacherCount, "требовательный учитель", Field::Numbered,
+            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 })
+        || !readNumbers(c, out.extra.data(), ExtraCount, "доп.", Field::Extra, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }))
         return c.error();
 
     for (int i = 0; i < PickCount; ++i) {
-        auto n = c.take(NameWidth, QStringLiteral("одноклассник %1").arg(i + 1));
+        auto n = c.take(NameWidth, Field { "одноклассник", Field::Numbered, i });
         if (!n)
             return c.error();
         std::copy(n->begin(), n->end(), out.classmates[size_t(i)].begin());
@@ -283,12 +303,12 @@ QString parseRecord(QByteArrayView line, Record &out)
     out.gradeSeconds.reset();
     out.totalSeconds.reset();
     if (!c.atEnd()) {
-        out.gradeSeconds = readSeconds(c, QStringLiteral("секунды оценки"));
+        out.gradeSeconds = readSeconds(c, Field { "секунды оценки" });
         if (c.failed())
             return c.error();
     }
     if (!c.atEnd()) {
-        out.totalSeconds = readSeconds(c, QStringLiteral("секунды теста"));
+        out.totalSeconds = readSeconds(c, Field { "секунды теста" });
         if (c.failed())
             return c.error();
     }
@@ -360,9 +380,12 @@ ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownNa
     data.records.reserve(size_t(size / 806 + 1));
     while (start < size) {
         ++line;
-        qsizetype end = start;
-        while (end < size && p[end] != '\r' && p[end] != '\n')
-            ++end;
+        const char *lf = static_cast<const char *>(memchr(p + start, '\n', size_t(size - start)));
+        qsizetype end = lf ? lf - p : size;
+        // A CR before the LF is the usual line end; a CR anywhere earlier ends the line alone.
+        const char *cr = static_cast<const char *>(memchr(p + start, '\r', size_t(end - start)));
+        if (cr)
+            end = cr - p;
         const QByteArrayView text(p + start, end - start);
         qsizetype next = end;
         if (end == size) {

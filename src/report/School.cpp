@@ -103,11 +103,16 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
         }
         for (size_t i = 0; i < ExtraCount; ++i)
             extra[i].add(r.extra[i]);
-        std::set<int> fav(r.favourite.begin(), r.favourite.end()), dem(r.demanding.begin(), r.demanding.end());
-        for (int t : fav)
-            ++s.favourite[size_t(t - 1)];
-        for (int t : dem)
-            ++s.demanding[size_t(t - 1)];
+        // A pupil names a subject's teacher once, however often the number stands.
+        unsigned fav = 0, dem = 0;
+        for (int t : r.favourite)
+            fav |= 1u << t;
+        for (int t : r.demanding)
+            dem |= 1u << t;
+        for (int t = 1; t <= SubjectCount; ++t) {
+            s.favourite[size_t(t - 1)] += (fav >> t) & 1;
+            s.demanding[size_t(t - 1)] += (dem >> t) & 1;
+        }
         if (r.totalSeconds && *r.totalSeconds >= 0 && *r.totalSeconds < HastySeconds)
             s.hasty.push_back(ref);
         if (r.hasClassmates())

@@ -2,12 +2,19 @@
 
 #include "report/ResultsReader.h"
 
+#include <QHashFunctions>
+
 #include <map>
+#include <unordered_map>
 
 // What the report says about a school: its results files, the records of each
 // class and their summaries.
 namespace Report
 {
+
+struct NameHash {
+    size_t operator()(const Name &name) const { return qHashBits(name.data(), name.size()); }
+};
 
 struct RecordRef {
     const ResultsFileData *file = nullptr;
@@ -50,7 +57,7 @@ struct ClassSummary {
     bool hasClassmates = false;
     // A number for every distinct name of the class (surnames and picks, by
     // first appearance), used in place of the names when they are withheld.
-    std::map<Name, int> numbers;
+    std::unordered_map<Name, int, NameHash> numbers;
 
     // The name as shown: its text, or its number when names are withheld; empty when blank.
     QString display(const Name &name, bool noNames) const;

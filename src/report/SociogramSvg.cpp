@@ -9,8 +9,9 @@ namespace Report
 namespace
 {
 
-// The layout engine: pupils around a circle, as sociograms are usually drawn.
-constexpr char Engine[] = "circo";
+// The layout engine: a spring model, so that pupils who choose each other end up close together and
+// the ones nobody chose at the edge. Nodes never overlap.
+constexpr char Engine[] = "neato";
 
 char *c(const char *text)
 {
@@ -52,7 +53,8 @@ void *SociogramDrawer::graph(const Sociogram &gram)
     Agraph_t *g = agopen(c("sociogram"), Agdirected, nullptr);
     set(g, "charset", "UTF-8");
     set(g, "bgcolor", "transparent");
-    set(g, "mindist", "0.4");
+    set(g, "overlap", "false");
+    set(g, "sep", "+8");
     set(g, "pad", "0.2");
     agattr(g, AGNODE, c("fontname"), c("Liberation Sans"));
     agattr(g, AGNODE, c("fontsize"), c("11"));
