@@ -292,7 +292,7 @@ private:
         for (const Problem &p : m_school.problems)
             m_out += QStringLiteral("<tr><td>%1</td><td class=\"n\">%2</td><td>%3</td></tr>\n")
                          .arg(esc(p.file), p.line > 0 ? QString::number(p.line) : QStringLiteral("весь файл"),
-                             esc(p.cause));
+                             esc(m_options.noNames ? causeWithoutExcerpts(p.cause) : p.cause));
         m_out += QStringLiteral("</table>\n</section>\n");
     }
 

@@ -319,6 +319,25 @@ QString parseRecord(QByteArrayView line, Record &out)
     return {};
 }
 
+QString causeWithoutExcerpts(const QString &cause)
+{
+    static const QString fieldBefore = QStringLiteral("поле «");
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = cause.indexOf(QChar(0x00AB), from);
+        const qsizetype close = open < 0 ? -1 : cause.indexOf(QChar(0x00BB), open + 1);
+        if (close < 0)
+            break;
+        const bool field = QStringView(cause).first(open + 1).endsWith(fieldBefore);
+        out += QStringView(cause).sliced(from, open + 1 - from);
+        out += field ? QStringView(cause).sliced(open + 1, close - open - 1) : QStringView(u"…");
+        out += QChar(0x00BB);
+        from = close + 1;
+    }
+    return out + cause.mid(from);
+}
+
 std::optional<ClassId> classFromFileName(const QString &fileName)
 {
     const QString name = QFileInfo(fileName).fileName();

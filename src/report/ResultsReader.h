@@ -75,6 +75,11 @@ struct Problem {
     QString cause;
 };
 
+// The cause with every quoted piece of the file («...», other than a field's
+// name) left out, for a report whose names are withheld: a damaged line may
+// show a part of a name there.
+QString causeWithoutExcerpts(const QString &cause);
+
 struct ResultsFileData {
     QString path; // as found on disk
     QString shownName; // relative to the folder it was found under

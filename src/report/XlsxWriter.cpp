@@ -182,7 +182,7 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
             problems.text(++r, 0, p.file);
             if (p.line > 0)
                 problems.number(r, 1, p.line);
-            problems.text(r, 2, p.cause);
+            problems.text(r, 2, options.noNames ? causeWithoutExcerpts(p.cause) : p.cause);
         }
         worksheet_set_column(problems.raw(), 0, 0, 24, nullptr);
         worksheet_set_column(problems.raw(), 2, 2, 100, nullptr);

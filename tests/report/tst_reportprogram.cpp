@@ -231,6 +231,8 @@ void TestReportProgram::exitCodes_data()
                                       << "В папке «пусто» нет ни одного файла результатов (*.14c)";
     QTest::newRow("report folder is a file")
         << QStringList { schoolFolder(), "-o", "файл" } << 3 << "Не удалось создать папку отчёта «файл»";
+    QTest::newRow("report file cannot be written")
+        << QStringList { schoolFolder(), "-o", "занято" } << 3 << "Не удалось записать таблицу «занято/results.csv»";
     QTest::newRow("help") << QStringList { "--help" } << 0 << "";
 }
 
@@ -241,6 +243,8 @@ void TestReportProgram::exitCodes()
     QFETCH(QString, message);
     QTemporaryDir work;
     QVERIFY(QDir(work.path()).mkdir(QStringLiteral("пусто")));
+    // A folder where the report's table should go.
+    QVERIFY(QDir(work.path()).mkpath(QStringLiteral("занято/results.csv")));
     QFile file(work.filePath(QStringLiteral("файл")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
@@ -415,6 +419,8 @@ void TestReportProgram::pageWithoutNames()
     for (const char *name : { "Иванов", "Петрова", "Сидоров", "Кузнецов", "Лебедев", "Орлова", "Ким" })
         QVERIFY2(!html.contains(QString::fromUtf8(name)), name);
     QCOMPARE(html.count(QStringLiteral("<title>1</title>")), 4);
+    // A damaged line's text may hold a name: problems keep the cause without it.
+    QVERIFY(html.contains(QStringLiteral("в поле «пол» (позиции 13–24) стоит «…», такого значения анкета не пишет")));
     const QByteArray csv = readAll(m_anonymous + QStringLiteral("/results.csv"));
     const QByteArray xlsx = readAll(m_anonymous + QStringLiteral("/results.xlsx"));
     QVERIFY(!csv.isEmpty() && !xlsx.isEmpty());

@@ -60,6 +60,8 @@ private slots:
     void findsFilesRecursivelyInNameOrder();
     void readsWhatTheQuestionnaireStores();
     void unreadableFileIsAProblem();
+    void excerptsLeftOut_data();
+    void excerptsLeftOut();
 };
 
 void TestReportReader::recordShapes_data()
@@ -436,6 +438,30 @@ void TestReportReader::unreadableFileIsAProblem()
     QVERIFY(problems[0].cause.startsWith(QStringLiteral("файл не ")));
     QCOMPARE(problems[0].file, dir.filePath(QStringLiteral("920.14c")));
     QVERIFY(problems[1].cause.contains(QStringLiteral("переименуйте")));
+}
+
+void TestReportReader::excerptsLeftOut_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("without");
+
+    QTest::newRow("field value") << "в поле «пол» (позиции 13–24) стоит «2           », такого значения нет"
+                                 << "в поле «пол» (позиции 13–24) стоит «…», такого значения нет";
+    QTest::newRow("trailing text") << "лишние символы с позиции 805: «Иванов      1»"
+                                   << "лишние символы с позиции 805: «…»";
+    QTest::newRow("line 1") << "первая строка «Иванов» должна быть счётчиком"
+                            << "первая строка «…» должна быть счётчиком";
+    QTest::newRow("nothing quoted") << "пустая строка вместо записи"
+                                    << "пустая строка вместо записи";
+    QTest::newRow("unclosed") << "стоит «Ив"
+                              << "стоит «Ив";
+}
+
+void TestReportReader::excerptsLeftOut()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, without);
+    QCOMPARE(causeWithoutExcerpts(cause), without);
 }
 
 QTEST_GUILESS_MAIN(TestReportReader)
