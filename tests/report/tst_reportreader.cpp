@@ -208,7 +208,8 @@ void TestReportReader::damagedRecords()
 void TestReportReader::mutatedRecordsNeverCrash()
 {
     // Damage of every kind at random places: the reader either reads a record
-    // or says why, and never reads outside the line.
+    // or says why, and never reads outside the line; in a file, the sound
+    // record after the damaged one still counts.
     QRandomGenerator rng(20261212);
     const QByteArray base = recordWith({ "5", "нет", "4", "3", "2", "0", "5", "4", "3", "2" }, pad("95"));
     const QByteArray alphabet = QByteArray(" 0123456789-\r\n\t\xED\xE5\xF2") + QByteArray(1, '\0');
@@ -237,6 +238,13 @@ void TestReportReader::mutatedRecordsNeverCrash()
         QByteArray copy = line; // the reader must see exactly the line
         Record r;
         const QString cause = parseRecord(QByteArrayView(copy.constData(), copy.size()), r);
+        // The same damage inside a file: every problem names a line of the file.
+        std::vector<Problem> problems;
+        const QByteArray file = "2\r\n" + line + "\r\n" + base + "\r\n";
+        const ResultsFileData data = parseResultsFile(file, QStringLiteral("920.14c"), ClassId { 9, 2 }, problems);
+        QVERIFY(!data.records.empty());
+        for (const Problem &p : problems)
+            QVERIFY(p.line >= 0 && p.line <= file.count('\n') + file.count('\r'));
         if (cause.isEmpty()) {
             ++read;
             QVERIFY(line.size() >= 780);
