@@ -1,0 +1,246 @@
+// Reading and summarising 100,000 records in 4,000 results files, beside
+// pandas (read_fwf and the same per-class means) on the same files; then a
+// whole report of a school of 30 classes of 30 pupils, beside Graphviz alone
+// laying out its 120 sociograms.
+//   bench_report [files] [records per file] [folder to keep the school's report in]
+#include "report/School.h"
+#include "report/SociogramSvg.h"
+#include "report/Writers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cstdio>
+
+namespace
+{
+
+QByteArray cp(const QString &text)
+{
+    QStringEncoder e("windows-1251");
+    return e.encode(text);
+}
+
+QByteArray pad(const QByteArray &text, int width = 12)
+{
+    return text.leftJustified(width, ' ');
+}
+
+QByteArray seconds(int s)
+{
+    if (s >= 1000)
+        return {};
+    return s < 0 ? QByteArray::number(s) + QByteArray(11, ' ') : pad(QByteArray::number(s));
+}
+
+// A record with random answers; picks from the class list when there is one.
+QByteArray randomRecord(
+    QRandomGenerator &rng, const QByteArray &surname, int classNumber, const QList<QByteArray> &list)
+{
+    static const char *const homework[] = { "0 ", "10", "20", "30", "40", "60", "90" };
+    static const char *const distraction[] = { "0 ", "5 ", "10", "20", "30", "40" };
+    QByteArray r = pad(surname) + pad(rng.bounded(2) ? "1" : "0");
+    const bool physics = classNumber >= 7, chemistry = classNumber >= 8;
+    auto studied = [&](int i) { return !((i == 1 && !physics) || (i == 2 && !chemistry)); };
+    for (int i = 0; i < 10; ++i) {
+        if (!studied(i))
+            r += pad("0");
+        else if (rng.bounded(20) == 0)
+            r += cp(QStringLiteral("нет")) + QByteArray(11, ' ');
+        else
+            r += pad(QByteArray::number(2 + rng.bounded(4)));
+    }
+    for (int i = 0; i < 10; ++i)
+        r += pad(studied(i) ? homework[rng.bounded(7)] : "0 ");
+    for (int i = 0; i < 10; ++i)
+        r += pad(studied(i) ? distraction[rng.bounded(6)] : "0 ");
+    for (int i = 0; i < 10; ++i)
+        r += pad(QByteArray::number(studied(i) ? rng.bounded(10) : 0));
+    for (int t = 0; t < 6; ++t)
+        r += pad(QByteArray::number(1 + (t * 3 + rng.bounded(3)) % 10));
+    for (int e = 0; e < 5; ++e)
+        r += pad(QByteArray::number(rng.bounded(10)));
+    for (int p = 0; p < 12; ++p)
+        r += list.isEmpty() || rng.bounded(6) == 0 ? QByteArray(12, ' ') : list[rng.bounded(list.size())];
+    const int gradeSeconds = 30 + rng.bounded(300);
+    const int totalSeconds = gradeSeconds + 60 + rng.bounded(1200);
+    return r + seconds(gradeSeconds) + seconds(totalSeconds);
+}
+
+bool writeFile(const QString &path, const QList<QByteArray> &records)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes = QByteArray::number(records.size()) + "\r\n";
+    for (const QByteArray &r : records)
+        bytes += r + "\r\n";
+    return f.write(bytes) == bytes.size();
+}
+
+Report::School readSchool(const QString &folder)
+{
+    Report::School school;
+    for (const QString &name : Report::findResultsFiles(folder)) {
+        if (auto data = Report::readResultsFile(QDir(folder).filePath(name), name, school.problems))
+            school.files.push_back(std::move(*data));
+    }
+    Report::summariseSchool(school);
+    return school;
+}
+
+double seconds(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int files = argc > 1 ? qMax(1, atoi(argv[1])) : 4000;
+    const int perFile = argc > 2 ? qMax(1, atoi(argv[2])) : 25;
+    QRandomGenerator rng(11);
+    QTemporaryDir dir;
+
+    // 1. Many files, no class lists.
+    const QString big = dir.filePath(QStringLiteral("big"));
+    QDir().mkpath(big);
+    for (int f = 0; f < files; ++f) {
+        const int classNumber = 5 + f % 7, stream = 1 + (f / 7) % 7;
+        QList<QByteArray> records;
+        for (int r = 0; r < perFile; ++r)
+            records << randomRecord(rng, cp(QStringLiteral("Ученик%1").arg(r)), classNumber, {});
+        const QString name
+            = QStringLiteral("%1/k%2_%3%4").arg(big).arg(f, 4, 10, QLatin1Char('0')).arg(classNumber).arg(stream)
+            + QStringLiteral("0.14c");
+        if (!writeFile(name, records)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+            return 1;
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    Report::School school;
+    const QStringList names = Report::findResultsFiles(big);
+    const double finding = seconds(t);
+    for (const QString &name : names) {
+        if (auto data = Report::readResultsFile(QDir(big).filePath(name), name, school.problems))
+            school.files.push_back(std::move(*data));
+    }
+    const double reading = seconds(t) - finding;
+    Report::summariseSchool(school);
+    const double ours = seconds(t);
+    std::printf("finding %.3f s, reading %.3f s, summarising %.3f s\n", finding, reading, ours - finding - reading);
+    std::printf("read and summarised %d records in %zu files, %zu classes, %zu problems: %.3f s\n", school.pupils(),
+        school.files.size(), school.classes.size(), school.problems.size(), ours);
+
+    QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    QProcess pandas;
+    t.restart();
+    pandas.start(python, { QStringLiteral(PANDAS_SCRIPT), big });
+    pandas.waitForFinished(-1);
+    const double theirs = seconds(t);
+    if (pandas.exitCode() != 0) {
+        std::printf("pandas: failed (apt-get install python3-pandas): %s\n", pandas.readAllStandardError().constData());
+    } else {
+        std::printf("pandas read_fwf and the same means (%s): %.3f s\n",
+            pandas.readAllStandardOutput().trimmed().replace('\n', ' ').constData(), theirs);
+        std::printf("ratio pandas / report reader: %.1fx (target at least 10x)\n", theirs / ours);
+    }
+
+    // 2. A school of 30 classes of 30 pupils with class lists.
+    const QString school30 = dir.filePath(QStringLiteral("school"));
+    QDir().mkpath(school30);
+    for (int c = 0; c < 30; ++c) {
+        const int classNumber = 5 + c % 7, stream = 1 + c / 7;
+        QList<QByteArray> list;
+        for (int p = 0; p < 30; ++p)
+            list << pad(cp(QStringLiteral("Фамилия%1-%2").arg(c).arg(p)));
+        QList<QByteArray> records;
+        for (int p = 0; p < 30; ++p)
+            records << randomRecord(rng, list[p], classNumber, list);
+        if (!writeFile(QStringLiteral("%1/%2%3").arg(school30).arg(classNumber).arg(stream) + QStringLiteral("0.14c"),
+                records))
+            return 1;
+    }
+    const QString out = argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    // Graphviz alone: the school's 120 graphs, built beforehand, laid out. A
+    // first drawing loads the plugins and fonts, for both sides alike. Best of
+    // three rounds on each side: the machine is shared.
+    const Report::School s = readSchool(school30);
+    Report::SociogramDrawer drawer;
+    {
+        void *warm = drawer.graph(Report::buildSociograms(s.classes.front(), false).front());
+        drawer.layout(warm);
+        drawer.render(warm);
+        drawer.release(warm);
+    }
+    double layout = 1e9, render = 1e9, whole = 1e9;
+    size_t graphCount = 0;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<void *> graphs;
+        for (const Report::ClassSummary &c : s.classes) {
+            for (const Report::Sociogram &g : Report::buildSociograms(c, false))
+                graphs.push_back(drawer.graph(g));
+        }
+        graphCount = graphs.size();
+        t.restart();
+        for (void *g : graphs)
+            drawer.layout(g);
+        layout = std::min(layout, seconds(t));
+        t.restart();
+        for (void *g : graphs)
+            drawer.render(g);
+        render = std::min(render, seconds(t));
+        for (void *g : graphs)
+            drawer.release(g);
+    }
+    std::printf(
+        "Graphviz alone, layout of %zu graphs: %.3f s (and their SVG rendering: %.3f s)\n", graphCount, layout, render);
+
+    // The whole report, from reading the files to the last output.
+    std::array<double, 4> parts { 1e9, 1e9, 1e9, 1e9 }; // reading, CSV, workbook, page
+    for (int round = 0; round < 3; ++round) {
+        t.restart();
+        const Report::School again = readSchool(school30);
+        const double read = seconds(t);
+        Report::WriteOptions options;
+        QString error = Report::writeCsv(again, out + QStringLiteral("/results.csv"), options);
+        const double csv = seconds(t);
+        if (error.isEmpty())
+            error = Report::writeXlsx(again, out + QStringLiteral("/results.xlsx"), options);
+        const double xlsx = seconds(t);
+        if (error.isEmpty())
+            error = Report::writeHtml(again, out + QStringLiteral("/index.html"), options);
+        const double all = seconds(t);
+        if (all < whole) {
+            whole = all;
+            parts = { read, csv - read, xlsx - csv, all - xlsx };
+        }
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    std::printf("whole report of %zu classes, %d pupils (120 sociograms, workbook, CSV): %.3f s (reading %.3f, CSV "
+                "%.3f, workbook %.3f, page %.3f)\n",
+        s.classes.size(), s.pupils(), whole, parts[0], parts[1], parts[2], parts[3]);
+    std::printf("ratio whole report / Graphviz layout: %.2fx (target at most 2x); / layout and rendering: %.2fx\n",
+        whole / layout, whole / (layout + render));
+    return 0;
+}

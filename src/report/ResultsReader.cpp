@@ -1,0 +1,497 @@
+#include "ResultsReader.h"
+
+#include "flow/Cp1251.h"
+#include "results/ResultsFile.h"
+#include "subjects/SubjectCatalogue.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace Report
+{
+
+namespace
+{
+
+constexpr char NoGradeText[] = "\xED\xE5\xF2"; // "нет" in Windows-1251
+constexpr int NoGradeWidth = 14;
+// Beyond this many problems of one file only their number is reported.
+constexpr int ProblemsPerFile = 50;
+
+QString subjectName(int index)
+{
+    return QString::fromUtf8(SubjectCatalogue::Subjects[size_t(index)].name);
+}
+
+QString shown(QByteArrayView bytes)
+{
+    return Cp1251::toUnicode(bytes.toByteArray());
+}
+
+// A field's name for a message, put together only when a message is needed.
+struct Field {
+    enum Kind { Plain, Subject, Extra, Numbered };
+    const char *part; // UTF-8
+    Kind kind = Plain;
+    int index = 0;
+
+    QString text() const
+    {
+        const QString name = QString::fromUtf8(part);
+        switch (kind) {
+        case Subject:
+            return name + QLatin1Char(' ') + subjectName(index);
+        case Extra:
+            return name + QLatin1Char(' ') + QString::fromUtf8(ExtraNames[size_t(index)]);
+        case Numbered:
+            return name + QLatin1Char(' ') + QString::number(index + 1);
+        default:
+            return name;
+        }
+    }
+};
+
+// Walks a record field by field and says where it first goes wrong.
+class Cursor
+{
+public:
+    explicit Cursor(QByteArrayView line)
+        : m_line(line)
+    {
+    }
+
+    qsizetype pos() const { return m_pos; }
+    bool atEnd() const { return m_pos >= m_line.size(); }
+    QString error() const { return m_error; }
+    bool failed() const { return !m_error.isEmpty(); }
+
+    // The next `width` characters, or nothing (and the cause) when the record ends before.
+    std::optional<QByteArrayView> take(qsizetype width, const Field &field)
+    {
+        if (failed())
+            return std::nullopt;
+        if (m_pos + width > m_line.size()) {
+            fail(QStringLiteral("запись обрывается в поле «%1»: в ней %2 символов, а поле занимает позиции %3–%4")
+                     .arg(field.text())
+                     .arg(m_line.size())
+                     .arg(m_pos + 1)
+                     .arg(m_pos + width));
+            return std::nullopt;
+        }
+        QByteArrayView v = m_line.sliced(m_pos, width);
+        m_pos += width;
+        return v;
+    }
+
+    // A field of 12 characters: its value, then spaces. Gives the value.
+    std::optional<QByteArrayView> value(const Field &field)
+    {
+        const qsizetype start = m_pos;
+        std::optional<QByteArrayView> f = take(NameWidth, field);
+        if (!f)
+            return std::nullopt;
+        qsizetype len = 0;
+        while (len < f->size() && f->at(len) != ' ')
+            ++len;
+        for (qsizetype i = len; i < f->size(); ++i) {
+            if (f->at(i) != ' ')
+                return bad(field, start, *f);
+        }
+        if (len == 0)
+            return bad(field, start, *f);
+        return f->first(len);
+    }
+
+    std::nullopt_t bad(const Field &field, qsizetype start, QByteArrayView text, qsizetype width = NameWidth)
+    {
+        fail(QStringLiteral("в поле «%1» (позиции %2–%3) стоит «%4», такого значения анкета не пишет")
+                 .arg(field.text())
+                 .arg(start + 1)
+                 .arg(start + width)
+                 .arg(shown(text)));
+        return std::nullopt;
+    }
+
+    void fail(const QString &cause)
+    {
+        if (m_error.isEmpty())
+            m_error = cause;
+    }
+
+    QByteArrayView rest() const { return m_line.sliced(std::min(m_pos, m_line.size())); }
+    void skip(qsizetype n) { m_pos += n; }
+
+private:
+    QByteArrayView m_line;
+    qsizetype m_pos = 0;
+    QString m_error;
+};
+
+// A small number among the allowed ones, or -1.
+int smallNumber(QByteArrayView v, std::initializer_list<int> allowed)
+{
+    if (v.size() > 2)
+        return -1;
+    int n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    if (v.size() == 2 && v.at(0) == '0')
+        return -1;
+    return std::find(allowed.begin(), allowed.end(), n) != allowed.end() ? n : -1;
+}
+
+bool readNumbers(
+    Cursor &c, qint8 *out, int count, const char *what, Field::Kind kind, std::initializer_list<int> allowed)
+{
+    for (int i = 0; i < count; ++i) {
+        const qsizetype start = c.pos();
+        const Field field { what, kind, i };
+        std::optional<QByteArrayView> v = c.value(field);
+        if (!v)
+            return false;
+        const int n = smallNumber(*v, allowed);
+        if (n < 0) {
+            c.bad(field, start, *v);
+            return false;
+        }
+        out[i] = qint8(n);
+    }
+    return true;
+}
+
+// A seconds field: a value below 1000 in 12 characters, or a negative value
+// followed by 11 spaces.
+std::optional<qint32> readSeconds(Cursor &c, const Field &field)
+{
+    const QByteArrayView rest = c.rest();
+    qsizetype len = 0;
+    while (len < rest.size() && rest.at(len) != ' ')
+        ++len;
+    const QByteArrayView text = rest.first(len);
+    qsizetype spaces = 0;
+    while (len + spaces < rest.size() && rest.at(len + spaces) == ' ')
+        ++spaces;
+    const bool negative = text.startsWith('-');
+    const QByteArrayView digits = negative ? text.sliced(1) : text;
+    bool sound = !digits.isEmpty() && digits.size() <= 10
+        && std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; })
+        && (digits.size() == 1 || digits.at(0) != '0');
+    qint64 value = 0;
+    if (sound) {
+        for (char ch : digits)
+            value = value * 10 + (ch - '0');
+        if (negative)
+            value = -value;
+        sound = value >= INT_MIN && !(negative && value == 0) && value < 1000;
+    }
+    const qsizetype wantSpaces = negative ? 11 : 12 - len;
+    if (!sound || spaces != wantSpaces) {
+        const qsizetype shownLen = std::min<qsizetype>(rest.size(), std::max<qsizetype>(len + spaces, 12));
+        c.fail(QStringLiteral("в поле «%1» (с позиции %2) стоит «%3»: ожидалось число секунд до 1000 и пробелы до "
+                              "12 символов")
+                   .arg(field.text())
+                   .arg(c.pos() + 1)
+                   .arg(shown(rest.first(shownLen))));
+        return std::nullopt;
+    }
+    c.skip(len + spaces);
+    return qint32(value);
+}
+
+} // namespace
+
+bool isBlank(const Name &name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) { return c == ' '; });
+}
+
+QString nameText(const Name &name)
+{
+    qsizetype len = NameWidth;
+    while (len > 0 && name[size_t(len - 1)] == ' ')
+        --len;
+    return Cp1251::toUnicode(QByteArray(name.data(), len));
+}
+
+bool Record::hasClassmates() const
+{
+    return std::any_of(classmates.begin(), classmates.end(), [](const Name &n) { return !isBlank(n); });
+}
+
+QString parseRecord(QByteArrayView line, Record &out)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(line.at(i));
+        if (ch < 32 || ch == 127)
+            return QStringLiteral("на позиции %1 стоит управляющий символ с кодом %2: запись повреждена")
+                .arg(i + 1)
+                .arg(int(ch));
+    }
+    Cursor c(line);
+
+    if (auto s = c.take(NameWidth, Field { "фамилия" }))
+        std::copy(s->begin(), s->end(), out.surname.begin());
+    else
+        return c.error();
+
+    const qsizetype sexStart = c.pos();
+    if (auto v = c.value(Field { "пол" })) {
+        if (*v == "1")
+            out.male = true;
+        else if (*v == "0")
+            out.male = false;
+        else
+            c.bad(Field { "пол" }, sexStart, line.sliced(sexStart, NameWidth));
+    }
+    if (c.failed())
+        return c.error();
+
+    for (int i = 0; i < SubjectCount; ++i) {
+        const Field field { "оценка", Field::Subject, i };
+        if (c.rest().startsWith(QByteArrayView(NoGradeText))) {
+            const qsizetype start = c.pos();
+            auto f = c.take(NoGradeWidth, field);
+            if (!f)
+                return c.error();
+            if (f->sliced(3) != QByteArrayView("           ")) {
+                c.bad(field, start, *f, NoGradeWidth);
+                return c.error();
+            }
+            out.grades[size_t(i)] = NoGrade;
+            continue;
+        }
+        const qsizetype start = c.pos();
+        auto v = c.value(field);
+        if (!v)
+            return c.error();
+        const int g = smallNumber(*v, { 0, 2, 3, 4, 5 });
+        if (g < 0) {
+            c.bad(field, start, line.sliced(start, NameWidth));
+            return c.error();
+        }
+        out.grades[size_t(i)] = qint8(g);
+    }
+
+    if (!readNumbers(
+            c, out.homework.data(), SubjectCount, "домашняя работа", Field::Subject, { 0, 10, 20, 30, 40, 60, 90 })
+        || !readNumbers(c, out.distraction.data(), SubjectCount, "отвлечение", Field::Subject, { 0, 5, 10, 20, 30, 40 })
+        || !readNumbers(
+            c, out.interest.data(), SubjectCount, "интерес", Field::Subject, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 })
+        || !readNumbers(c, out.favourite.data(), TeacherCount, "любимый учитель", Field::Numbered,
+            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 })
+        || !readNumbers(c, out.demanding.data(), TeacherCount, "требовательный учитель", Field::Numbered,
+            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 })
+        || !readNumbers(c, out.extra.data(), ExtraCount, "доп.", Field::Extra, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }))
+        return c.error();
+
+    for (int i = 0; i < PickCount; ++i) {
+        auto n = c.take(NameWidth, Field { "одноклассник", Field::Numbered, i });
+        if (!n)
+            return c.error();
+        std::copy(n->begin(), n->end(), out.classmates[size_t(i)].begin());
+    }
+
+    out.gradeSeconds.reset();
+    out.totalSeconds.reset();
+    if (!c.atEnd()) {
+        out.gradeSeconds = readSeconds(c, Field { "секунды оценки" });
+        if (c.failed())
+            return c.error();
+    }
+    if (!c.atEnd()) {
+        out.totalSeconds = readSeconds(c, Field { "секунды теста" });
+        if (c.failed())
+            return c.error();
+    }
+    if (!c.atEnd())
+        return QStringLiteral("после всех полей записи стоят лишние символы с позиции %1: «%2»")
+            .arg(c.pos() + 1)
+            .arg(shown(c.rest().first(std::min<qsizetype>(c.rest().size(), 24))));
+    return {};
+}
+
+QString causeWithoutExcerpts(const QString &cause)
+{
+    static const QString fieldBefore = QStringLiteral("поле «");
+    QString out;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = cause.indexOf(QChar(0x00AB), from);
+        const qsizetype close = open < 0 ? -1 : cause.indexOf(QChar(0x00BB), open + 1);
+        if (close < 0)
+            break;
+        const bool field = QStringView(cause).first(open + 1).endsWith(fieldBefore);
+        out += QStringView(cause).sliced(from, open + 1 - from);
+        out += field ? QStringView(cause).sliced(open + 1, close - open - 1) : QStringView(u"…");
+        out += QChar(0x00BB);
+        from = close + 1;
+    }
+    return out + cause.mid(from);
+}
+
+std::optional<ClassId> classFromFileName(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    static const QString suffix = QStringLiteral("0.14c");
+    if (!name.endsWith(suffix, Qt::CaseInsensitive) || name.size() < suffix.size() + 2)
+        return std::nullopt;
+    const qsizetype streamAt = name.size() - suffix.size() - 1;
+    const QChar stream = name.at(streamAt);
+    if (stream < QLatin1Char('1') || stream > QLatin1Char('7'))
+        return std::nullopt;
+    ClassId id;
+    id.stream = stream.digitValue();
+    const QStringView before = QStringView(name).first(streamAt);
+    if (before.endsWith(QLatin1String("10")) || before.endsWith(QLatin1String("11"))) {
+        id.number = before.right(2).toInt();
+        return id;
+    }
+    const QChar last = before.back();
+    if (last < QLatin1Char('5') || last > QLatin1Char('9'))
+        return std::nullopt;
+    id.number = last.digitValue();
+    return id;
+}
+
+QString className(ClassId id)
+{
+    static const char *const letters[] = { "А", "Б", "В", "Г", "Д", "Е" };
+    if (id.stream >= 1 && id.stream <= 6)
+        return QString::number(id.number) + QString::fromUtf8(letters[id.stream - 1]);
+    return QStringLiteral("%1 (другой)").arg(id.number);
+}
+
+ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownName, ClassId classId,
+    std::vector<Problem> &problems, const QString &problemFile)
+{
+    const QString &where = problemFile.isEmpty() ? shownName : problemFile;
+    ResultsFileData data;
+    data.shownName = shownName;
+    data.classId = classId;
+    int fileProblems = 0;
+    auto problem = [&](int line, const QString &cause) {
+        if (++fileProblems <= ProblemsPerFile)
+            problems.push_back({ where, line, cause });
+    };
+
+    if (bytes.isEmpty()) {
+        problem(0,
+            QStringLiteral("файл пуст, в нём нет даже строки счётчика записей. Удалите его, если в нём не "
+                           "было ответов"));
+        return data;
+    }
+
+    const char *p = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype start = 0;
+    int line = 0;
+    std::optional<qint32> counter;
+    int recordLines = 0;
+    data.records.reserve(size_t(size / 806 + 1));
+    while (start < size) {
+        ++line;
+        const char *lf = static_cast<const char *>(memchr(p + start, '\n', size_t(size - start)));
+        qsizetype end = lf ? lf - p : size;
+        // A CR before the LF is the usual line end; a CR anywhere earlier ends the line alone.
+        const char *cr = static_cast<const char *>(memchr(p + start, '\r', size_t(end - start)));
+        if (cr)
+            end = cr - p;
+        const QByteArrayView text(p + start, end - start);
+        qsizetype next = end;
+        if (end == size) {
+            problem(line,
+                QStringLiteral("последняя строка не оканчивается переводом строки (CR LF): файл, видимо, "
+                               "записан не до конца"));
+        } else if (p[end] == '\r' && end + 1 < size && p[end + 1] == '\n') {
+            next = end + 2;
+        } else {
+            next = end + 1;
+            problem(line,
+                p[end] == '\r'
+                    ? QStringLiteral(
+                        "строка оканчивается одиночным CR вместо CR LF: файл правили посторонней программой")
+                    : QStringLiteral(
+                        "строка оканчивается одиночным LF вместо CR LF: файл правили посторонней программой"));
+        }
+        if (line == 1) {
+            counter = ResultsFile::parseCounter(text.toByteArray());
+            if (!counter)
+                problem(line,
+                    QStringLiteral("первая строка «%1» должна быть счётчиком записей, а это не число")
+                        .arg(shown(text.first(std::min<qsizetype>(text.size(), 40)))));
+        } else {
+            ++recordLines;
+            Record r;
+            r.line = line;
+            if (text.isEmpty()) {
+                problem(line, QStringLiteral("пустая строка вместо записи"));
+            } else {
+                const QString cause = parseRecord(text, r);
+                if (cause.isEmpty())
+                    data.records.push_back(r);
+                else
+                    problem(line, QStringLiteral("строка не прочитана как запись: ") + cause);
+            }
+        }
+        start = next;
+    }
+    if (counter && *counter != recordLines)
+        problem(1,
+            QStringLiteral("счётчик записей %1, а строк с записями в файле %2: часть записей потеряна или файл правили "
+                           "вручную")
+                .arg(*counter)
+                .arg(recordLines));
+    if (fileProblems > ProblemsPerFile)
+        problems.push_back({ where, 0,
+            QStringLiteral("и ещё %1 проблем в этом файле не перечислены").arg(fileProblems - ProblemsPerFile) });
+    return data;
+}
+
+std::optional<ResultsFileData> readResultsFile(
+    const QString &path, const QString &shownName, std::vector<Problem> &problems)
+{
+    const std::optional<ClassId> id = classFromFileName(path);
+    if (!id) {
+        problems.push_back({ path, 0,
+            QStringLiteral("по имени файла не понять класс и поток: имя должно оканчиваться на класс (5–11), код "
+                           "потока (1–7), «0» и «.14c», например 920.14c. Файл пропущен; переименуйте его") });
+        return std::nullopt;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        problems.push_back({ path, 0,
+            QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл").arg(f.errorString()) });
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        problems.push_back({ path, 0, QStringLiteral("файл не читается до конца (%1)").arg(f.errorString()) });
+        return std::nullopt;
+    }
+    ResultsFileData data = parseResultsFile(bytes, shownName, *id, problems, path);
+    data.path = path;
+    return data;
+}
+
+QStringList findResultsFiles(const QString &folder)
+{
+    QStringList found;
+    const QString rootPath = QFileInfo(folder).absoluteFilePath();
+    const QDir root(rootPath);
+    QDirIterator it(rootPath, { QStringLiteral("*.14c") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << root.relativeFilePath(it.next());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace Report

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// Reads the results files the questionnaire writes: one counter line, then one
+// fixed-width Windows-1251 record a line, every line ended by CR LF.
+namespace Report
+{
+
+inline constexpr int SubjectCount = 10;
+inline constexpr int ExtraCount = 5;
+inline constexpr int TeacherCount = 3;
+inline constexpr int QuestionCount = 4;
+inline constexpr int PicksPerQuestion = 3;
+inline constexpr int PickCount = QuestionCount * PicksPerQuestion;
+inline constexpr int NameWidth = 12;
+
+// The five extra disciplines in record order (UTF-8).
+inline constexpr std::array<const char *, ExtraCount> ExtraNames { "ЭКОНОМИКА И ФИНАНСЫ", "МИРОВАЯ КУЛЬТУРА",
+    "СПОРТИВНЫЕ СЕКЦИИ", "РЕЛИГИОЗНОЕ ОБРАЗ-ИЕ", "ВОЕННОЕ ОБРАЗОВАНИЕ" };
+
+// A name as the record holds it: 12 Windows-1251 characters, padding included.
+using Name = std::array<char, NameWidth>;
+bool isBlank(const Name &name);
+// The name without its padding on the right, as Unicode.
+QString nameText(const Name &name);
+
+// Grade codes: the grade, 0 for a subject the class does not study, NoGrade for "нет".
+inline constexpr qint8 NoGrade = -1;
+
+struct Record {
+    int line = 0; // line of the file; the record's number in the file is line - 1
+    Name surname {};
+    bool male = false;
+    std::array<qint8, SubjectCount> grades {};
+    std::array<qint8, SubjectCount> homework {}; // minutes
+    std::array<qint8, SubjectCount> distraction {}; // minutes
+    std::array<qint8, SubjectCount> interest {}; // 0 to 9
+    std::array<qint8, TeacherCount> favourite {}; // subject numbers 1 to 10
+    std::array<qint8, TeacherCount> demanding {};
+    std::array<qint8, ExtraCount> extra {}; // 0 to 9
+    std::array<Name, PickCount> classmates {}; // four questions of three picks
+    std::optional<qint32> gradeSeconds; // none when the field is left out (1000 or more)
+    std::optional<qint32> totalSeconds;
+
+    int number() const { return line - 1; }
+    bool hasClassmates() const;
+};
+
+// Parses one line without its line end. Returns the Russian cause when the
+// line is not a sound record, an empty string when it is.
+QString parseRecord(QByteArrayView line, Record &out);
+
+// A class and stream, read from a results file name.
+struct ClassId {
+    int number = 0; // 5 to 11
+    int stream = 0; // stream code 1 to 7
+    auto operator<=>(const ClassId &) const = default;
+};
+// Class and stream from a file name read from its end: any prefix, the class
+// "5" to "11", the stream code "1" to "7", "0", ".14c".
+std::optional<ClassId> classFromFileName(const QString &fileName);
+// "9Б"; stream code 7 ("Другое") gives "9 (другой)".
+QString className(ClassId id);
+
+struct Problem {
+    QString file; // the path as found under the folder given
+    int line = 0; // 0: the file as a whole
+    QString cause;
+};
+
+// The cause with every quoted piece of the file («...», other than a field's
+// name) left out, for a report whose names are withheld: a damaged line may
+// show a part of a name there.
+QString causeWithoutExcerpts(const QString &cause);
+
+struct ResultsFileData {
+    QString path; // as found on disk
+    QString shownName; // relative to the folder it was found under
+    ClassId classId;
+    std::vector<Record> records; // the sound records, in file order
+};
+
+// Reads one results file; what is wrong with it goes to problems (under the
+// path), the sound records still count. Returns nothing when the file cannot
+// be read at all or its name does not tell the class.
+std::optional<ResultsFileData> readResultsFile(
+    const QString &path, const QString &shownName, std::vector<Problem> &problems);
+// The same over the file's bytes; problems name problemFile, or shownName when it is empty.
+ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownName, ClassId classId,
+    std::vector<Problem> &problems, const QString &problemFile = {});
+
+// Every results file (*.14c) under the folder, recursively, in name order
+// of their paths relative to the folder.
+QStringList findResultsFiles(const QString &folder);
+
+} // namespace Report

@@ -1,0 +1,157 @@
+#include "School.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace Report
+{
+
+namespace
+{
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Mean {
+    double sum = 0;
+    int count = 0;
+    void add(double v)
+    {
+        sum += v;
+        ++count;
+    }
+    double value() const { return count ? sum / count : NaN; }
+};
+
+TimeMedian median(const std::vector<RecordRef> &records)
+{
+    std::vector<qint32> times;
+    times.reserve(records.size());
+    for (const RecordRef &r : records) {
+        if (r.record->totalSeconds)
+            times.push_back(*r.record->totalSeconds);
+    }
+    std::sort(times.begin(), times.end());
+    const size_t n = records.size();
+    TimeMedian m;
+    if (n == 0)
+        return m;
+    m.known = true;
+    // Missing totals are 1000 seconds or more: they sort after every present one.
+    auto at = [&](size_t i) -> std::optional<double> {
+        if (i < times.size())
+            return double(times[i]);
+        return std::nullopt;
+    };
+    const std::optional<double> upper = at(n / 2);
+    const std::optional<double> lower = n % 2 ? upper : at(n / 2 - 1);
+    if (lower && upper) {
+        m.seconds = (*lower + *upper) / 2;
+    } else {
+        m.atLeast = true;
+        m.seconds = lower ? (*lower + 1000) / 2 : 1000;
+    }
+    return m;
+}
+
+} // namespace
+
+QString ClassSummary::display(const Name &name, bool noNames) const
+{
+    if (isBlank(name))
+        return {};
+    if (noNames) {
+        auto it = numbers.find(name);
+        return it == numbers.end() ? QString() : QString::number(it->second);
+    }
+    return nameText(name);
+}
+
+ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool numberNames)
+{
+    ClassSummary s;
+    s.id = id;
+    s.name = className(id);
+    s.records = records;
+    std::array<Mean, SubjectCount> grade, homework, distraction, interest;
+    std::array<Mean, ExtraCount> extra;
+    std::set<const ResultsFileData *> files;
+    auto number = [&s](const Name &n) {
+        if (!isBlank(n))
+            s.numbers.emplace(n, int(s.numbers.size()) + 1);
+    };
+    for (const RecordRef &ref : records) {
+        const Record &r = *ref.record;
+        files.insert(ref.file);
+        for (size_t i = 0; i < SubjectCount; ++i) {
+            SubjectSummary &subject = s.subjects[i];
+            const int g = r.grades[i];
+            if (g == NoGrade)
+                ++subject.grades[4];
+            else if (g == 0)
+                ++subject.notStudied;
+            else {
+                ++subject.grades[size_t(g - 2)];
+                grade[i].add(g);
+            }
+            if (g != 0) {
+                homework[i].add(r.homework[i]);
+                distraction[i].add(r.distraction[i]);
+                interest[i].add(r.interest[i]);
+            }
+        }
+        for (size_t i = 0; i < ExtraCount; ++i)
+            extra[i].add(r.extra[i]);
+        // A pupil names a subject's teacher once, however often the number stands.
+        unsigned fav = 0, dem = 0;
+        for (int t : r.favourite)
+            fav |= 1u << t;
+        for (int t : r.demanding)
+            dem |= 1u << t;
+        for (int t = 1; t <= SubjectCount; ++t) {
+            s.favourite[size_t(t - 1)] += (fav >> t) & 1;
+            s.demanding[size_t(t - 1)] += (dem >> t) & 1;
+        }
+        if (r.totalSeconds && *r.totalSeconds >= 0 && *r.totalSeconds < HastySeconds)
+            s.hasty.push_back(ref);
+        if (r.hasClassmates())
+            s.hasClassmates = true;
+        if (numberNames) {
+            number(r.surname);
+            for (const Name &n : r.classmates)
+                number(n);
+        }
+    }
+    for (size_t i = 0; i < SubjectCount; ++i) {
+        s.subjects[i].meanGrade = grade[i].value();
+        s.subjects[i].meanHomework = homework[i].value();
+        s.subjects[i].meanDistraction = distraction[i].value();
+        s.subjects[i].meanInterest = interest[i].value();
+    }
+    for (size_t i = 0; i < ExtraCount; ++i)
+        s.extraInterest[i] = extra[i].value();
+    s.files = int(files.size());
+    s.medianTotal = median(records);
+    return s;
+}
+
+void summariseSchool(School &school)
+{
+    std::map<ClassId, std::vector<RecordRef>> byClass;
+    std::vector<RecordRef> all;
+    for (const ResultsFileData &f : school.files) {
+        std::vector<RecordRef> &list = byClass[f.classId];
+        for (const Record &r : f.records) {
+            list.push_back({ &f, &r });
+            all.push_back({ &f, &r });
+        }
+    }
+    school.classes.clear();
+    for (const auto &[id, records] : byClass)
+        school.classes.push_back(summarise(id, records));
+    school.whole = summarise(ClassId {}, all, false);
+    school.whole.name = QStringLiteral("Вся школа");
+}
+
+} // namespace Report

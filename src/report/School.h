@@ -1,0 +1,81 @@
+#pragma once
+
+#include "report/ResultsReader.h"
+
+#include <QHashFunctions>
+
+#include <map>
+#include <unordered_map>
+
+// What the report says about a school: its results files, the records of each
+// class and their summaries.
+namespace Report
+{
+
+struct NameHash {
+    size_t operator()(const Name &name) const { return qHashBits(name.data(), name.size()); }
+};
+
+struct RecordRef {
+    const ResultsFileData *file = nullptr;
+    const Record *record = nullptr;
+};
+
+struct SubjectSummary {
+    std::array<int, 5> grades {}; // pupils with 2, 3, 4, 5, "нет"
+    int notStudied = 0; // grade "0"
+    // Means; NaN when no pupil counts. The grade mean leaves out "нет" and
+    // "0"; the minutes and interest leave out pupils who do not study it.
+    double meanGrade = 0;
+    double meanHomework = 0;
+    double meanDistraction = 0;
+    double meanInterest = 0;
+};
+
+// The median of the total test times. Records without the total field took
+// 1000 seconds or more; when the median falls among them it is a lower bound.
+struct TimeMedian {
+    bool known = false;
+    bool atLeast = false;
+    double seconds = 0;
+};
+
+// Records whose total time is under this many seconds are flagged as hasty.
+inline constexpr int HastySeconds = 120;
+
+struct ClassSummary {
+    ClassId id;
+    QString name; // "9Б"
+    std::vector<RecordRef> records; // files in name order, records in file order
+    int files = 0;
+    std::array<SubjectSummary, SubjectCount> subjects {};
+    std::array<double, ExtraCount> extraInterest {}; // NaN when no pupil
+    std::array<int, SubjectCount> favourite {}; // pupils naming the subject's teacher
+    std::array<int, SubjectCount> demanding {};
+    std::vector<RecordRef> hasty;
+    TimeMedian medianTotal;
+    bool hasClassmates = false;
+    // A number for every distinct name of the class (surnames and picks, by
+    // first appearance), used in place of the names when they are withheld.
+    std::unordered_map<Name, int, NameHash> numbers;
+
+    // The name as shown: its text, or its number when names are withheld; empty when blank.
+    QString display(const Name &name, bool noNames) const;
+};
+
+// Summarises the records (the subject figures, the teachers, the times) and,
+// if asked, numbers the names.
+ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool numberNames = true);
+
+struct School {
+    std::vector<ResultsFileData> files; // in name order
+    std::vector<Problem> problems;
+    std::vector<ClassSummary> classes; // by class number, then stream code
+    ClassSummary whole; // every record of the school
+    int pupils() const { return int(whole.records.size()); }
+};
+
+// Groups the files' records by class and summarises them. The files must stay put.
+void summariseSchool(School &school);
+
+} // namespace Report

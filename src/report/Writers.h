@@ -1,0 +1,32 @@
+#pragma once
+
+#include "report/School.h"
+
+#include <functional>
+
+// The three outputs of the report.
+namespace Report
+{
+
+struct WriteOptions {
+    bool noNames = false; // names replaced by their numbers within the class
+    // Told how many sociograms of how many are drawn, for a progress line.
+    std::function<void(int done, int total)> progress;
+};
+
+// Each returns an empty string on success, otherwise a Russian message that
+// names the file, the cause and what to do.
+
+// results.csv: UTF-8 with a byte order mark, ';' separated, CR LF, a header row.
+QString writeCsv(const School &school, const QString &path, const WriteOptions &options);
+// results.xlsx: the sheet "Записи", a sheet per class, and "Проблемы" when there are any.
+QString writeXlsx(const School &school, const QString &path, const WriteOptions &options);
+// index.html: one self-contained printable page with the summaries and sociograms.
+QString writeHtml(const School &school, const QString &path, const WriteOptions &options);
+
+// A number as the report shows it: a decimal comma, two places; "—" for none.
+QString decimal(double value);
+// "m:ss"; a lower bound as "≥ m:ss".
+QString duration(const TimeMedian &median);
+
+} // namespace Report

@@ -1,0 +1,173 @@
+// anketa-report FOLDER... [-o OUT] [--no-names]
+// Reads every results file under the folders and writes the school's report:
+// index.html, results.xlsx and results.csv.
+#include "report/School.h"
+#include "report/Writers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace
+{
+
+enum ExitCode { Written = 0, NothingToRead = 1, BadCommandLine = 2, NotWritten = 3 };
+
+const char Usage[] = "Использование: anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--no-names]\n"
+                     "Читает все файлы результатов анкеты (*.14c) в папках и их подпапках и пишет в папку отчёта\n"
+                     "(по умолчанию ./отчёт) index.html, results.xlsx и results.csv.\n"
+                     "  -o ПАПКА     куда записать отчёт\n"
+                     "  --no-names   заменить фамилии учеников номерами (свои в каждом классе)\n";
+
+void say(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+}
+
+// A progress line that rewrites itself, on a terminal only and at most five times a second.
+class Progress
+{
+public:
+    Progress()
+        : m_enabled(isatty(STDERR_FILENO))
+    {
+        m_timer.start();
+    }
+    void show(const QString &what, int done, int total)
+    {
+        if (!m_enabled || (done < total && m_timer.elapsed() < 200))
+            return;
+        m_timer.restart();
+        std::fprintf(stderr, "\r%s: %d из %d\033[K", what.toUtf8().constData(), done, total);
+        m_open = true;
+    }
+    void end()
+    {
+        if (m_open)
+            std::fputs("\r\033[K", stderr);
+        m_open = false;
+    }
+
+private:
+    bool m_enabled;
+    bool m_open = false;
+    QElapsedTimer m_timer;
+};
+
+// Folders this large get a progress line.
+constexpr int ManyFiles = 200;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList folders;
+    QString out = QStringLiteral("отчёт");
+    bool noNames = false;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::fputs(Usage, stdout);
+            return Written;
+        } else if (a == QLatin1String("--no-names")) {
+            noNames = true;
+        } else if (a == QLatin1String("-o")) {
+            if (i + 1 >= args.size()) {
+                say(QStringLiteral("После -o укажите папку, куда записать отчёт."));
+                std::fputs(Usage, stderr);
+                return BadCommandLine;
+            }
+            out = args[++i];
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            say(QStringLiteral("Неизвестный ключ «%1».").arg(a));
+            std::fputs(Usage, stderr);
+            return BadCommandLine;
+        } else {
+            folders << a;
+        }
+    }
+    if (folders.isEmpty()) {
+        say(QStringLiteral("Не указана папка с файлами результатов."));
+        std::fputs(Usage, stderr);
+        return BadCommandLine;
+    }
+    for (const QString &f : folders) {
+        if (!QFileInfo(f).isDir()) {
+            say(QStringLiteral("Папка «%1» не найдена. Укажите папку, в которую анкета сохраняет файлы результатов "
+                               "(первая строка Save.txt).")
+                    .arg(f));
+            return BadCommandLine;
+        }
+    }
+
+    struct Found {
+        QString path;
+        QString shown;
+    };
+    std::vector<Found> found;
+    for (const QString &f : folders) {
+        for (const QString &relative : Report::findResultsFiles(f))
+            found.push_back({ QDir(f).filePath(relative), relative });
+    }
+    if (found.empty()) {
+        say(QStringLiteral("В %1 «%2» нет ни одного файла результатов (*.14c). Укажите папку, в которую анкета "
+                           "сохраняет результаты (первая строка Save.txt).")
+                .arg(folders.size() == 1 ? QStringLiteral("папке") : QStringLiteral("папках"),
+                    folders.join(QStringLiteral("», «"))));
+        return NothingToRead;
+    }
+
+    Progress progress;
+    const bool many = found.size() >= ManyFiles;
+    Report::School school;
+    school.files.reserve(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (auto data = Report::readResultsFile(found[i].path, found[i].shown, school.problems))
+            school.files.push_back(std::move(*data));
+        if (many)
+            progress.show(QStringLiteral("Прочитано файлов"), int(i + 1), int(found.size()));
+    }
+    progress.end();
+    Report::summariseSchool(school);
+
+    if (!QDir().mkpath(out)) {
+        say(QStringLiteral("Не удалось создать папку отчёта «%1». Проверьте права на запись или укажите другую папку "
+                           "ключом -o.")
+                .arg(out));
+        return NotWritten;
+    }
+    Report::WriteOptions options;
+    options.noNames = noNames;
+    options.progress = [&](int done, int total) {
+        if (total >= 40)
+            progress.show(QStringLiteral("Нарисовано социограмм"), done, total);
+    };
+    const QDir dir(out);
+    QString error = Report::writeCsv(school, dir.filePath(QStringLiteral("results.csv")), options);
+    if (error.isEmpty())
+        error = Report::writeXlsx(school, dir.filePath(QStringLiteral("results.xlsx")), options);
+    if (error.isEmpty())
+        error = Report::writeHtml(school, dir.filePath(QStringLiteral("index.html")), options);
+    progress.end();
+    if (!error.isEmpty()) {
+        say(error);
+        return NotWritten;
+    }
+    std::printf("%s\n",
+        QStringLiteral("Отчёт записан в «%1»: файлов %2, классов %3, записей %4, проблем %5.")
+            .arg(QDir::toNativeSeparators(out))
+            .arg(school.files.size())
+            .arg(school.classes.size())
+            .arg(school.pupils())
+            .arg(school.problems.size())
+            .toUtf8()
+            .constData());
+    return Written;
+}

@@ -1,0 +1,431 @@
+// The report program as a user runs it: its exit codes and messages, and its
+// three outputs read back by other tools: the CSV cell for cell, the workbook
+// with python3-openpyxl, the page in a headless Debian chromium.
+#include "SchoolFixture.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace
+{
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runReport(const QStringList &args, const QString &workingDir)
+{
+    QProcess p;
+    p.setWorkingDirectory(workingDir);
+    p.start(QStringLiteral(ANKETA_REPORT), args);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The CSV split into rows and cells; no cell of the school holds ; or ".
+QList<QStringList> csvRows(const QByteArray &bytes)
+{
+    QList<QStringList> rows;
+    const QString text = QString::fromUtf8(bytes.mid(3));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        rows << lines[i].split(QLatin1Char(';'));
+    return rows;
+}
+
+// Each record of the school as the CSV must hold it, worked out by hand from
+// make_fixtures.py. Groups: file, record, class, stream, surname, sex | grades
+// | homework | distraction | interest | favourite | demanding | extra |
+// classmates | seconds.
+const char *const ExpectedRows[] = {
+    "510.14c;1;5;1;Орлова Анна;Ж;"
+    "5;0;0;5;4;5;5;4;5;4;"
+    "20;0;0;10;10;20;30;30;10;10;"
+    "0;0;0;5;5;0;0;0;5;5;"
+    "7;0;0;6;8;9;7;6;5;8;"
+    "АЛГЕБРА;ЛИТЕРАТУРА;РУССКИЙ ЯЗЫК;"
+    "РУССКИЙ ЯЗЫК;АЛГЕБРА;ИНОСТРАННЫЙ ЯЗЫК;"
+    "1;2;8;0;0;"
+    ";;;;;;;;;;;;"
+    "300;999",
+
+    "730.14c;1;7;3;Лебедев;М;"
+    "4;3;нет;4;4;3;4;4;4;3;"
+    "20;20;0;10;10;20;20;20;10;10;"
+    "10;10;0;10;10;10;10;10;10;10;"
+    "5;5;0;5;5;5;5;5;5;5;"
+    "ИСТОРИЯ;БИОЛОГИЯ;ГЕОГРАФИЯ;"
+    "ФИЗИКА;ИСТОРИЯ;ИНФОРМАТИКА;"
+    "4;4;4;4;4;"
+    ";;;;;;;;;;;;"
+    "7;1",
+
+    // Line 3 of 730.14c is damaged: the next record is number 3.
+    "730.14c;3;7;3;Зайцева;Ж;"
+    "5;5;5;5;5;5;5;5;5;5;"
+    "90;90;90;90;90;90;90;90;90;90;"
+    "0;0;0;0;0;0;0;0;0;0;"
+    "9;9;9;9;9;9;9;9;9;9;"
+    "ХИМИЯ;ФИЗИКА;АЛГЕБРА;"
+    "АЛГЕБРА;ФИЗИКА;ХИМИЯ;"
+    "9;9;9;9;9;"
+    ";;;;;;;;;;;;"
+    "999;",
+
+    "920.14c;1;9;2;Иванов;М;"
+    "5;4;нет;3;5;4;5;4;3;5;"
+    "30;20;10;0;10;40;20;30;0;60;"
+    "5;10;0;20;5;0;10;30;40;0;"
+    "9;7;3;5;6;8;4;2;1;9;"
+    "АЛГЕБРА;ИНФОРМАТИКА;ЛИТЕРАТУРА;"
+    "ФИЗИКА;РУССКИЙ ЯЗЫК;АЛГЕБРА;"
+    "3;0;9;1;5;"
+    "Петрова;Сидоров;;Петрова;;;Сидоров;Кузнецов;;Петрова;Сидоров;Кузнецов;"
+    "95;610",
+
+    "920.14c;2;9;2;Петрова;Ж;"
+    "4;4;5;5;5;5;5;5;4;4;"
+    "60;30;30;20;20;30;40;60;10;10;"
+    "0;0;5;0;0;0;5;0;0;10;"
+    "8;6;7;9;9;8;9;9;6;5;"
+    "ЛИТЕРАТУРА;РУССКИЙ ЯЗЫК;ИСТОРИЯ;"
+    "АЛГЕБРА;РУССКИЙ ЯЗЫК;ИНОСТРАННЫЙ ЯЗЫК;"
+    "9;6;0;0;2;"
+    "Иванов;;;Петрова;;;Кузнецов;Иванов;Сидоров;;;;"
+    "120;",
+
+    "920.14c;3;9;2;Сидоров;М;"
+    "3;2;3;4;нет;3;3;3;4;5;"
+    "0;0;0;0;0;0;0;0;0;90;"
+    "40;40;30;20;40;40;40;40;30;5;"
+    "2;1;0;3;1;0;2;1;4;9;"
+    "ИНФОРМАТИКА;ФИЗИКА;АЛГЕБРА;"
+    "ХИМИЯ;ФИЗИКА;РУССКИЙ ЯЗЫК;"
+    "0;0;9;0;0;"
+    "Иванов;Кузнецов;;Иванов;;;Иванов;Кузнецов;;Иванов;;;"
+    "40;100",
+
+    "sub/Школа1170.14c;1;11;7;Ким;М;"
+    "4;4;4;4;4;4;4;4;4;4;"
+    "10;10;10;10;10;10;10;10;10;10;"
+    "5;5;5;5;5;5;5;5;5;5;"
+    "3;3;3;3;3;3;3;3;3;3;"
+    "ИНОСТРАННЫЙ ЯЗЫК;БИОЛОГИЯ;ИСТОРИЯ;"
+    "ИНОСТРАННЫЙ ЯЗЫК;БИОЛОГИЯ;ИСТОРИЯ;"
+    "1;1;1;1;1;"
+    ";;;;;;;;;;;;"
+    ";",
+
+    "sub/Школа1170.14c;2;11;7;;Ж;"
+    "3;3;3;3;3;3;3;3;3;нет;"
+    "40;40;40;40;40;40;40;40;40;40;"
+    "20;20;20;20;20;20;20;20;20;20;"
+    "1;1;1;1;1;1;1;1;1;1;"
+    "ФИЗИКА;ХИМИЯ;БИОЛОГИЯ;"
+    "ГЕОГРАФИЯ;ИНФОРМАТИКА;АЛГЕБРА;"
+    "0;0;0;0;7;"
+    ";;;;;;;;;;;;"
+    "-3;700",
+};
+
+const char ExpectedHeader[]
+    = "Файл;Запись;Класс;Код потока;Фамилия;Пол;"
+      "Оценка АЛГЕБРА;Оценка ФИЗИКА;Оценка ХИМИЯ;Оценка ИСТОРИЯ;Оценка БИОЛОГИЯ;Оценка ИНОСТРАННЫЙ ЯЗЫК;"
+      "Оценка ЛИТЕРАТУРА;Оценка РУССКИЙ ЯЗЫК;Оценка ГЕОГРАФИЯ;Оценка ИНФОРМАТИКА;"
+      "Домашняя работа АЛГЕБРА;Домашняя работа ФИЗИКА;Домашняя работа ХИМИЯ;Домашняя работа ИСТОРИЯ;"
+      "Домашняя работа БИОЛОГИЯ;Домашняя работа ИНОСТРАННЫЙ ЯЗЫК;Домашняя работа ЛИТЕРАТУРА;"
+      "Домашняя работа РУССКИЙ ЯЗЫК;Домашняя работа ГЕОГРАФИЯ;Домашняя работа ИНФОРМАТИКА;"
+      "Отвлечение АЛГЕБРА;Отвлечение ФИЗИКА;Отвлечение ХИМИЯ;Отвлечение ИСТОРИЯ;Отвлечение БИОЛОГИЯ;"
+      "Отвлечение ИНОСТРАННЫЙ ЯЗЫК;Отвлечение ЛИТЕРАТУРА;Отвлечение РУССКИЙ ЯЗЫК;Отвлечение ГЕОГРАФИЯ;"
+      "Отвлечение ИНФОРМАТИКА;"
+      "Интерес АЛГЕБРА;Интерес ФИЗИКА;Интерес ХИМИЯ;Интерес ИСТОРИЯ;Интерес БИОЛОГИЯ;Интерес ИНОСТРАННЫЙ ЯЗЫК;"
+      "Интерес ЛИТЕРАТУРА;Интерес РУССКИЙ ЯЗЫК;Интерес ГЕОГРАФИЯ;Интерес ИНФОРМАТИКА;"
+      "Любимый 1;Любимый 2;Любимый 3;Требовательный 1;Требовательный 2;Требовательный 3;"
+      "Доп ЭКОНОМИКА И ФИНАНСЫ;Доп МИРОВАЯ КУЛЬТУРА;Доп СПОРТИВНЫЕ СЕКЦИИ;Доп РЕЛИГИОЗНОЕ ОБРАЗ-ИЕ;"
+      "Доп ВОЕННОЕ ОБРАЗОВАНИЕ;"
+      "Одноклассник 1;Одноклассник 2;Одноклассник 3;Одноклассник 4;Одноклассник 5;Одноклассник 6;"
+      "Одноклассник 7;Одноклассник 8;Одноклассник 9;Одноклассник 10;Одноклассник 11;Одноклассник 12;"
+      "Секунды оценки;Секунды теста";
+
+const char XlsxReader[] = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], read_only=True)
+out = {"sheets": book.sheetnames, "cells": []}
+for ref in sys.argv[2:]:
+    sheet, cell = ref.split("!")
+    v = book[sheet][cell].value
+    out["cells"].append(None if v is None else (round(v, 2) if isinstance(v, float) else v))
+rows = book["Записи"].iter_rows(values_only=True)
+out["records"] = sum(1 for _ in rows) - 1
+print(json.dumps(out, ensure_ascii=False))
+)";
+
+} // namespace
+
+class TestReportProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void exitCodes_data();
+    void exitCodes();
+    void csvCellForCell();
+    void csvWithoutNames();
+    void xlsxReadBack();
+    void pageIsSelfContained();
+    void pageInBrowser();
+    void pageWithoutNames();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_report; // the report of the school, written to the default folder
+    QString m_anonymous; // the same with --no-names
+};
+
+void TestReportProgram::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Without -o the report goes to ./отчёт.
+    const Run r = runReport({ schoolFolder() }, m_dir.path());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    m_report = m_dir.filePath(QStringLiteral("отчёт"));
+    QCOMPARE(r.out.trimmed(), QStringLiteral("Отчёт записан в «отчёт»: файлов 4, классов 4, записей 8, проблем 3."));
+    m_anonymous = m_dir.filePath(QStringLiteral("без имён"));
+    const Run a
+        = runReport({ schoolFolder(), QStringLiteral("--no-names"), QStringLiteral("-o"), m_anonymous }, m_dir.path());
+    QVERIFY2(a.exitCode == 0, qPrintable(a.err));
+}
+
+void TestReportProgram::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // a part of stderr
+
+    QTest::newRow("no folder") << QStringList {} << 2 << "Не указана папка с файлами результатов";
+    QTest::newRow("unknown option") << QStringList { "--nonames", "." } << 2 << "Неизвестный ключ «--nonames»";
+    QTest::newRow("-o without a folder") << QStringList { ".", "-o" } << 2 << "После -o укажите папку";
+    QTest::newRow("missing folder") << QStringList { "нет такой" } << 2 << "Папка «нет такой» не найдена";
+    QTest::newRow("no results files") << QStringList { "пусто" } << 1
+                                      << "В папке «пусто» нет ни одного файла результатов (*.14c)";
+    QTest::newRow("report folder is a file")
+        << QStringList { schoolFolder(), "-o", "файл" } << 3 << "Не удалось создать папку отчёта «файл»";
+    QTest::newRow("report file cannot be written")
+        << QStringList { schoolFolder(), "-o", "занято" } << 3 << "Не удалось записать таблицу «занято/results.csv»";
+    QTest::newRow("help") << QStringList { "--help" } << 0 << "";
+}
+
+void TestReportProgram::exitCodes()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkdir(QStringLiteral("пусто")));
+    // A folder where the report's table should go.
+    QVERIFY(QDir(work.path()).mkpath(QStringLiteral("занято/results.csv")));
+    QFile file(work.filePath(QStringLiteral("файл")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const Run r = runReport(args, work.path());
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    if (exitCode != 0)
+        QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("отчёт"))));
+    else
+        QVERIFY(r.out.startsWith(QStringLiteral("Использование: anketa-report")));
+}
+
+void TestReportProgram::csvCellForCell()
+{
+    const QByteArray bytes = readAll(m_report + QStringLiteral("/results.csv"));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    const QList<QStringList> rows = csvRows(bytes);
+    const QStringList header = QString::fromUtf8(ExpectedHeader).split(QLatin1Char(';'));
+    QCOMPARE(header.size(), 71);
+    QCOMPARE(rows.value(0), header);
+    QCOMPARE(rows.size() - 1, int(std::size(ExpectedRows)));
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QStringList want = QString::fromUtf8(ExpectedRows[r - 1]).split(QLatin1Char(';'));
+        QCOMPARE(want.size(), 71);
+        QCOMPARE(rows[r].size(), 71);
+        for (qsizetype c = 0; c < want.size(); ++c) {
+            if (rows[r][c] != want[c])
+                QFAIL(qPrintable(QStringLiteral("row %1, column «%2»: «%3», expected «%4»")
+                                     .arg(r)
+                                     .arg(header[c], rows[r][c], want[c])));
+        }
+    }
+}
+
+void TestReportProgram::csvWithoutNames()
+{
+    const QList<QStringList> rows = csvRows(readAll(m_anonymous + QStringLiteral("/results.csv")));
+    QCOMPARE(rows.size(), 9);
+    // Surname and the twelve classmates; numbered within each class by first appearance.
+    const QStringList expected[] = {
+        { "1", "", "", "", "", "", "", "", "", "", "", "", "" },
+        { "1", "", "", "", "", "", "", "", "", "", "", "", "" },
+        { "2", "", "", "", "", "", "", "", "", "", "", "", "" },
+        { "1", "2", "3", "", "2", "", "", "3", "4", "", "2", "3", "4" },
+        { "2", "1", "", "", "2", "", "", "4", "1", "3", "", "", "" },
+        { "3", "1", "4", "", "1", "", "", "1", "4", "", "1", "", "" },
+        { "1", "", "", "", "", "", "", "", "", "", "", "", "" },
+        { "", "", "", "", "", "", "", "", "", "", "", "", "" },
+    };
+    for (int r = 0; r < 8; ++r) {
+        const QStringList &row = rows[r + 1];
+        QCOMPARE(QStringList { row[4] } + row.mid(57, 12), expected[r]);
+    }
+}
+
+void TestReportProgram::xlsxReadBack()
+{
+    // Debian's own python3, which python3-openpyxl extends, even where another python3 comes first on PATH.
+    QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty() || QProcess::execute(python, { QStringLiteral("-c"), QStringLiteral("import openpyxl") }) != 0)
+        QSKIP("python3-openpyxl is not installed (scripts/install-deps.sh installs it)");
+    const struct {
+        const char *cell;
+        QJsonValue value;
+    } expected[] = {
+        { "Записи!I1", "Оценка ХИМИЯ" },
+        { "Записи!A5", "920.14c" },
+        { "Записи!B5", 1 }, // numbers stay numbers
+        { "Записи!E5", "Иванов" },
+        { "Записи!F5", "М" },
+        { "Записи!G5", 5 },
+        { "Записи!I5", "нет" },
+        { "Записи!AV5", "ИНФОРМАТИКА" }, // Любимый 2
+        { "Записи!BF5", "Петрова" }, // Одноклассник 1
+        { "Записи!BH5", QJsonValue() }, // a blank pick
+        { "Записи!BS5", 610 },
+        { "Записи!BS6", QJsonValue() }, // total seconds left out
+        { "Записи!BR9", -3 },
+        { "Записи!E9", QJsonValue() }, // blank surname
+        { "9Б!A1", "Класс 9Б" },
+        { "9Б!B2", 3 }, // pupils
+        { "9Б!B3", 610 }, // median test time
+        { "9Б!A8", "ФИЗИКА" },
+        { "9Б!B8", 1 }, // twos
+        { "9Б!D8", 2 }, // fours
+        { "9Б!H8", 3.33 }, // mean grade
+        { "9Б!F9", 1 }, // chemistry "нет"
+        { "5А!G8", 1 }, // physics not studied
+        { "5А!H8", QJsonValue() }, // and so no mean
+        { "Проблемы!C2",
+            "строка не прочитана как запись: в поле «пол» (позиции 13–24) стоит «2           », такого "
+            "значения анкета не пишет" },
+    };
+    QStringList cells;
+    for (const auto &e : expected)
+        cells << QString::fromUtf8(e.cell);
+    QProcess p;
+    p.start(python,
+        QStringList { QStringLiteral("-c"), QString::fromUtf8(XlsxReader), m_report + QStringLiteral("/results.xlsx") }
+            + cells);
+    QVERIFY(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    QVERIFY2(p.exitCode() == 0, err.constData());
+    const QJsonObject book = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    QCOMPARE(book.value(QStringLiteral("sheets")).toArray(),
+        QJsonArray({ "Записи", "5А", "7В", "9Б", "11 (другой)", "Проблемы" }));
+    QCOMPARE(book.value(QStringLiteral("records")).toInt(), 8);
+    const QJsonArray got = book.value(QStringLiteral("cells")).toArray();
+    QCOMPARE(got.size(), qsizetype(std::size(expected)));
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        if (got[i] != expected[i].value)
+            QFAIL(qPrintable(QStringLiteral("%1: %2, expected %3")
+                                 .arg(cells[i], QString::fromUtf8(QJsonDocument(QJsonArray { got[i] }).toJson()),
+                                     QString::fromUtf8(QJsonDocument(QJsonArray { expected[i].value }).toJson()))));
+    }
+}
+
+void TestReportProgram::pageIsSelfContained()
+{
+    const QString html = QString::fromUtf8(readAll(m_report + QStringLiteral("/index.html")));
+    QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
+    // Nothing to fetch and nothing to run: no scripts, no links out, no images by address.
+    for (const char *outside : { "<script", "src=", "url(", "<link", "@import", "href=\"http" })
+        QVERIFY2(!html.contains(QLatin1String(outside)), outside);
+    QVERIFY(html.contains(QStringLiteral("Персональные данные детей")));
+    QVERIFY(html.contains(QStringLiteral("<h2>Проблемы</h2>")));
+    // Every problem with its file and line.
+    QVERIFY(html.contains(QStringLiteral("<td>730.14c</td><td class=\"n\">4</td><td>строка оканчивается одиночным LF")
+                              .replace(QStringLiteral("730.14c"), schoolFolder() + QStringLiteral("/730.14c"))));
+}
+
+void TestReportProgram::pageInBrowser()
+{
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty())
+        QSKIP("chromium is not installed (scripts/install-deps.sh installs it)");
+    QTemporaryDir profile;
+    QProcess p;
+    p.start(chromium,
+        { QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+            QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+            QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+            QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--enable-logging=stderr"),
+            QStringLiteral("--log-level=0"), QStringLiteral("--dump-dom"),
+            QUrl::fromLocalFile(m_report + QStringLiteral("/index.html")).toString() });
+    QVERIFY(p.waitForFinished(120000));
+    const QString dom = QString::fromUtf8(p.readAllStandardOutput());
+    const QString log = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 0);
+    // The page logs nothing to the console: no error of any kind.
+    QVERIFY2(!log.contains(QStringLiteral(":CONSOLE")), qPrintable(log));
+    QVERIFY(dom.contains(QStringLiteral("<h2>Класс 9Б</h2>")));
+    QVERIFY(dom.trimmed().endsWith(QStringLiteral("</html>")));
+    // Four sociograms of 9Б, drawn by Graphviz, each with every pupil's node titled by the name.
+    QCOMPARE(dom.count(QStringLiteral("class=\"graph\"")), 4);
+    for (const char *name : { "Иванов", "Петрова", "Сидоров", "Кузнецов" })
+        QCOMPARE(dom.count(QStringLiteral("<title>%1</title>").arg(QString::fromUtf8(name))), 4);
+    for (const char *question : { "Сосед по парте", "Староста класса", "Спортивные соревнования", "Научная олимпиада" })
+        QVERIFY(dom.contains(QString::fromUtf8(question)));
+    // Mutual picks of the desk mate question: Иванов with Петрова and with Сидоров.
+    QVERIFY(dom.contains(QStringLiteral("Иванов — Петрова; Иванов — Сидоров")));
+}
+
+void TestReportProgram::pageWithoutNames()
+{
+    const QString html = QString::fromUtf8(readAll(m_anonymous + QStringLiteral("/index.html")));
+    QVERIFY(html.contains(QStringLiteral("фамилии учеников заменены номерами")));
+    for (const char *name : { "Иванов", "Петрова", "Сидоров", "Кузнецов", "Лебедев", "Орлова", "Ким" })
+        QVERIFY2(!html.contains(QString::fromUtf8(name)), name);
+    QCOMPARE(html.count(QStringLiteral("<title>1</title>")), 4);
+    // A damaged line's text may hold a name: problems keep the cause without it.
+    QVERIFY(html.contains(QStringLiteral("в поле «пол» (позиции 13–24) стоит «…», такого значения анкета не пишет")));
+    const QByteArray csv = readAll(m_anonymous + QStringLiteral("/results.csv"));
+    const QByteArray xlsx = readAll(m_anonymous + QStringLiteral("/results.xlsx"));
+    QVERIFY(!csv.isEmpty() && !xlsx.isEmpty());
+    QVERIFY(!csv.contains(QStringLiteral("Иванов").toUtf8()));
+}
+
+QTEST_GUILESS_MAIN(TestReportProgram)
+#include "tst_reportprogram.moc"
