@@ -35,9 +35,10 @@ protected:
 
 using Fixture = TestSession;
 
-// The pupil clicks a page: the window system activates its window and Qt
-// delivers the spontaneous WindowActivate (the offscreen platform does so).
-void click(PageBase &page)
+// The window system activates the page's window (the pupil clicked it, or a
+// late report comes in) and Qt delivers the spontaneous WindowActivate; the
+// offscreen platform does so.
+void windowActivates(PageBase &page)
 {
     page.activateWindow();
     QApplication::processEvents();
@@ -106,19 +107,19 @@ private slots:
         f.pages.ShowPage(PageId::Coordinates);
         QApplication::processEvents();
         QCOMPARE(coordinates.activations, 1);
-        click(intro);
+        windowActivates(intro);
         QVERIFY(intro.isActiveWindow());
         QCOMPARE(intro.activations, 1);
         // The next page's own report after that: it kept the focus all along.
-        click(coordinates);
+        windowActivates(coordinates);
         QCOMPARE(coordinates.activations, 1);
 
         // The focus comes from another page: each time.
-        click(intro);
+        windowActivates(intro);
         QCOMPARE(intro.activations, 2);
-        click(coordinates);
+        windowActivates(coordinates);
         QCOMPARE(coordinates.activations, 2);
-        click(intro);
+        windowActivates(intro);
         QCOMPARE(intro.activations, 3);
 
         // A message box over the page closes and the focus comes back to the page.
@@ -132,7 +133,7 @@ private slots:
         BoxMessages().error(&intro, QStringLiteral("Ошибка"));
         QVERIFY(boxShown);
         QVERIFY(!intro.isActiveWindow());
-        click(intro);
+        windowActivates(intro);
         QVERIFY(intro.isActiveWindow());
         QCOMPARE(intro.activations, 3);
         QCOMPARE(coordinates.activations, 2);
@@ -147,7 +148,7 @@ private slots:
         // Hidden, the page underneath gets the focus, then shown again.
         intro.hide();
         QApplication::processEvents();
-        click(coordinates);
+        windowActivates(coordinates);
         QCOMPARE(coordinates.activations, 3);
         f.pages.ShowPage(PageId::Intro);
         QApplication::processEvents();
@@ -196,7 +197,7 @@ private slots:
         QCOMPARE(f.pages.shown(), shownFirst);
         QCOMPARE(grades.isActiveWindow(), !list);
 
-        click(surname);
+        windowActivates(surname);
         QApplication::processEvents();
         QCOMPARE(surname.activations, activations);
         QCOMPARE(f.pages.shown(), shownAfterClick);
