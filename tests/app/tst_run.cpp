@@ -9,6 +9,7 @@
 #include "flow/TestClock.h"
 #include "pages/PageBase.h"
 #include "ui/ClassListGrid.h"
+#include "ui/ClockBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,6 +117,41 @@ private slots:
         QDir::setCurrent(m_dir.path());
     }
     void cleanup() { m_run.reset(); }
+
+    void clockBoxes_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("box"); // empty: the page has no clock
+        QTest::newRow("intro") << int(PageId::Intro) << QString();
+        QTest::newRow("coordinates") << int(PageId::Coordinates) << QString();
+        QTest::newRow("surname") << int(PageId::Surname) << QString();
+        QTest::newRow("grades") << int(PageId::Grades) << QStringLiteral("Edit1");
+        QTest::newRow("homework") << int(PageId::Homework) << QStringLiteral("Edit1");
+        QTest::newRow("distraction") << int(PageId::Distraction) << QStringLiteral("Edit1");
+        QTest::newRow("interest") << int(PageId::Interest) << QStringLiteral("Edit1");
+        QTest::newRow("extra") << int(PageId::Extra) << QStringLiteral("Edit1");
+        QTest::newRow("favourite") << int(PageId::Favourite) << QStringLiteral("Edit1");
+        QTest::newRow("demanding") << int(PageId::Demanding) << QStringLiteral("Edit1");
+        QTest::newRow("classmates") << int(PageId::Classmates) << QStringLiteral("Edit1");
+        QTest::newRow("completion") << int(PageId::Completion) << QStringLiteral("Edit2");
+    }
+    // The pages from the grades page on carry one clock box each, whose
+    // one-second timer runs from start-up; the pages before it carry none.
+    void clockBoxes()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, box);
+        m_run = std::make_unique<Questionnaire>(m_clock, m_messages, [] {});
+        const QList<ClockBox *> boxes = page(PageId(id))->findChildren<ClockBox *>();
+        if (box.isEmpty()) {
+            QVERIFY(boxes.isEmpty());
+            return;
+        }
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first()->objectName(), box);
+        QVERIFY(boxes.first()->timer()->isActive());
+        QCOMPARE(boxes.first()->timer()->interval(), 1000);
+    }
 
     // Answers every page from the grades to the demanding teachers the same way
     // and returns the record's middle, from the grades to the extra

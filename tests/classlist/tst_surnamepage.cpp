@@ -1,10 +1,10 @@
 #include "PageRun.h"
 
+#include "ui/ClockBox.h"
 #include "ui/GlowLabel.h"
 #include "ui/GradientPanel.h"
 
 #include <QScrollBar>
-#include <QTimer>
 
 class TestSurnamePage : public QObject
 {
@@ -55,7 +55,7 @@ void TestSurnamePage::layout()
     QCOMPARE(next->text(), QStringLiteral("Продолжить"));
     QVERIFY(next->isHidden());
     // No clock on this page.
-    QVERIFY(!page->findChild<QTimer *>(QStringLiteral("Timer1")));
+    QVERIFY(page->findChildren<ClockBox *>().isEmpty());
 }
 
 void TestSurnamePage::pickSetsSurnameEverywhere()
@@ -78,13 +78,13 @@ void TestSurnamePage::pickSetsSurnameEverywhere()
     QVERIFY(pick(page, "AdvStringGrid1", 1));
     auto *box = page->findChild<QLineEdit *>(QStringLiteral("Edit1"));
     QCOMPARE(box->text(), QStringLiteral("Петрова     "));
-    QCOMPARE(Cp1251::toUnicode(run.classList.pickedSurname), QStringLiteral("Петрова     "));
+    QCOMPARE(run.classList.pickedSurname, cp("Петрова     "));
     QCOMPARE(run.sheet.Surname, cp("Петрова     "));
 
     // A later pick replaces the earlier one.
     QVERIFY(pick(page, "AdvStringGrid1", 3));
     QCOMPARE(box->text(), QStringLiteral("Кузнецова   "));
-    QCOMPARE(Cp1251::toUnicode(run.classList.pickedSurname), QStringLiteral("Кузнецова   "));
+    QCOMPARE(run.classList.pickedSurname, cp("Кузнецова   "));
     QCOMPARE(run.sheet.Surname, cp("Кузнецова   "));
 
     QVERIFY(press(page, "AdvGlassButton1"));
@@ -104,7 +104,7 @@ void TestSurnamePage::emptyRowPick()
     QCOMPARE(run.sheet.Surname, cp("Андреев     "));
     QVERIFY(pick(page, "AdvStringGrid1", 1));
     QVERIFY(page->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text().isEmpty());
-    QVERIFY(Cp1251::toUnicode(run.classList.pickedSurname).isEmpty());
+    QVERIFY(run.classList.pickedSurname.isEmpty());
     QVERIFY(run.sheet.Surname.isEmpty());
     QVERIFY(press(page, "AdvGlassButton1"));
 }

@@ -1,6 +1,5 @@
 #include "SubjectPageFixture.h"
 #include "Text1251.h"
-#include "flow/Cp1251.h"
 #include "ui/ClockBox.h"
 #include "ui/GlassButton.h"
 
@@ -30,7 +29,16 @@ struct PageControls {
     QList<const char *> captions;
     QList<const char *> stored;
     std::vector<RowControls> rows;
+    // What each option leaves in its record field, before the padding spaces,
+    // and what a subject the class does not study leaves.
+    QList<const char *> recorded;
+    int padding;
+    const char *notStudied;
 };
+
+// Subject numbers (record places) of the rows in screen order.
+const QList<int> SubjectsOnScreen { 1, 4, 5, 6, 7, 8, 9, 10, 2, 3 };
+const QList<int> ExtraOnScreen { 1, 2, 3, 4, 5 };
 
 const QList<const char *> Digits { "0", "1", "2", "3", "4", "5", "6", "7", "8", "9" };
 
@@ -43,7 +51,8 @@ const std::vector<PageControls> &allPages()
             { { "Label2", "Label12", 1, 32 }, { "Label5", "Label15", 16, 84 }, { "Label6", "Label16", 21, 143 },
                 { "Label7", "Label17", 26, 198 }, { "Label8", "Label18", 31, 256 }, { "Label9", "Label19", 36, 314 },
                 { "Label10", "Label20", 41, 365 }, { "Label11", "Label21", 46, 416 }, { "Label3", "Label13", 6, 467 },
-                { "Label4", "Label14", 11, 521 } } },
+                { "Label4", "Label14", 11, 521 } },
+            { "2", "3", "4", "5", "нет" }, 11, "0" },
         { PageId::Homework, "Домашняя загруженность", { 1024, 738 }, "Button100", { 476, 690, 280, 40 },
             PageId::Distraction, &AnswerSheet::HomeworkText,
             { "0 мин", "10 мин", "20 мин", "30 мин", "40 мин", "60 мин", "90 и больше" },
@@ -51,26 +60,30 @@ const std::vector<PageControls> &allPages()
             { { "Label2", "Label12", 1, 32 }, { "Label5", "Label15", 22, 78 }, { "Label6", "Label16", 29, 133 },
                 { "Label7", "Label17", 36, 189 }, { "Label8", "Label18", 43, 243 }, { "Label9", "Label19", 50, 299 },
                 { "Label10", "Label20", 57, 358 }, { "Label11", "Label21", 64, 414 }, { "Label3", "Label13", 8, 472 },
-                { "Label4", "Label14", 15, 524 } } },
+                { "Label4", "Label14", 15, 524 } },
+            { "0 ", "10", "20", "30", "40", "60", "90" }, 10, "0 " },
         { PageId::Distraction, "Время", { 1024, 738 }, "Button100", { 468, 691, 280, 40 }, PageId::Interest,
             &AnswerSheet::DistractionText, { "Не отвлекаюсь", "5 мин", "10 мин", "20 мин", "30 мин", "Весь урок" },
             { "0 мин", "5 мин", "10 мин", "20 мин", "30 мин", "40(45) мин" },
             { { "Label2", "Label12", 1, 27 }, { "Label5", "Label15", 19, 82 }, { "Label6", "Label16", 25, 138 },
                 { "Label7", "Label17", 31, 194 }, { "Label8", "Label18", 37, 250 }, { "Label9", "Label19", 43, 306 },
                 { "Label10", "Label20", 49, 362 }, { "Label11", "Label21", 55, 418 }, { "Label3", "Label13", 7, 476 },
-                { "Label4", "Label14", 13, 532 } } },
+                { "Label4", "Label14", 13, 532 } },
+            { "0 ", "5 ", "10", "20", "30", "40" }, 10, "0 " },
         { PageId::Interest, "Отношение к предмету", { 1022, 738 }, "Button100", { 492, 691, 280, 40 }, PageId::Extra,
             &AnswerSheet::InterestText, Digits, Digits,
             { { "Label2", "Label12", 1, 32, "Button00" }, { "Label5", "Label15", 28, 81, "Button03" },
                 { "Label6", "Label16", 37, 132, "Button04" }, { "Label7", "Label17", 46, 188, "Button05" },
                 { "Label8", "Label18", 55, 244, "Button06" }, { "Label9", "Label19", 64, 300, "Button07" },
                 { "Label10", "Label20", 73, 359, "Button08" }, { "Label11", "Label21", 82, 414, "Button09" },
-                { "Label3", "Label13", 10, 468, "Button01" }, { "Label4", "Label14", 19, 520, "Button02" } } },
+                { "Label3", "Label13", 10, 468, "Button01" }, { "Label4", "Label14", 19, 520, "Button02" } },
+            Digits, 11, "0" },
         { PageId::Extra, "Form_Dop", { 1022, 738 }, "Button100", { 444, 690, 280, 40 }, PageId::Favourite,
             &AnswerSheet::ExtraText, Digits, Digits,
             { { "Label2", "Label12", 1, 32, "Button00" }, { "Label3", "Label13", 10, 80, "Button01" },
                 { "Label4", "Label14", 19, 136, "Button02" }, { "Label5", "Label15", 28, 192, "Button03" },
-                { "Label6", "Label16", 37, 248, "Button04" } } },
+                { "Label6", "Label16", 37, 248, "Button04" } },
+            Digits, 11, "" },
     };
     return pages;
 }
@@ -278,9 +291,15 @@ void TestSubjectForms::walkThrough()
 
     QVERIFY((f.sheet.*c.segment).isEmpty());
     QTest::mouseClick(cont, Qt::LeftButton);
-    const QByteArray segment = f.sheet.*c.segment;
-    QCOMPARE(segment, f.page->model().segment(f.sheet.ClassNumber));
-    QVERIFY(!segment.contains('-'));
+    // Row i was answered with column i % columns; the rows not offered hold
+    // the not-studied text. The segment lists them by subject number.
+    const QList<int> &onScreen = id == PageId::Extra ? ExtraOnScreen : SubjectsOnScreen;
+    QByteArray expected;
+    for (int subject = 1; subject <= rows; ++subject) {
+        const int i = int(onScreen.indexOf(subject));
+        expected += cp(i < offered ? c.recorded[i % columns] : c.notStudied) + QByteArray(c.padding, ' ');
+    }
+    QCOMPARE(f.sheet.*c.segment, expected);
     QCOMPARE(f.pages.shown(), (QList<PageId> { id, c.next }));
 }
 
@@ -352,10 +371,11 @@ void TestSubjectForms::gradesClock_data()
 {
     QTest::addColumn<int>("elapsedMs");
     QTest::addColumn<int>("seconds");
-    QTest::newRow("0.4 s") << 400 << 0;
-    QTest::newRow("2.5 s, half to even") << 2500 << 2;
-    QTest::newRow("3.5 s, half to even") << 3500 << 4;
-    QTest::newRow("61.2 s") << 61200 << 61;
+    QTest::addColumn<QString>("text"); // the clock box after a tick
+    QTest::newRow("0.4 s") << 400 << 0 << QStringLiteral("00:00");
+    QTest::newRow("2.5 s, half to even") << 2500 << 2 << QStringLiteral("00:02");
+    QTest::newRow("3.5 s, half to even") << 3500 << 4 << QStringLiteral("00:03");
+    QTest::newRow("61.2 s") << 61200 << 61 << QStringLiteral("01:01");
 }
 
 // Showing the grades page starts the test clock; its continue takes the
@@ -364,6 +384,7 @@ void TestSubjectForms::gradesClock()
 {
     QFETCH(int, elapsedMs);
     QFETCH(int, seconds);
+    QFETCH(QString, text);
     SubjectPageFixture f(PageId::Grades, "8");
     auto *clock = f.page->findChild<ClockBox *>(QStringLiteral("Edit1"));
     clock->setText(QStringLiteral("12:34"));
@@ -376,7 +397,7 @@ void TestSubjectForms::gradesClock()
         QTest::mouseClick(f.button(buttonName(row, 3)), Qt::LeftButton);
     f.clock.advance(elapsedMs);
     clock->tick();
-    QCOMPARE(clock->text(), QString::fromLatin1(TestClock::clockText(elapsedMs)));
+    QCOMPARE(clock->text(), text);
     QTest::mouseClick(f.button("Button51"), Qt::LeftButton);
 
     QCOMPARE(f.sheet.GradeSeconds, seconds);

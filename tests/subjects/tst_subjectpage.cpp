@@ -1,5 +1,4 @@
 #include "Text1251.h"
-#include "flow/Cp1251.h"
 #include "subjects/SubjectPage.h"
 
 #include <QTest>
@@ -21,6 +20,29 @@ const SubjectQuestion *questionNamed(const QByteArray &name)
 }
 
 const QList<QByteArray> SubjectQuestionNames { "grades", "homework", "distraction", "interest" };
+
+// What the first option stores on each subject page, and what a subject the
+// class does not study holds there.
+struct FirstAndNotApplicable {
+    const char *question;
+    const char *firstStored;
+    const char *notApplicable;
+};
+constexpr FirstAndNotApplicable FirstOptions[] = {
+    { "grades", "2", "0" },
+    { "homework", "0 мин", "0 " },
+    { "distraction", "0 мин", "0 " },
+    { "interest", "0", "0" },
+};
+
+const FirstAndNotApplicable &firstOption(const QByteArray &question)
+{
+    for (const FirstAndNotApplicable &f : FirstOptions) {
+        if (question == f.question)
+            return f;
+    }
+    return FirstOptions[0];
+}
 
 // Subject numbers in screen order.
 constexpr int ScreenOrder[] = { 1, 4, 5, 6, 7, 8, 9, 10, 2, 3 };
@@ -86,7 +108,8 @@ void TestSubjectPage::classRules()
 
         const QList<QByteArray> answers = page.answers();
         for (int subject = 1; subject <= 10; ++subject) {
-            const QByteArray expected = notApplicable.contains(subject) ? cp(q.notApplicable) : cp(q.options[0].stored);
+            const FirstAndNotApplicable &texts = firstOption(name);
+            const QByteArray expected = cp(notApplicable.contains(subject) ? texts.notApplicable : texts.firstStored);
             QCOMPARE(answers[subject - 1], expected);
         }
         for (int p = offeredRows + 1; p <= 10; ++p) {

@@ -1,6 +1,7 @@
 #include "PageDriver.h"
 #include "TestMessages.h"
 #include "TestSession.h"
+#include "Text1251.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
 #include "flow/TestClock.h"
@@ -409,17 +410,19 @@ void TestTeacherPages::totalSeconds_data()
 {
     QTest::addColumn<qint64>("elapsedMs");
     QTest::addColumn<int>("seconds");
-    QTest::newRow("0.4 s") << qint64(400) << 0;
-    QTest::newRow("2.5 s, tie to even") << qint64(2500) << 2;
-    QTest::newRow("3.5 s, tie to even") << qint64(3500) << 4;
-    QTest::newRow("16 min 40 s") << qint64(1'000'000) << 1000;
-    QTest::newRow("clock set back") << qint64(-7'200) << -7;
+    QTest::addColumn<int>("tenSecondsLater");
+    QTest::newRow("0.4 s") << qint64(400) << 0 << 10;
+    QTest::newRow("2.5 s, tie to even") << qint64(2500) << 2 << 12;
+    QTest::newRow("3.5 s, tie to even") << qint64(3500) << 4 << 14;
+    QTest::newRow("16 min 40 s") << qint64(1'000'000) << 1000 << 1010;
+    QTest::newRow("clock set back") << qint64(-7'200) << -7 << 3;
 }
 
 void TestTeacherPages::totalSeconds()
 {
     QFETCH(qint64, elapsedMs);
     QFETCH(int, seconds);
+    QFETCH(int, tenSecondsLater);
     Run run;
     run.sheet.TestStart = run.clock.localNowMs();
     PageBase *page = run.show(PageId::Demanding);
@@ -431,7 +434,7 @@ void TestTeacherPages::totalSeconds()
     // Pressed again later: measured anew.
     run.clock.advance(10'000);
     pressContinue(page);
-    QCOMPARE(run.sheet.TotalSeconds, TestClock::roundToSeconds(elapsedMs + 10'000));
+    QCOMPARE(run.sheet.TotalSeconds, tenSecondsLater);
 }
 
 void TestTeacherPages::totalSecondsTakenBeforeTheNextPage()
@@ -452,13 +455,13 @@ void TestTeacherPages::totalSecondsTakenBeforeTheNextPage()
 void TestTeacherPages::branchOnClassListFile()
 {
     Run run;
-    run.sheet.StreamLetter = Cp1251::fromUnicode(QStringLiteral("Б"));
+    run.sheet.StreamLetter = cp("Б");
     run.sheet.ClassListFile = "stale.xls";
     PageBase *page = run.show(PageId::Demanding, "9");
     press(page, { 1, 4, 5 });
 
     pressContinue(page);
-    QCOMPARE(run.sheet.ClassListFile, Cp1251::fromUnicode(QStringLiteral("9Б.xls")));
+    QCOMPARE(run.sheet.ClassListFile, QByteArray("9\xC1.xls"));
     QCOMPARE(run.pages.shown().last(), PageId::Completion);
 
     const QString onDisk = Cp1251::fileName(run.sheet.ClassListFile);

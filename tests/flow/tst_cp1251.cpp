@@ -1,0 +1,73 @@
+// The program's Windows-1251 converter against bytes written out by hand, and
+// the tests' own table (Text1251.h) against the same bytes, so that neither
+// can drift with the other.
+#include "Text1251.h"
+#include "flow/Cp1251.h"
+
+#include <QTest>
+
+class Cp1251Test : public QObject
+{
+    Q_OBJECT
+private slots:
+    void bytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ё") << QStringLiteral("ё") << QByteArray("\xB8");
+        QTest::newRow("Ё") << QStringLiteral("Ё") << QByteArray("\xA8");
+        QTest::newRow("№") << QStringLiteral("№") << QByteArray("\xB9");
+        QTest::newRow("«»") << QStringLiteral("«»") << QByteArray("\xAB\xBB");
+        QTest::newRow("„“”") << QStringLiteral("„“”") << QByteArray("\x84\x93\x94");
+        QTest::newRow("А Я а я") << QStringLiteral("А Я а я") << QByteArray("\xC0 \xDF \xE0 \xFF");
+        QTest::newRow("surname") << QStringLiteral("Пётр Ёлкин") << QByteArray("\xCF\xB8\xF2\xF0 \xA8\xEB\xEA\xE8\xED");
+        QTest::newRow("file name") << QStringLiteral("9Б.xls") << QByteArray("9\xC1.xls");
+        QTest::newRow("ASCII") << QStringLiteral("Save.txt\r\n") << QByteArray("Save.txt\r\n");
+    }
+    void bytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(Cp1251::fromUnicode(text), bytes);
+        QCOMPARE(Cp1251::toUnicode(bytes), text);
+        QCOMPARE(Cp1251::fileName(bytes), text);
+        QCOMPARE(cp(text), bytes);
+    }
+
+    void charactersOutsideTheCodePage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Polish letter") << QStringLiteral("Łuk") << QByteArray("?uk");
+        QTest::newRow("check mark") << QStringLiteral("да✓") << QByteArray("\xE4\xE0?");
+        QTest::newRow("outside the BMP, one mark") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
+    }
+    void charactersOutsideTheCodePage()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(Cp1251::fromUnicode(text), bytes);
+        QCOMPARE(cp(text), bytes);
+    }
+
+    void canHold_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("ё") << QStringLiteral("ё") << true;
+        QTest::newRow("№") << QStringLiteral("№") << true;
+        QTest::newRow("»") << QStringLiteral("»") << true;
+        QTest::newRow("a") << QStringLiteral("a") << true;
+        QTest::newRow("Ł") << QStringLiteral("Ł") << false;
+        QTest::newRow("✓") << QStringLiteral("✓") << false;
+    }
+    void canHold()
+    {
+        QFETCH(QString, character);
+        QFETCH(bool, held);
+        QCOMPARE(Cp1251::canHold(character.at(0)), held);
+    }
+};
+
+QTEST_GUILESS_MAIN(Cp1251Test)
+#include "tst_cp1251.moc"
