@@ -1,5 +1,6 @@
 #include "ReportRecord.h"
 #include "flow/AnswerSheet.h"
+#include "flow/Cp1251.h"
 #include "report/ResultsReader.h"
 #include "results/ResultRecord.h"
 #include "results/ResultsFile.h"
