@@ -81,7 +81,8 @@ FocusFrame::FocusFrame(QWidget *window)
 FocusFrame::~FocusFrame()
 {
     InputWatch::instance().frames.removeOne(this);
-    setTarget(nullptr);
+    if (m_target)
+        m_target->removeEventFilter(this);
 }
 
 bool FocusFrame::keysInUse()
