@@ -6,6 +6,7 @@
 #include "ui/ClassListGrid.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
+#include "ui/FocusFrame.h"
 #include "ui/GlassButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
@@ -135,9 +136,9 @@ void ClassmatePage::showChoice()
         // The keyboard goes on to what a press offered: the question's
         // continue, or the list of the question revealed.
         if (!nextWasShown && question.next->isVisibleTo(question.panel))
-            question.next->setFocus();
+            FocusFrame::offer(question.next);
         else if (!panelWasShown && question.panel->isVisibleTo(this))
-            question.grid->setFocus();
+            FocusFrame::offer(question.grid);
     }
 }
 

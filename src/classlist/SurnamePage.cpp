@@ -6,6 +6,7 @@
 #include "flow/Cp1251.h"
 #include "ui/ClassListGrid.h"
 #include "ui/Controls.h"
+#include "ui/FocusFrame.h"
 #include "ui/GlassButton.h"
 #include "ui/GlowLabel.h"
 #include "ui/GradientPanel.h"
@@ -91,7 +92,7 @@ void SurnamePage::AdvStringGrid1ButtonClick(int row)
     session().sheet.Surname = name;
     if (!m_continue->isVisibleTo(this)) {
         m_continue->show();
-        m_continue->setFocus();
+        FocusFrame::offer(m_continue);
     }
 }
 

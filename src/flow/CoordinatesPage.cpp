@@ -3,6 +3,7 @@
 #include "AnswerSheet.h"
 #include "Cp1251.h"
 #include "ui/Controls.h"
+#include "ui/FocusFrame.h"
 #include "ui/GlassButton.h"
 #include "ui/GradientPanel.h"
 #include "ui/Look.h"
@@ -165,11 +166,11 @@ void CoordinatesPage::refresh()
 
     // The keyboard goes on to what the press offered.
     if (!streamRowWasShown && m_streamRow->isVisibleTo(this))
-        m_firstStream->setFocus();
+        FocusFrame::offer(m_firstStream);
     else if (!sexRowWasShown && m_sexRow->isVisibleTo(this))
-        m_firstSex->setFocus();
+        FocusFrame::offer(m_firstSex);
     else if (!continueWasShown && m_continue->isVisibleTo(this))
-        m_continue->setFocus();
+        FocusFrame::offer(m_continue);
 }
 
 void CoordinatesPage::AdvGlassButton1Click()

@@ -3,6 +3,7 @@
 #include "flow/Cp1251.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
+#include "ui/FocusFrame.h"
 #include "ui/GlassButton.h"
 #include "ui/Look.h"
 
@@ -156,12 +157,12 @@ void SubjectForm::ButtonClick(int position, int column)
     // The keyboard goes on to the row the answer offered, or to continue.
     for (int i = 0; i < m_rows.size(); ++i) {
         if (!offeredBefore[i] && m_model.row(i + 1).offered) {
-            m_rows[i].buttons.first()->setFocus();
+            FocusFrame::offer(m_rows[i].buttons.first());
             return;
         }
     }
     if (!continueBefore && m_model.continueVisible())
-        m_continue->setFocus();
+        FocusFrame::offer(m_continue);
 }
 
 void SubjectForm::AdvGlassButton1Click()

@@ -3,6 +3,7 @@
 #include "flow/AnswerSheet.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
+#include "ui/FocusFrame.h"
 #include "ui/GlassButton.h"
 #include "ui/Look.h"
 
@@ -132,7 +133,7 @@ void TeacherPage::ButtonClick(int subject)
     refresh();
     // The third teacher marked, the keyboard goes on to continue.
     if (!continueBefore && m_choice.continueVisible())
-        m_continue->setFocus();
+        FocusFrame::offer(m_continue);
 }
 
 void TeacherPage::refresh()

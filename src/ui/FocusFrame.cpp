@@ -14,7 +14,7 @@ namespace
 class InputWatch : public QObject
 {
 public:
-    bool keys = true;
+    bool keys = false;
     QList<FocusFrame *> frames;
 
     static InputWatch &instance()
@@ -88,6 +88,12 @@ FocusFrame::~FocusFrame()
 bool FocusFrame::keysInUse()
 {
     return InputWatch::instance().keys;
+}
+
+void FocusFrame::offer(QWidget *control)
+{
+    if (keysInUse())
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 void FocusFrame::follow()

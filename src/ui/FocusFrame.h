@@ -6,7 +6,7 @@
 // A bright ring just outside the control that has the keyboard focus, so that
 // a pupil working with the keys sees on the dark pages which control Space and
 // Return act on. Each page window has one; it follows the focus inside its
-// window. The ring shows while the keys are in use: a mouse press anywhere in
+// window. The ring shows once a key is pressed: a mouse press anywhere in
 // the program hides it until the next key press, so a pupil with the mouse
 // sees the pages as before. It takes no mouse presses and moves nothing.
 class FocusFrame : public QWidget
@@ -23,8 +23,12 @@ public:
     // The control the ring is drawn around, or null while it is hidden.
     QWidget *target() const { return m_target; }
     // Whether a key was pressed after the last mouse press in the program
-    // (true before either).
+    // (false before either).
     static bool keysInUse();
+    // Gives the focus to a control a key press has just offered (the next
+    // row, a continue button). After a mouse press the focus stays where the
+    // pupil clicked, as it always has.
+    static void offer(QWidget *control);
 
     // Puts the ring around the window's focus widget, or hides it.
     void follow();

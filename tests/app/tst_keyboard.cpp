@@ -114,15 +114,16 @@ private slots:
         QCOMPARE(QColor(image.pixel(left - QPoint(3, 0))), QColor(0xFF, 0xD4, 0x00));
         QCOMPARE(QColor(image.pixel(left - QPoint(1, 0))), QColor(Qt::black));
 
-        // The mouse: no ring, the row's own colour beside the button.
+        // The mouse: no ring, the row's own colour beside the button, and the
+        // focus stays where the pupil clicked.
         QTest::mouseClick(PageDriver::button(page, "Button9"), Qt::LeftButton);
-        QCOMPARE(focusName(), QStringLiteral("Button12")); // the stream row it offered
+        QCOMPARE(focusName(), QStringLiteral("Button9"));
         QVERIFY(!ring->isVisible());
         image = page->grab().toImage();
         QCOMPARE(QColor(image.pixel(left - QPoint(3, 0))), QColor(0x37, 0x5F, 0x79));
         // The next key brings the ring back, around the control that has the focus.
         key(Qt::Key_Tab);
-        QCOMPARE(focusName(), QStringLiteral("Button13"));
+        QCOMPARE(focusName(), QStringLiteral("Button10"));
         QVERIFY(ring->isVisible());
         QCOMPARE(ring->target(), QApplication::focusWidget());
     }
