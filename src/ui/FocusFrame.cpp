@@ -1,3 +1,7 @@
+// Not Qt's QFocusFrame: that one leaves its look to the platform style,
+// stacks itself under the control and knows nothing of keys or mouse; the
+// ring here has the kit's own colours, is drawn above its neighbours and
+// shows only while the keys are in use.
 #include "FocusFrame.h"
 #include "Look.h"
 
