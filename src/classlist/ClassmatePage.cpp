@@ -6,6 +6,7 @@
 #include "ui/ClassListGrid.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
+#include "ui/FocusFrame.h"
 #include "ui/GlassButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
@@ -104,6 +105,7 @@ ClassmatePage::ClassmatePage(Session &session)
 
         question.grid = new ClassListGrid(
             panel, l.grid, QRect(l.gridAt, GridSize), MarkColumnWidth, Qt::AlignHCenter, Qt::AlignLeft);
+        question.grid->setAccessibleName(QString::fromUtf8(l.text).simplified());
         connect(
             question.grid, &ClassListGrid::namePressed, this, [this, q](int row) { AdvStringGridButtonClick(q, row); });
 
@@ -113,6 +115,7 @@ ClassmatePage::ClassmatePage(Session &session)
 
     new ClockBox(this, "Edit1", QRect(8, 768, 45, 21), 11, session.sheet, session.clock);
 
+    m_questions.front().grid->setFocus();
     showChoice();
 }
 
@@ -126,8 +129,16 @@ void ClassmatePage::showChoice()
             question.grid->setName(row, Cp1251::toUnicode(cells.names.at(row)));
             question.grid->setMark(row, Cp1251::toUnicode(cells.marks.at(row)));
         }
+        const bool panelWasShown = question.panel->isVisibleTo(this);
+        const bool nextWasShown = question.next->isVisibleTo(question.panel);
         question.panel->setVisible(choice().revealed(q));
         question.next->setVisible(choice().continueOffered(q));
+        // The keyboard goes on to what a press offered: the question's
+        // continue, or the list of the question revealed.
+        if (!nextWasShown && question.next->isVisibleTo(question.panel))
+            FocusFrame::offer(question.next);
+        else if (!panelWasShown && question.panel->isVisibleTo(this))
+            FocusFrame::offer(question.grid);
     }
 }
 

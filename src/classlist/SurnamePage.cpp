@@ -6,6 +6,7 @@
 #include "flow/Cp1251.h"
 #include "ui/ClassListGrid.h"
 #include "ui/Controls.h"
+#include "ui/FocusFrame.h"
 #include "ui/GlassButton.h"
 #include "ui/GlowLabel.h"
 #include "ui/GradientPanel.h"
@@ -20,9 +21,10 @@ SurnamePage::SurnamePage(Session &session)
     auto *shader
         = new GradientPanel(this, "Shader1", QRect(0, 1, 1022, 735), Look::color(Look::SurnameSlate), Qt::black, 20);
 
-    new GlowLabel(shader, "sLabelFX3",
-        QStringLiteral("  Выделите свою фамилию в таблице, \nотметив свое участие в исследованиях."),
-        QRect(177, 16, 601, 92), Controls::font(Look::Arial, 27, true, true), Look::color(Look::Glow), 14);
+    const QString heading
+        = QStringLiteral("  Выделите свою фамилию в таблице, \nотметив свое участие в исследованиях.");
+    new GlowLabel(shader, "sLabelFX3", heading, QRect(177, 16, 601, 92), Controls::font(Look::Arial, 27, true, true),
+        Look::color(Look::Glow), 14);
 
     m_nameBox = new QLineEdit(shader);
     m_nameBox->setObjectName(QStringLiteral("Edit1"));
@@ -39,6 +41,8 @@ SurnamePage::SurnamePage(Session &session)
     m_grid
         = new ClassListGrid(shader, "AdvStringGrid1", QRect(825, 32, 154, 665), 1, Qt::AlignHCenter, Qt::AlignHCenter);
     connect(m_grid, &ClassListGrid::namePressed, this, &SurnamePage::AdvStringGrid1ButtonClick);
+    m_grid->setAccessibleName(heading.simplified());
+    m_grid->setFocus();
 
     m_continue = new GlassButton(shader, "AdvGlassButton1", QStringLiteral("Продолжить"), QRect(316, 628, 280, 37),
         Controls::font(Look::Arial, 21, true));
@@ -86,7 +90,10 @@ void SurnamePage::AdvStringGrid1ButtonClick(int row)
     m_nameBox->setText(text);
     session().classList.pickedSurname = name;
     session().sheet.Surname = name;
-    m_continue->show();
+    if (!m_continue->isVisibleTo(this)) {
+        m_continue->show();
+        FocusFrame::offer(m_continue);
+    }
 }
 
 void SurnamePage::AdvGlassButton1Click()

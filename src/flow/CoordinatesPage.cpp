@@ -3,6 +3,7 @@
 #include "AnswerSheet.h"
 #include "Cp1251.h"
 #include "ui/Controls.h"
+#include "ui/FocusFrame.h"
 #include "ui/GlassButton.h"
 #include "ui/GradientPanel.h"
 #include "ui/Look.h"
@@ -96,15 +97,21 @@ CoordinatesPage::CoordinatesPage(Session &session)
     for (const char *heading : { "Label1", "Label2", "Label3", "Label6" })
         Controls::fitToLabel(findChild<QLabel *>(QString::fromLatin1(heading)));
 
+    // The keys walk the buttons row by row, then to continue, whatever the
+    // order they were made in.
+    QList<QWidget *> tabOrder;
     for (int i = 0; i < int(Coordinates::ClassCaptions.size()); ++i) {
         QPushButton *b = Controls::button(classRow, ClassButtons[i].name,
             QString::fromLatin1(Coordinates::ClassCaptions[size_t(i)]), placeOf(ClassButtons[i]),
             Controls::font(Sans, 24, true));
         b->setEnabled(i >= Coordinates::FirstUsableClass);
+        if (i == Coordinates::FirstUsableClass)
+            b->setFocus();
         connect(b, &QPushButton::clicked, this, [this, i] {
             m_model.chooseClass(i);
             refresh();
         });
+        tabOrder.append(b);
     }
     for (int i = 0; i < int(Coordinates::Streams.size()); ++i) {
         QPushButton *b = Controls::button(m_streamRow, StreamButtons[i].name,
@@ -114,6 +121,9 @@ CoordinatesPage::CoordinatesPage(Session &session)
             m_model.chooseStream(i);
             refresh();
         });
+        if (i == 0)
+            m_firstStream = b;
+        tabOrder.append(b);
     }
     for (int i = 0; i < int(Coordinates::Sexes.size()); ++i) {
         QPushButton *b
@@ -123,7 +133,13 @@ CoordinatesPage::CoordinatesPage(Session &session)
             m_model.chooseSex(i);
             refresh();
         });
+        if (i == 0)
+            m_firstSex = b;
+        tabOrder.append(b);
     }
+    tabOrder.append(m_continue);
+    for (int i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     refresh();
 }
 
@@ -136,6 +152,9 @@ void CoordinatesPage::refresh()
     m_sexEcho->setText(Cp1251::toUnicode(m_model.sexEcho()));
     m_sexEcho->adjustSize();
 
+    const bool streamRowWasShown = m_streamRow->isVisibleTo(this);
+    const bool sexRowWasShown = m_sexRow->isVisibleTo(this);
+    const bool continueWasShown = m_continue->isVisibleTo(this);
     m_classEchoBox->setVisible(m_model.streamRowOffered());
     m_streamHeading->setVisible(m_model.streamRowOffered());
     m_streamRow->setVisible(m_model.streamRowOffered());
@@ -144,6 +163,14 @@ void CoordinatesPage::refresh()
     m_sexRow->setVisible(m_model.sexRowOffered());
     m_sexEchoBox->setVisible(m_model.continueOffered());
     m_continue->setVisible(m_model.continueOffered());
+
+    // The keyboard goes on to what the press offered.
+    if (!streamRowWasShown && m_streamRow->isVisibleTo(this))
+        FocusFrame::offer(m_firstStream);
+    else if (!sexRowWasShown && m_sexRow->isVisibleTo(this))
+        FocusFrame::offer(m_firstSex);
+    else if (!continueWasShown && m_continue->isVisibleTo(this))
+        FocusFrame::offer(m_continue);
 }
 
 void CoordinatesPage::AdvGlassButton1Click()

@@ -4,6 +4,7 @@
 #include "pages/PageBase.h"
 
 class QLabel;
+class QPushButton;
 class QWidget;
 class GlassButton;
 
@@ -30,4 +31,6 @@ private:
     QLabel *m_sexHeading;
     QWidget *m_sexRow;
     GlassButton *m_continue;
+    QPushButton *m_firstStream = nullptr;
+    QPushButton *m_firstSex = nullptr;
 };

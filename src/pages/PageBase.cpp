@@ -1,5 +1,7 @@
 #include "PageBase.h"
 
+#include "ui/FocusFrame.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -40,6 +42,7 @@ PageBase::PageBase(Session &session, PageId id, const QString &title, const QSiz
     setAutoFillBackground(true);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(clientSize.width() / 2, clientSize.height() / 2));
+    new FocusFrame(this);
 }
 
 PageBase::~PageBase()

@@ -12,7 +12,8 @@
 // continue did its work, it was activated, its window was closed) and the
 // page flow moves on by the route. Activation happens when the page is shown
 // and whenever the focus comes to it from another page of the program;
-// closing a message box over the page is not an activation.
+// closing a message box over the page is not an activation. A ring marks the
+// control with the keyboard focus while the pupil works with the keys.
 class PageBase : public QWidget
 {
     Q_OBJECT

@@ -67,6 +67,7 @@ CompletionPage::CompletionPage(Session &session)
     m_surname->setGeometry(place(352, 298, 465, 45));
     m_surname->setFont(Controls::font(Look::SansSerif, 32));
     m_surname->setValidator(new SurnameValidator(m_surname));
+    m_surname->setAccessibleName(m_prompt->text());
     QPalette p = m_surname->palette();
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
@@ -92,7 +93,9 @@ void CompletionPage::pageActivated()
     m_prompt->setVisible(!fromList);
     m_hint->setVisible(!fromList);
     m_surname->setVisible(!fromList);
-    if (!fromList)
+    if (fromList)
+        m_exit->setFocus();
+    else
         m_surname->setFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "flow/Cp1251.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
+#include "ui/FocusFrame.h"
 #include "ui/GlassButton.h"
 #include "ui/Look.h"
 
@@ -106,6 +107,17 @@ void SubjectForm::build()
     m_continue = new GlassButton(
         this, l.continueName, QStringLiteral("ПРОДОЛЖИТЬ"), l.continueRect, Controls::font(Look::Arial, 19, true));
     connect(m_continue, &QPushButton::clicked, this, &SubjectForm::AdvGlassButton1Click);
+    nameButtons();
+    m_rows.first().buttons.first()->setFocus();
+}
+
+// A screen reader announces an option button with its row: "АЛГЕБРА: 4".
+void SubjectForm::nameButtons()
+{
+    for (const RowWidgets &w : std::as_const(m_rows)) {
+        for (QPushButton *b : w.buttons)
+            b->setAccessibleName(w.name->text() + QStringLiteral(": ") + b->text());
+    }
 }
 
 // The widgets show the model: a row's name and buttons once it is offered,
@@ -129,12 +141,28 @@ void SubjectForm::pageShown()
     const QByteArray &classNumber = session().sheet.ClassNumber;
     for (int i = 0; i < m_rows.size(); ++i)
         setFittedText(m_rows[i].name, m_model.rowName(i + 1, classNumber), m_nameFont);
+    nameButtons();
 }
 
 void SubjectForm::ButtonClick(int position, int column)
 {
-    if (m_model.answer(position, column, session().sheet.ClassNumber))
-        refresh();
+    QList<bool> offeredBefore;
+    for (int p = 1; p <= m_model.rowCount(); ++p)
+        offeredBefore.append(m_model.row(p).offered);
+    const bool continueBefore = m_model.continueVisible();
+    if (!m_model.answer(position, column, session().sheet.ClassNumber))
+        return;
+    refresh();
+
+    // The keyboard goes on to the row the answer offered, or to continue.
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (!offeredBefore[i] && m_model.row(i + 1).offered) {
+            FocusFrame::offer(m_rows[i].buttons.first());
+            return;
+        }
+    }
+    if (!continueBefore && m_model.continueVisible())
+        FocusFrame::offer(m_continue);
 }
 
 void SubjectForm::AdvGlassButton1Click()

@@ -97,6 +97,7 @@ private:
 
     void build();
     void refresh();
+    void nameButtons();
 
     const SubjectFormLayout &m_layout;
     SubjectPage m_model;

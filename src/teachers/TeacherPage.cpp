@@ -3,6 +3,7 @@
 #include "flow/AnswerSheet.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
+#include "ui/FocusFrame.h"
 #include "ui/GlassButton.h"
 #include "ui/Look.h"
 
@@ -86,6 +87,8 @@ TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
         m_names[i]->adjustSize();
         m_buttons[i] = Controls::button(buttons, controlName("Button", subject).constData(), QString(),
             QRect(QPoint(ButtonLeft, top), ButtonSize), buttonFont);
+        // A teacher is named by the subject taught.
+        m_buttons[i]->setAccessibleName(m_names[i]->text());
         m_marks[i] = Controls::label(
             marks, controlName("Label", subject + 11).constData(), Marked, QPoint(MarkLeft, top + 3), markFont);
         connect(m_buttons[i], &QPushButton::clicked, this, [this, subject] { ButtonClick(subject); });
@@ -107,6 +110,7 @@ TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
         this, "Label24", QStringLiteral("Время теста"), QRect(61, 705, 97, 20), Controls::font(Face, 16));
     fitWidth(clockLabel, clockLabel->width());
 
+    m_buttons[size_t(order.front() - 1)]->setFocus();
     refresh();
 }
 
@@ -117,13 +121,19 @@ void TeacherPage::pageShown()
     m_names[0]->setText(SubjectCatalogue::displayName(1, classNumber));
     fitWidth(m_names[0], roomRight(m_names[0]));
     m_names[0]->adjustSize();
+    m_buttons[0]->setAccessibleName(m_names[0]->text());
     refresh();
 }
 
 void TeacherPage::ButtonClick(int subject)
 {
-    if (m_choice.toggle(subject))
-        refresh();
+    const bool continueBefore = m_choice.continueVisible();
+    if (!m_choice.toggle(subject))
+        return;
+    refresh();
+    // The third teacher marked, the keyboard goes on to continue.
+    if (!continueBefore && m_choice.continueVisible())
+        FocusFrame::offer(m_continue);
 }
 
 void TeacherPage::refresh()
@@ -135,6 +145,7 @@ void TeacherPage::refresh()
         m_names[i]->setVisible(offered);
         m_buttons[i]->setVisible(offered);
         m_buttons[i]->setText(marked ? Marked : QString());
+        m_buttons[i]->setAccessibleDescription(marked ? Marked : QString());
         m_marks[i]->setVisible(marked);
     }
     m_counter->setText(m_choice.counterText());

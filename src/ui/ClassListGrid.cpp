@@ -2,6 +2,7 @@
 #include "Look.h"
 
 #include "Controls.h"
+#include "FocusFrame.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -29,6 +30,24 @@ public:
     }
 };
 
+// The keyboard's current name: a bold frame while the keys are in use, the
+// style's focus rectangle after a mouse press.
+void drawCurrentName(QPainter *painter, const QRect &button, const ClassListGrid *grid)
+{
+    if (FocusFrame::keysInUse()) {
+        painter->save();
+        painter->setPen(QPen(Look::color(Look::FocusCell), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(button).adjusted(2, 2, -2, -2));
+        painter->restore();
+        return;
+    }
+    QStyleOptionFocusRect focus;
+    focus.initFrom(grid);
+    focus.rect = button.adjusted(2, 2, -2, -2);
+    grid->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, grid);
+}
+
 // Names as buttons, marks as plain text; the selection is never highlighted,
 // only the keyboard's current name carries a focus frame.
 class CellDelegate : public QStyledItemDelegate
@@ -53,12 +72,8 @@ public:
             const bool down = m_grid->pressedRow() == index.row();
             button.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
             style->drawControl(QStyle::CE_PushButtonBevel, &button, painter, m_grid);
-            if (m_grid->hasFocus() && m_grid->currentRow() == index.row()) {
-                QStyleOptionFocusRect focus;
-                focus.initFrom(m_grid);
-                focus.rect = button.rect.adjusted(2, 2, -2, -2);
-                style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, m_grid);
-            }
+            if (m_grid->hasFocus() && m_grid->currentRow() == index.row())
+                drawCurrentName(painter, button.rect, m_grid);
             if (down)
                 textRect.translate(1, 1);
         }

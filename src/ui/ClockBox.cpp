@@ -19,6 +19,7 @@ ClockBox::ClockBox(QWidget *parent, const char *name, const QRect &geometry, int
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);
     setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(QStringLiteral("Время теста"));
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &ClockBox::tick);

@@ -1,5 +1,6 @@
 #include "Controls.h"
 #include "Look.h"
+#include "PushButton.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -103,8 +104,9 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &geometry, const QFont &font)
 {
-    auto *b = new QPushButton(caption, parent);
+    auto *b = new PushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(caption);
     b->setGeometry(geometry);
     b->setFont(font);
     return b;

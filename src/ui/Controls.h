@@ -32,6 +32,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QPoi
     const QColor &color = Qt::white);
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
     const QColor &color = Qt::white);
+// A push button that Space, Return and Enter press; its caption is its
+// accessible name until the page names it otherwise.
 QPushButton *button(
     QWidget *parent, const char *name, const QString &caption, const QRect &geometry, const QFont &font);
 

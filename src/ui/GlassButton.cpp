@@ -1,14 +1,13 @@
 #include "GlassButton.h"
 #include "Look.h"
 
-#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 GlassButton::GlassButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
     const QFont &font, const QColor &face)
-    : QPushButton(caption, parent)
+    : PushButton(caption, parent)
     , m_face(face)
 {
     setObjectName(QString::fromLatin1(name));
@@ -16,6 +15,7 @@ GlassButton::GlassButton(QWidget *parent, const char *name, const QString &capti
     setFont(font);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    setAccessibleName(caption);
 }
 
 void GlassButton::paintEvent(QPaintEvent *)
@@ -44,13 +44,4 @@ void GlassButton::paintEvent(QPaintEvent *)
     p.setFont(font());
     p.setPen(isEnabled() ? Qt::white : Qt::gray);
     p.drawText(rect(), Qt::AlignCenter, text());
-}
-
-void GlassButton::keyPressEvent(QKeyEvent *event)
-{
-    if (!event->isAutoRepeat() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        animateClick();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
 }

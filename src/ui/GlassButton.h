@@ -1,12 +1,13 @@
 #pragma once
 
+#include "PushButton.h"
+
 #include <QColor>
-#include <QPushButton>
 
 // The continue button of the pages: a dark glass face with a white outer
 // border, a red shine and a white bold caption. It takes the keyboard focus,
-// and Space, Enter or Return press it.
-class GlassButton : public QPushButton
+// and Space, Enter or Return press it; its caption is its accessible name.
+class GlassButton : public PushButton
 {
     Q_OBJECT
 public:
@@ -15,7 +16,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QColor m_face;

@@ -23,6 +23,9 @@ inline constexpr QRgb ClassmateWindow = 0x1A2128;
 inline constexpr QRgb ClassmatePanel = 0x314645;
 inline constexpr QRgb Aqua = 0x00FFFF; // a marked teacher
 inline constexpr QRgb Warning = 0xFF0000; // the teacher counter past three
+inline constexpr QRgb FocusRing = 0xFFD400; // the ring around the control with the keyboard focus
+inline constexpr QRgb FocusEdge = 0x000000; // its inner edge, next to the control
+inline constexpr QRgb FocusCell = 0xE05A00; // the keyboard's current name in a class list grid
 
 inline QColor color(QRgb rgb, int alpha = 255)
 {

@@ -1,0 +1,270 @@
+#pragma once
+
+// One whole run with the class list, written once as the pupil's presses and
+// played either with the mouse or with the keys alone; both must store the
+// same record.
+#include "PageDriver.h"
+#include "TestMessages.h"
+#include "Text1251.h"
+#include "app/Questionnaire.h"
+#include "flow/TestClock.h"
+#include "pages/PageBase.h"
+#include "ui/ClassListGrid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace ScriptedRun
+{
+
+// One press of the pupil: a button, or a row of a class list grid. With the
+// keys, the focus is first moved by `tabs` presses of Tab (Shift+Tab when
+// negative) from where the page left it, a grid's row is then reached with
+// the arrow keys, and `key` presses. `atMs`, when set, is the clock's reading
+// (from the run's start) just before the press.
+struct Step {
+    PageId page;
+    const char *control;
+    int tabs = 0;
+    Qt::Key key = Qt::Key_Space;
+    int row = -1;
+    qint64 atMs = -1;
+};
+
+constexpr Qt::Key Return = Qt::Key_Return;
+
+// Class 9 Б, a girl, the class list plain.xls (Иванов, Петрова, Сидоров,
+// Кузнецова, Смирнов).
+inline const Step Script[] = {
+    { PageId::Intro, "AdvGlassButton1", 0, Return },
+    // "5", the first class that can be chosen, has the focus.
+    { PageId::Coordinates, "Button9", 4, Return },
+    { PageId::Coordinates, "Button13", 1 }, // "Б"
+    { PageId::Coordinates, "Button21", 1 }, // "Женский"
+    { PageId::Coordinates, "AdvGlassButton1", 0 },
+    // The surname: Кузнецова, then Петрова, which counts.
+    { PageId::Surname, "AdvStringGrid1", 0, Qt::Key_Space, 3 },
+    { PageId::Surname, "AdvStringGrid1", -1, Qt::Key_Space, 1 },
+    { PageId::Surname, "AdvGlassButton1", 1, Return },
+    // Grades: each answer moves the focus to the first button ("2") of the
+    // row it offers; algebra "3", history "НЕТ ОЦЕНКИ", then "5" everywhere,
+    // physics and chemistry last; algebra changed to "4".
+    { PageId::Grades, "Button2", 1 },
+    { PageId::Grades, "Button20", 4, Return },
+    { PageId::Grades, "Button24", 3 },
+    { PageId::Grades, "Button29", 3 },
+    { PageId::Grades, "Button34", 3 },
+    { PageId::Grades, "Button39", 3 },
+    { PageId::Grades, "Button44", 3 },
+    { PageId::Grades, "Button49", 3 },
+    { PageId::Grades, "Button9", 3 },
+    { PageId::Grades, "Button14", 3, Return },
+    { PageId::Grades, "Button3", 3 }, // from continue, Tab starts over at the top
+    { PageId::Grades, "Button51", -3, Return, -1, 65'500 },
+    // Homework: algebra "20 мин", every other row "0 мин", each where the focus lands.
+    { PageId::Homework, "Button3", 2 },
+    { PageId::Homework, "Button22", 0 },
+    { PageId::Homework, "Button29", 0 },
+    { PageId::Homework, "Button36", 0 },
+    { PageId::Homework, "Button43", 0 },
+    { PageId::Homework, "Button50", 0 },
+    { PageId::Homework, "Button57", 0 },
+    { PageId::Homework, "Button64", 0 },
+    { PageId::Homework, "Button8", 0 },
+    { PageId::Homework, "Button15", 0 },
+    { PageId::Homework, "Button100", 0 },
+    // Distraction: algebra "Весь урок", every other row "5 мин".
+    { PageId::Distraction, "Button6", 5 },
+    { PageId::Distraction, "Button20", 1 },
+    { PageId::Distraction, "Button26", 1 },
+    { PageId::Distraction, "Button32", 1 },
+    { PageId::Distraction, "Button38", 1 },
+    { PageId::Distraction, "Button44", 1 },
+    { PageId::Distraction, "Button50", 1 },
+    { PageId::Distraction, "Button56", 1 },
+    { PageId::Distraction, "Button8", 1 },
+    { PageId::Distraction, "Button14", 1 },
+    { PageId::Distraction, "Button100", 0, Return },
+    // Interest: algebra "7", every other row "0".
+    { PageId::Interest, "Button7", 7 },
+    { PageId::Interest, "Button03", 0 },
+    { PageId::Interest, "Button04", 0 },
+    { PageId::Interest, "Button05", 0 },
+    { PageId::Interest, "Button06", 0 },
+    { PageId::Interest, "Button07", 0 },
+    { PageId::Interest, "Button08", 0 },
+    { PageId::Interest, "Button09", 0 },
+    { PageId::Interest, "Button01", 0 },
+    { PageId::Interest, "Button02", 0 },
+    { PageId::Interest, "Button100", 0 },
+    // Extra disciplines: 1, 0, 9, 4, 2.
+    { PageId::Extra, "Button1", 1 },
+    { PageId::Extra, "Button01", 0 },
+    { PageId::Extra, "Button27", 9 },
+    { PageId::Extra, "Button31", 4 },
+    { PageId::Extra, "Button38", 2 },
+    { PageId::Extra, "Button100", 0 },
+    // Favourite teachers: history, biology, geography; the third mark moves
+    // the focus to continue; history unmarked and marked again.
+    { PageId::Favourite, "Button4", 1 },
+    { PageId::Favourite, "Button5", 1, Return },
+    { PageId::Favourite, "Button9", 4 },
+    { PageId::Favourite, "Button4", 2 },
+    { PageId::Favourite, "Button4", 0 },
+    { PageId::Favourite, "Button100", 0 },
+    // Demanding teachers: informatics, algebra, Russian.
+    { PageId::Demanding, "Button10", 7 },
+    { PageId::Demanding, "Button1", -7 },
+    { PageId::Demanding, "Button8", 5 },
+    { PageId::Demanding, "Button100", 0, Qt::Key_Space, -1, 600'400 },
+    // Classmates: the first list has the focus; three picks move it to the
+    // question's continue, which moves it to the next list.
+    { PageId::Classmates, "AdvStringGrid1", 0, Qt::Key_Space, 2 },
+    { PageId::Classmates, "AdvStringGrid1", 0, Qt::Key_Space, 0 },
+    { PageId::Classmates, "AdvStringGrid1", 0, Qt::Key_Space, 4 },
+    { PageId::Classmates, "AdvGlassButton1", 0 },
+    { PageId::Classmates, "AdvStringGrid2", 0, Qt::Key_Space, 1 },
+    { PageId::Classmates, "AdvStringGrid2", 0, Qt::Key_Space, 1 }, // a marked row resets the question
+    { PageId::Classmates, "AdvGlowButton2", -1, Return }, // "Ни кого"
+    { PageId::Classmates, "AdvGlassButton2", 0 },
+    { PageId::Classmates, "AdvStringGrid3", 0, Qt::Key_Space, 3 },
+    { PageId::Classmates, "AdvStringGrid3", 0, Qt::Key_Space, 4 },
+    { PageId::Classmates, "AdvGlowButton3", -1 },
+    { PageId::Classmates, "AdvGlassButton3", 0 },
+    { PageId::Classmates, "AdvStringGrid4", 0, Qt::Key_Space, 4 },
+    { PageId::Classmates, "AdvStringGrid4", 0, Qt::Key_Space, 3 },
+    { PageId::Classmates, "AdvStringGrid4", 0, Qt::Key_Space, 2 },
+    { PageId::Classmates, "AdvStringGrid4", -1, Qt::Key_Space, 1 }, // a fourth pick is ignored
+    { PageId::Classmates, "AdvGlassButton4", 1, Return },
+    { PageId::Completion, "AdvGlassButton1", 0, Return },
+};
+
+inline QByteArray field(const char *utf8, int width = 12)
+{
+    return cp(utf8).leftJustified(width, ' ');
+}
+
+// The record the run stores, field by field.
+inline QByteArray expectedRecord()
+{
+    QByteArray r = field("Петрова") + field("0");
+    // Grades, homework, distraction and interest by subject number: algebra,
+    // physics, chemistry, history, biology, foreign language, literature,
+    // Russian, geography, informatics; the teachers; the extra disciplines.
+    r += field("4") + field("5") + field("5") + field("нет", 14) + field("5") + field("5") + field("5") + field("5")
+        + field("5") + field("5");
+    r += field("20");
+    for (int i = 0; i < 9; ++i)
+        r += field("0 ");
+    r += field("40");
+    for (int i = 0; i < 9; ++i)
+        r += field("5 ");
+    r += field("7");
+    for (int i = 0; i < 9; ++i)
+        r += field("0");
+    r += field("5") + field("9") + field("4");
+    r += field("10") + field("1") + field("8");
+    r += field("1") + field("0") + field("9") + field("4") + field("2");
+    r += field("Сидоров") + field("Иванов") + field("Смирнов");
+    r += field("") + field("") + field("");
+    r += field("Кузнецова") + field("Смирнов") + field("");
+    r += field("Смирнов") + field("Кузнецова") + field("Сидоров");
+    r += field("66") + field("600");
+    return r;
+}
+
+// A run of the questionnaire in the current folder, ended by a flag instead
+// of leaving the event loop.
+struct Run {
+    ManualClock clock { 1'750'000'000'000 };
+    TestMessages messages;
+    bool ended = false;
+    std::unique_ptr<Questionnaire> questionnaire;
+    qint64 startMs = 0;
+
+    void start()
+    {
+        startMs = clock.localNowMs();
+        questionnaire = std::make_unique<Questionnaire>(clock, messages, [this] { ended = true; });
+        questionnaire->start();
+    }
+    PageBase *page(PageId id) const { return questionnaire->flow().page(id); }
+};
+
+// Waits until the page is shown and is the active window.
+inline bool waitForPage(PageBase *page)
+{
+    return QTest::qWaitFor([page] { return page->isVisible() && page->isActiveWindow(); });
+}
+
+// Presses with the mouse, by control name.
+inline void mouseStep(Run &run, const Step &step)
+{
+    PageBase *page = run.page(step.page);
+    QVERIFY2(waitForPage(page), step.control);
+    bool pressed
+        = step.row < 0 ? PageDriver::press(page, step.control) : PageDriver::pick(page, step.control, step.row);
+    QVERIFY2(pressed, step.control);
+}
+
+// Presses with the keys only, sent to whatever has the focus.
+inline void keyStep(Run &run, const Step &step)
+{
+    PageBase *page = run.page(step.page);
+    QVERIFY2(waitForPage(page), step.control);
+    const auto focus = [] { return QApplication::focusWidget(); };
+    QVERIFY2(focus() && focus()->window() == page, step.control);
+    for (int i = 0; i < qAbs(step.tabs); ++i) {
+        if (step.tabs > 0)
+            QTest::keyClick(focus(), Qt::Key_Tab);
+        else
+            QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    QCOMPARE(focus()->objectName(), QString::fromLatin1(step.control));
+    if (auto *grid = qobject_cast<ClassListGrid *>(focus())) {
+        while (grid->currentRow() < step.row)
+            QTest::keyClick(grid, Qt::Key_Down);
+        while (grid->currentRow() > step.row)
+            QTest::keyClick(grid, Qt::Key_Up);
+        QCOMPARE(grid->currentRow(), step.row);
+        QTest::keyClick(grid, step.key);
+        return;
+    }
+    auto *button = qobject_cast<QAbstractButton *>(focus());
+    QVERIFY2(button, step.control);
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QTest::keyClick(button, step.key);
+    // Return shows the press for a moment before it clicks.
+    QTRY_COMPARE(clicked.size(), 1);
+}
+
+// Plays the script; `each` runs before every step.
+inline void play(Run &run, void (*press)(Run &, const Step &), const std::function<void(const Step &)> &each = {})
+{
+    for (const Step &step : Script) {
+        if (each)
+            each(step);
+        if (step.atMs >= 0)
+            run.clock.set(run.startMs + step.atMs);
+        press(run, step);
+        if (QTest::currentTestFailed()) {
+            qWarning("The run stopped at step %d, %s of page %d.", int(&step - Script), step.control, int(step.page));
+            return;
+        }
+    }
+}
+
+// Puts the class list and an empty Save.txt into the current folder.
+inline bool prepareFolder()
+{
+    QFile::remove(QStringLiteral("9Б.xls"));
+    QFile save(QStringLiteral("Save.txt"));
+    return QFile::copy(QStringLiteral(ANKETA_TEST_DATA "/classlist/plain.xls"), QStringLiteral("9Б.xls"))
+        && save.open(QIODevice::WriteOnly);
+}
+
+} // namespace ScriptedRun
