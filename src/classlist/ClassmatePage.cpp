@@ -9,12 +9,10 @@
 #include "ui/FocusFrame.h"
 #include "ui/GlassButton.h"
 #include "ui/Look.h"
-#include "ui/Messages.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
 
 namespace
 {
@@ -61,7 +59,7 @@ const int MarkColumnWidth = 13;
 } // namespace
 
 ClassmatePage::ClassmatePage(Session &session)
-    : PageBase(session, PageId::Classmates, QStringLiteral("Form_Psychology1"), QSize(1134, 815), Frame::Dialog)
+    : ClassListPage(session, PageId::Classmates, QStringLiteral("Form_Psychology1"), QSize(1134, 815), Frame::Dialog)
 {
     Controls::fill(this, WindowColor);
 
@@ -149,30 +147,11 @@ void ClassmatePage::pageActivated()
     LoadClassmateLists();
 }
 
-std::optional<ClassListReader::ClassList> readClassList(PageBase &page, bool &loading)
-{
-    if (loading)
-        return std::nullopt;
-    QScopedValueRollback guard(loading, true);
-    Session &session = page.session();
-    ClassListReader::Result result = ClassListReader::read(session.classList.workbook);
-    if (!result.ok) {
-        session.messages.error(&page, ClassListLoad::errorText(result.error));
-        return std::nullopt;
-    }
-    return std::move(result.list);
-}
-
 void ClassmatePage::LoadClassmateLists()
 {
-    if (m_loading)
+    const std::optional<ClassListReader::ClassList> list = loadList();
+    if (!list)
         return;
-    const std::optional<ClassListReader::ClassList> list = readClassList(*this, m_loading);
-    if (!list) {
-        // The run goes on as for a class without a list.
-        report(Route::Trigger::ListUnavailable);
-        return;
-    }
     // The names come from this reading of the workbook, so that a list that
     // appeared after the surname page was passed by still shows its names.
     for (int q = 0; q < ClassmateChoice::Questions; ++q)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ClassListPage.h"
 #include "ClassmateChoice.h"
-#include "pages/PageBase.h"
 
 #include <array>
 #include <optional>
@@ -10,13 +10,9 @@ class ClassListGrid;
 class GlassButton;
 class QPushButton;
 
-// Reads the workbook found for the class. A failure is shown in one error box; a call made while that box is
-// open (the page activated again under it) reads nothing.
-std::optional<ClassListReader::ClassList> readClassList(PageBase &page, bool &loading);
-
 // The classmate choice page: four sociometric questions side by side, each
 // answered by up to three classmates picked from its copy of the class list.
-class ClassmatePage : public PageBase
+class ClassmatePage : public ClassListPage
 {
     Q_OBJECT
 public:
@@ -44,5 +40,4 @@ private:
     void AdvGlassButtonClick(int question);
 
     std::array<Question, ClassmateChoice::Questions> m_questions;
-    bool m_loading = false;
 };

@@ -11,12 +11,11 @@
 #include "ui/GlowLabel.h"
 #include "ui/GradientPanel.h"
 #include "ui/Look.h"
-#include "ui/Messages.h"
 
 #include <QLineEdit>
 
 SurnamePage::SurnamePage(Session &session)
-    : PageBase(session, PageId::Surname, QStringLiteral("Form_FamFile"), QSize(1023, 738), Frame::Dialog)
+    : ClassListPage(session, PageId::Surname, QStringLiteral("Form_FamFile"), QSize(1023, 738), Frame::Dialog)
 {
     auto *shader
         = new GradientPanel(this, "Shader1", QRect(0, 1, 1022, 735), Look::color(Look::SurnameSlate), Qt::black, 20);
@@ -57,14 +56,10 @@ void SurnamePage::pageActivated()
 
 void SurnamePage::LoadClassList()
 {
-    if (m_loading)
+    // A list that cannot be read: the surname is typed at the end.
+    const std::optional<ClassListReader::ClassList> list = loadList();
+    if (!list)
         return;
-    const std::optional<ClassListReader::ClassList> list = readClassList(*this, m_loading);
-    if (!list) {
-        // The run goes on as for a class without a list: the surname is typed at the end.
-        report(Route::Trigger::ListUnavailable);
-        return;
-    }
     session().sheet.SurnameFromList = true;
     ClassmateChoice &classmates = session().classList.classmates;
     std::array<ClassListCells *, ClassmateChoice::Questions> targets {};

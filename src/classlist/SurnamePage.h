@@ -1,14 +1,14 @@
 #pragma once
 
 #include "ClassListCells.h"
-#include "pages/PageBase.h"
+#include "ClassListPage.h"
 
 class ClassListGrid;
 class GlassButton;
 class QLineEdit;
 
 // The surname choice page: the pupil picks the own surname from the class list.
-class SurnamePage : public PageBase
+class SurnamePage : public ClassListPage
 {
     Q_OBJECT
 public:
@@ -32,5 +32,4 @@ private:
     ClassListGrid *m_grid = nullptr;
     QLineEdit *m_nameBox = nullptr;
     GlassButton *m_continue = nullptr;
-    bool m_loading = false;
 };

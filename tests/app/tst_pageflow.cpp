@@ -1,5 +1,6 @@
 // The page flow: close rules, modal showings, the end, and which activations
 // the window system reports run a page's activation.
+#include "StandInPage.h"
 #include "TestSession.h"
 #include "Text1251.h"
 #include "flow/AnswerSheet.h"
@@ -18,20 +19,6 @@
 
 namespace
 {
-
-// A page with nothing on it, standing in for a page these tests do not need.
-class StandIn : public PageBase
-{
-public:
-    StandIn(Session &s, PageId id)
-        : PageBase(s, id, QStringLiteral("stand-in"), QSize(200, 100), Frame::Dialog)
-    {
-    }
-    int activations = 0;
-
-protected:
-    void pageActivated() override { ++activations; }
-};
 
 using Fixture = TestSession;
 

@@ -1,4 +1,5 @@
 // The intro page: it reads the settings on each activation from another page.
+#include "StandInPage.h"
 #include "TestSession.h"
 #include "Text1251.h"
 #include "flow/AnswerSheet.h"
@@ -15,28 +16,7 @@
 namespace
 {
 
-// A page with nothing on it, standing in for a page these tests do not need.
-class StandIn : public PageBase
-{
-public:
-    StandIn(Session &s, PageId id)
-        : PageBase(s, id, QStringLiteral("stand-in"), QSize(200, 100), Frame::Dialog)
-    {
-    }
-    int activations = 0;
-
-protected:
-    void pageActivated() override { ++activations; }
-};
-
 using Fixture = TestSession;
-
-void writeFile(const QString &name, const QByteArray &content)
-{
-    QFile f(name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 } // namespace
 

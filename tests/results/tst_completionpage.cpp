@@ -1,4 +1,5 @@
 // The completion page: its two variants, the surname box and the store on "Выход".
+#include "StandInPage.h"
 #include "TestSession.h"
 #include "Text1251.h"
 #include "TypeText.h"
@@ -18,28 +19,7 @@
 namespace
 {
 
-// A page with nothing on it, standing in for a page these tests do not need.
-class StandIn : public PageBase
-{
-public:
-    StandIn(Session &s, PageId id)
-        : PageBase(s, id, QStringLiteral("stand-in"), QSize(200, 100), Frame::Dialog)
-    {
-    }
-    int activations = 0;
-
-protected:
-    void pageActivated() override { ++activations; }
-};
-
 using Fixture = TestSession;
-
-void writeFile(const QString &name, const QByteArray &content)
-{
-    QFile f(name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 QByteArray readFile(const QString &name)
 {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "pages/PageBase.h"
+
+#include <QFile>
+#include <QTest>
+
+// A page with nothing on it, standing in for a page a test does not need; it
+// counts its activations.
+class StandIn : public PageBase
+{
+public:
+    StandIn(Session &s, PageId id)
+        : PageBase(s, id, QStringLiteral("stand-in"), QSize(200, 100), Frame::Dialog)
+    {
+    }
+    int activations = 0;
+
+protected:
+    void pageActivated() override { ++activations; }
+};
+
+inline void writeFile(const QString &name, const QByteArray &content)
+{
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
