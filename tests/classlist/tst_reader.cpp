@@ -129,6 +129,20 @@ void TestReader::readsList_data()
     QTest::newRow("Gnumeric BIFF7 in cp1251")
         << "gnumeric_biff7.xls" << names({ "Лебедев", "Макарова", "Никитин", "Осипова", "Павлов", "Романова" });
     QTest::newRow("BIFF2 stream") << "biff2.xls" << names({ "Савельев", "Тихонова", "7" });
+    QTest::newRow("Gnumeric xlsx") << "gnumeric.xlsx"
+                                   << names({ "Лебедев", "Макарова", "Никитин", "Осипова", "Павлов", "Романова" });
+    QTest::newRow("Gnumeric ods") << "gnumeric.ods"
+                                  << names({ "Лебедев", "Макарова", "Никитин", "Осипова", "Павлов", "Романова" });
+    QTest::newRow("xlsx, second sheet active, from C5")
+        << "openpyxl_c5_second.xlsx" << names({ "Орлов", "Соколова", nullptr, "Волков", "17", "2.5" });
+    QTest::newRow("ods, second sheet active, from C5")
+        << "c5_second.ods" << names({ "Орлов", "Соколова", nullptr, "Волков", "17", "2.5" });
+    QTest::newRow("CSV from Excel: Windows-1251, ';', CR LF, quotes")
+        << "excel_1251.csv"
+        << names({ "Список 7В", "Абрамов", "Беляева; староста", "Гусев \"младший\"", nullptr, "Дьякова" });
+    QTest::newRow("CSV in UTF-8 with BOM, ',', second column")
+        << "utf8_bom.csv" << names({ "Ёлкин", "Щукина, Анна", "?ukasz" });
+    QTest::newRow("CSV with tabs") << "tabs.csv" << names({ "Жаров", "Зуева" });
 }
 
 void TestReader::readsList()
@@ -160,6 +174,9 @@ void TestReader::reportsFailures_data()
     QTest::newRow("not a workbook") << fixture("not_a_workbook.xls") << "не является книгой Excel";
     QTest::newRow("empty sheet") << fixture("empty_sheet.xls") << "нет ни одной заполненной ячейки";
     QTest::newRow("folder") << fixture("") << "папка";
+    QTest::newRow("web page saved as .xls") << fixture("html_table.xls") << "веб-страница";
+    QTest::newRow("zip that unpacks to 40 MB") << fixture("zip_bomb.xlsx") << "слишком велик";
+    QTest::newRow("OpenDocument with a password") << fixture("password.ods") << "паролем";
 }
 
 void TestReader::reportsFailures()
