@@ -137,6 +137,8 @@ void TestReader::readsList_data()
         << "openpyxl_c5_second.xlsx" << names({ "Орлов", "Соколова", nullptr, "Волков", "17", "2.5" });
     QTest::newRow("ods, second sheet active, from C5")
         << "c5_second.ods" << names({ "Орлов", "Соколова", nullptr, "Волков", "17", "2.5" });
+    QTest::newRow("xlsx with shared strings, rich text and formulas")
+        << "xlsxwriter.xlsx" << names({ "Фёдоров", "Харитонова", "Фёдоров", "Цветкова Ю.", "Чернов", "5" });
     QTest::newRow("CSV from Excel: Windows-1251, ';', CR LF, quotes")
         << "excel_1251.csv"
         << names({ "Список 7В", "Абрамов", "Беляева; староста", "Гусев \"младший\"", nullptr, "Дьякова" });

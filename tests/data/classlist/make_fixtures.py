@@ -4,7 +4,8 @@
 # Writers: python3-xlwt (BIFF8), Gnumeric's ssconvert (BIFF8, BIFF7, xlsx and
 # ods), python3-openpyxl (xlsx), Python's csv module (CSV as Excel writes it)
 # and a few hand-made BIFF2 records, so that the reader is not tuned to one
-# writer.
+# writer. python3-xlsxwriter writes texts to a shared string table, as Excel
+# does.
 import os
 import shutil
 import struct
@@ -13,6 +14,7 @@ import tempfile
 import zipfile
 
 import openpyxl
+import xlsxwriter
 import xlwt
 from xlwt.Cell import StrCell
 
@@ -137,6 +139,16 @@ def zipped_fixtures():
                     data = data.replace('"ActiveTable" config:type="string">Первый'.encode(),
                                         '"ActiveTable" config:type="string">Второй'.encode())
                 dst.writestr(info, data)
+
+    # Shared strings, a formula with its result, rich text, a name repeated.
+    wb = xlsxwriter.Workbook(path("xlsxwriter.xlsx"))
+    ws = wb.add_worksheet("Список")
+    bold = wb.add_format({"bold": True})
+    ws.write_column(1, 1, ["Фёдоров", "Харитонова", "Фёдоров"])
+    ws.write_rich_string(4, 1, bold, "Цветкова", " Ю.")
+    ws.write_formula(5, 1, '="Чернов"', None, "Чернов")
+    ws.write_formula(6, 1, "=2+3", None, 5)
+    wb.close()
 
     # A workbook part that unpacks to 40 MB of spaces from a file of 40 kB.
     with zipfile.ZipFile(path("zip_bomb.xlsx"), "w", zipfile.ZIP_DEFLATED) as z:
