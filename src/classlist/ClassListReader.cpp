@@ -181,10 +181,23 @@ std::optional<QString> markupError(const QByteArray &file, const QString &name)
     return std::nullopt;
 }
 
+// Whether bytes start with the signature, or are a beginning of it: a file
+// cut short is a damaged one of its kind, not text.
+bool startsLike(const QByteArray &bytes, QByteArrayView signature)
+{
+    return bytes.size() >= signature.size() ? bytes.startsWith(signature)
+                                            : signature.startsWith(QByteArrayView(bytes)) && !bytes.isEmpty();
+}
+
 bool isCompoundFile(const QByteArray &bytes)
 {
     static const char signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-    return bytes.startsWith(QByteArray::fromRawData(signature, 8));
+    return startsLike(bytes, QByteArrayView(signature, 8));
+}
+
+bool isZip(const QByteArray &bytes)
+{
+    return startsLike(bytes, "PK\x03\x04") || startsLike(bytes, "PK\x05\x06");
 }
 
 enum class StreamState { Found, NotWorkbook, Encrypted, Damaged };
@@ -327,7 +340,7 @@ Result readData(const QByteArray &file, const QString &fileName)
         case StreamState::Damaged:
             return failure(damaged(Xls, fileName, SaveAsXls));
         }
-    } else if (ZipWorkbook::isZip(file)) {
+    } else if (isZip(file)) {
         ZipWorkbook::FirstColumn column = ZipWorkbook::firstColumn(file);
         if (column.failure != ZipWorkbook::Failure::None)
             return failure(zipError(column, fileName));

@@ -27,6 +27,10 @@ public:
     void end_row() { ++row; }
     void cell(const char *p, size_t n, bool)
     {
+        // A quoted field that the file's end leaves open comes with the
+        // terminating NUL of our buffer (the text itself has no NUL).
+        while (n > 0 && p[n - 1] == '\0')
+            --n;
         if (n > 0)
             column.text(row, col, QString::fromUtf8(p, qMin<qsizetype>(qsizetype(n), 4 * SheetColumn::MaxTextChars)));
         if (column.overflowed())

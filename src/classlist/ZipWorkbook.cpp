@@ -683,11 +683,6 @@ Failure readXlsx(Archive &archive, FirstColumn &result)
 
 } // namespace
 
-bool isZip(const QByteArray &bytes)
-{
-    return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06");
-}
-
 FirstColumn firstColumn(const QByteArray &bytes)
 {
     FirstColumn result;

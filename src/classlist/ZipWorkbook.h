@@ -28,7 +28,6 @@ struct FirstColumn {
     QList<std::optional<QString>> names; // as SheetColumn gives them
 };
 
-bool isZip(const QByteArray &bytes);
 FirstColumn firstColumn(const QByteArray &zip);
 
 } // namespace ZipWorkbook
