@@ -11,8 +11,9 @@ inline const char *readerFault(const ClassListReader::Result &r, const QString &
         return "a result must have either a list or a message";
     if (!r.ok)
         return !r.list.names.isEmpty() ? "a failed read has names"
-            : !r.error.contains(QStringLiteral("«") + fileName + QStringLiteral("»")) ? "the message does not name the file"
-                                                                                      : nullptr;
+            : !r.error.contains(QStringLiteral("«") + fileName + QStringLiteral("»"))
+            ? "the message does not name the file"
+            : nullptr;
     if (r.list.names.isEmpty())
         return "a list without rows";
     if (r.list.names.size() > 0xFFFF)

@@ -79,7 +79,8 @@ QByteArray xlsx(const QByteArray &sheet, const QByteArray &strings)
         { "xl/workbook.xml",
             "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><bookViews><workbookView "
-            "activeTab=\"0\"/></bookViews><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>" },
+            "activeTab=\"0\"/></bookViews><sheets><sheet name=\"S\" sheetId=\"1\" "
+            "r:id=\"rId1\"/></sheets></workbook>" },
         { "xl/_rels/workbook.xml.rels",
             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
             "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "

@@ -3,13 +3,17 @@
 #include "classlist/SheetColumn.h"
 
 #include <QList>
+#include <QMutex>
 #include <QStringDecoder>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace BiffSheet
@@ -176,17 +180,8 @@ public:
         if (!probe.isValid())
             name = "windows-1252";
         multiByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 1361;
-        if (multiByte)
-            return;
-        QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
-        for (int b = 0; b < 0x100; ++b) {
-            char byte = char(b);
-            QString u = decoder.decode(QByteArrayView(&byte, 1));
-            bool undefined = decoder.hasError() || u.size() != 1 || u.at(0) == QChar::ReplacementCharacter
-                || (u.at(0).unicode() == 0x1A && b != 0x1A) || (u.at(0).unicode() >= 0x80 && u.at(0).unicode() < 0xA0);
-            decoder.resetState();
-            table[b] = undefined ? u'?' : u.at(0).unicode();
-        }
+        if (!multiByte)
+            table = byteTable(name);
     }
     QString decode(const QByteArray &bytes) const
     {
@@ -199,8 +194,33 @@ public:
         QString out(bytes.size(), Qt::Uninitialized);
         QChar *o = out.data();
         for (char b : bytes)
-            *o++ = QChar(table[uchar(b)]);
+            *o++ = QChar((*table)[uchar(b)]);
         return out;
+    }
+
+private:
+    using Table = std::array<char16_t, 0x100>;
+    // Each byte's character, made once per code page (decoding 256 bytes
+    // one by one costs more than reading a list).
+    static const Table *byteTable(const char *name)
+    {
+        static QMutex mutex;
+        static std::map<std::string, std::unique_ptr<Table>> tables;
+        QMutexLocker lock(&mutex);
+        std::unique_ptr<Table> &t = tables[name];
+        if (t)
+            return t.get();
+        t = std::make_unique<Table>();
+        QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
+        for (int b = 0; b < 0x100; ++b) {
+            char byte = char(b);
+            QString u = decoder.decode(QByteArrayView(&byte, 1));
+            bool undefined = decoder.hasError() || u.size() != 1 || u.at(0) == QChar::ReplacementCharacter
+                || (u.at(0).unicode() == 0x1A && b != 0x1A) || (u.at(0).unicode() >= 0x80 && u.at(0).unicode() < 0xA0);
+            decoder.resetState();
+            (*t)[b] = undefined ? u'?' : u.at(0).unicode();
+        }
+        return t.get();
     }
 
 private:
@@ -269,7 +289,7 @@ private:
 
     const char *name;
     bool multiByte = false;
-    std::array<char16_t, 0x100> table {};
+    const Table *table = nullptr;
 };
 
 // A BIFF8 string in one record: flags byte at d, then optional run and
@@ -619,7 +639,9 @@ FirstColumn column(const Stream &s, const Sheet &sheet, int codePage)
     c.names.resize(rows);
     Sheet decoding = sheet;
     decoding.decodeColumn = minCol;
-    CodePageText decoder(codePage);
+    std::optional<CodePageText> decoder;
+    if (codePage != CodePageUtf16)
+        decoder.emplace(codePage);
     walk(s, decoding, [&](int row, int col, const Value &v) {
         if (col != minCol || row < minRow || row > maxRow)
             return;
@@ -631,7 +653,7 @@ FirstColumn column(const Stream &s, const Sheet &sheet, int codePage)
         else if (codePage == CodePageUtf16)
             name = QString::fromUtf16(reinterpret_cast<const char16_t *>(v.text.constData()), v.text.size() / 2);
         else
-            name = decoder.decode(v.text);
+            name = decoder->decode(v.text);
     });
     return c;
 }

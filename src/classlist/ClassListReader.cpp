@@ -363,23 +363,33 @@ Result readData(const QByteArray &file, const QString &fileName)
 
 Result read(const QString &path)
 {
+    // Opened first: the common case costs an open, a size and a read; the
+    // reasons for a failure are looked for only after one.
+    QFile file(path);
     QFileInfo info(path);
     QString name = info.fileName();
-    if (!info.exists())
-        return failure(QStringLiteral("Файл списка класса %1 не найден в папке %2.")
-                           .arg(quoted(name), quoted(QDir::toNativeSeparators(info.absolutePath()))));
-    if (!info.isFile())
-        return failure(QStringLiteral("%1 — это не файл, а папка; списка класса в ней нет.").arg(quoted(name)));
-    if (info.size() > MaxFileBytes)
-        return failure(QStringLiteral("Файл %1 слишком велик для списка класса.").arg(quoted(name)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (!info.exists())
+            return failure(QStringLiteral("Файл списка класса %1 не найден в папке %2.")
+                               .arg(quoted(name), quoted(QDir::toNativeSeparators(info.absolutePath()))));
+        if (info.isDir())
+            return failure(QStringLiteral("%1 — это не файл, а папка; списка класса в ней нет.").arg(quoted(name)));
         return failure(QStringLiteral("Не удалось открыть файл списка класса %1: нет доступа к нему, или он занят "
                                       "другой программой.")
                            .arg(quoted(name)));
-    QByteArray bytes = file.read(info.size() + 1); // the size was checked above
-    if (bytes.size() > MaxFileBytes)
-        return failure(QStringLiteral("Файл %1 слишком велик для списка класса.").arg(quoted(name)));
+    }
+    qint64 size = file.size();
+    if (size > MaxFileBytes)
+        return failure(tooBig(name));
+    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
+    qint64 got = file.read(bytes.data(), bytes.size());
+    if (got < 0)
+        return failure(QStringLiteral("Не удалось прочитать файл списка класса %1: нет доступа к нему, или он занят "
+                                      "другой программой.")
+                           .arg(quoted(name)));
+    if (got > MaxFileBytes) // it grew since
+        return failure(tooBig(name));
+    bytes.truncate(qsizetype(got));
     return readData(bytes, name);
 }
 

@@ -8,11 +8,12 @@
 // does not read settings.xml, where the active sheet is named, so Qt's XML
 // reader finds it there.
 //
-// Office Open XML is read with Qt's XML reader, not liborcus: liborcus 0.17
+// Office Open XML is read with liborcus's SAX parser, not its xlsx filter: 0.17
 // (Debian 12) silently drops inline strings, which openpyxl and Gnumeric
 // write for every text cell, and part names given from the package root
 // ("/xl/worksheets/sheet1.xml", as openpyxl writes them), so two of the three
-// writers we tried gave an empty list. What is ours is the little of the
+// writers we tried gave an empty list (the filter also reads every sheet and
+// the styles, where a list needs one sheet). What is ours is the little of the
 // format a list needs: the workbook's sheet list and active tab, their
 // relationships, the shared strings and the active sheet's cells; every other
 // part stays packed.
@@ -21,8 +22,10 @@
 #include "classlist/SheetColumn.h"
 
 #include <QXmlStreamReader>
+#include <list>
 #include <memory>
 #include <orcus/orcus_ods.hpp>
+#include <orcus/sax_parser.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <orcus/spreadsheet/import_interface_view.hpp>
 #include <string>
@@ -452,7 +455,59 @@ Failure readOds(Archive &archive, FirstColumn &result)
 
 // Office Open XML.
 
-const QLatin1String RelationshipsNs("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+// liborcus's SAX parser reports an element's attributes before the element;
+// the handlers below keep them until it comes.
+struct Attributes {
+    QList<orcus::sax::parser_attribute> list;
+    std::list<std::string> owned; // values the parser decoded into a buffer of its own (a list keeps them in place)
+    void add(const orcus::sax::parser_attribute &a)
+    {
+        orcus::sax::parser_attribute copy = a;
+        if (a.transient) {
+            owned.emplace_back(a.value);
+            copy.value = owned.back();
+        }
+        list.append(copy);
+    }
+    // The attribute's value; qualified: the name must carry a prefix (as r:id does).
+    std::string_view value(std::string_view name, bool qualified = false) const
+    {
+        for (const auto &a : list)
+            if (a.name == name && (a.ns.empty() != qualified))
+                return a.value;
+        return {};
+    }
+    void clear()
+    {
+        list.clear();
+        owned.clear();
+    }
+};
+
+qint64 toNumber(std::string_view s, qint64 fallback)
+{
+    bool ok = false;
+    qint64 v = QByteArrayView(s.data(), qsizetype(s.size())).toLongLong(&ok);
+    return ok ? v : fallback;
+}
+
+QString utf8(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+template <typename Handler> bool parseXml(const QByteArray &xml, Handler &handler)
+{
+    try {
+        orcus::sax_parser<Handler> parser(xml.constData(), size_t(xml.size()), handler);
+        parser.parse();
+    } catch (const Abort &) {
+        throw;
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
 
 // A part name from a relationship's target: relative to the folder of the
 // part that holds the relationship, or from the package root when it starts
@@ -476,26 +531,37 @@ struct Relationship {
     QString id, type, target;
 };
 
+class RelationshipsHandler : public orcus::sax_handler
+{
+public:
+    explicit RelationshipsHandler(const QString &part)
+        : part(part)
+    {
+    }
+    void attribute(const orcus::sax::parser_attribute &a) { attrs.add(a); }
+    void start_element(const orcus::sax::parser_element &e)
+    {
+        if (e.name == "Relationship" && attrs.value("TargetMode") != "External" && out.size() < MaxSheets * 4)
+            out.append(
+                { utf8(attrs.value("Id")), utf8(attrs.value("Type")), resolvePart(part, utf8(attrs.value("Target"))) });
+        attrs.clear();
+    }
+    QList<Relationship> out;
+
+private:
+    QString part;
+    Attributes attrs;
+};
+
 // The relationships of a part: "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels".
 QList<Relationship> relationships(Archive &archive, const QString &part)
 {
     int slash = int(part.lastIndexOf(QLatin1Char('/')));
     QString rels = part.left(slash + 1) + QLatin1String("_rels/") + part.mid(slash + 1) + QLatin1String(".rels");
-    QList<Relationship> out;
-    std::optional<QByteArray> data = archive.part(rels);
-    if (!data)
-        return out;
-    QXmlStreamReader xml(*data);
-    while (!xml.atEnd() && out.size() < MaxSheets * 4) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")) {
-            QXmlStreamAttributes a = xml.attributes();
-            if (a.value(QLatin1String("TargetMode")) == QLatin1String("External"))
-                continue;
-            out.append({ a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(),
-                resolvePart(part, a.value(QLatin1String("Target")).toString()) });
-        }
-    }
-    return out;
+    RelationshipsHandler handler(part);
+    if (std::optional<QByteArray> data = archive.part(rels))
+        parseXml(*data, handler);
+    return handler.out;
 }
 
 QString relationshipTarget(const QList<Relationship> &rels, QLatin1String typeEnd)
@@ -506,50 +572,193 @@ QString relationshipTarget(const QList<Relationship> &rels, QLatin1String typeEn
     return {};
 }
 
-// The text of a string item (<si> or <is>): its <t> elements, in plain or
-// rich runs, without phonetic hints (<rPh>).
-QString itemText(QXmlStreamReader &xml)
+class WorkbookHandler : public orcus::sax_handler
 {
-    QString text;
-    int depth = 1, phonetic = 0;
-    while (depth > 0 && !xml.atEnd()) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            if (xml.name() == QLatin1String("rPh"))
-                ++phonetic;
-            else if (xml.name() == QLatin1String("t") && !phonetic && text.size() < 4 * SheetColumn::MaxTextChars) {
-                text += xml.readElementText(QXmlStreamReader::SkipChildElements);
-                --depth;
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            if (xml.name() == QLatin1String("rPh"))
-                --phonetic;
-            break;
-        default:
-            break;
+public:
+    void attribute(const orcus::sax::parser_attribute &a) { attrs.add(a); }
+    void start_element(const orcus::sax::parser_element &e)
+    {
+        if (e.name == "workbookView" && activeTab < 0)
+            activeTab = qMax<qint64>(0, toNumber(attrs.value("activeTab"), 0));
+        else if (e.name == "sheet" && sheetIds.size() < MaxSheets)
+            sheetIds.append(utf8(attrs.value("id", true)));
+        attrs.clear();
+    }
+    QStringList sheetIds;
+    qint64 activeTab = -1;
+
+private:
+    Attributes attrs;
+};
+
+// Collects the text of string items (<si> in the table, <is> in a cell): the
+// <t> elements of plain or rich text, without phonetic hints (<rPh>).
+class ItemText
+{
+public:
+    void start(std::string_view name)
+    {
+        if (name == "rPh")
+            ++phonetic;
+        else if (name == "t" && !phonetic)
+            inText = true;
+    }
+    void end(std::string_view name)
+    {
+        if (name == "rPh")
+            phonetic = qMax(0, phonetic - 1);
+        else if (name == "t")
+            inText = false;
+    }
+    void characters(std::string_view s)
+    {
+        if (inText && text.size() < size_t(4 * SheetColumn::MaxTextChars))
+            text.append(s.substr(0, size_t(4 * SheetColumn::MaxTextChars)));
+    }
+    std::string text;
+
+private:
+    int phonetic = 0;
+    bool inText = false;
+};
+
+class SharedStringsHandler : public orcus::sax_handler
+{
+public:
+    explicit SharedStringsHandler(Strings &strings)
+        : strings(strings)
+    {
+    }
+    void start_element(const orcus::sax::parser_element &e)
+    {
+        if (e.name == "si") {
+            inItem = true;
+            item = {};
+        } else if (inItem) {
+            item.start(e.name);
         }
     }
-    return text;
-}
+    void end_element(const orcus::sax::parser_element &e)
+    {
+        if (e.name == "si" && inItem) {
+            strings.append(item.text);
+            inItem = false;
+        } else if (inItem) {
+            item.end(e.name);
+        }
+    }
+    void characters(std::string_view s, bool) { item.characters(s); }
 
-// "C5" -> column 2; a reference without letters -> -1.
-qint64 columnOf(QStringView ref, qint64 &row)
+private:
+    Strings &strings;
+    ItemText item;
+    bool inItem = false;
+};
+
+// "C5" -> column 2 and row 4; no letters -> -1.
+qint64 columnOf(std::string_view ref, qint64 &row)
 {
     qint64 col = 0;
-    qsizetype i = 0;
-    for (; i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 0x80; ++i)
-        col = qMin<qint64>(col * 26 + (ref[i].toUpper().unicode() - 'A' + 1), 1 << 20);
+    size_t i = 0;
+    for (; i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z')); ++i)
+        col = qMin<qint64>(col * 26 + ((ref[i] & ~0x20) - 'A' + 1), 1 << 20);
     if (i == 0)
         return -1;
-    bool ok = false;
-    qint64 r = ref.mid(i).toLongLong(&ok);
-    if (ok && r >= 1)
+    qint64 r = toNumber(ref.substr(i), 0);
+    if (r >= 1)
         row = r - 1;
     return col - 1;
 }
+
+class SheetHandler : public orcus::sax_handler
+{
+public:
+    SheetHandler(const Strings &strings, SheetColumn &column)
+        : strings(strings)
+        , column(column)
+    {
+    }
+    void attribute(const orcus::sax::parser_attribute &a) { attrs.add(a); }
+    void start_element(const orcus::sax::parser_element &e)
+    {
+        if (e.name == "row") {
+            qint64 r = toNumber(attrs.value("r"), 0);
+            row = r >= 1 ? r - 1 : row + 1;
+            col = -1;
+        } else if (e.name == "c") {
+            if (++cells > MaxCells)
+                throw Abort { Failure::TooBig };
+            qint64 at = columnOf(attrs.value("r"), row);
+            col = at >= 0 ? at : col + 1;
+            type = std::string(attrs.value("t").substr(0, 16));
+            inCell = true;
+            hasValue = inlineText = inValue = false;
+            value.clear();
+            item = {};
+        } else if (inCell && e.name == "v") {
+            inValue = hasValue = true;
+        } else if (inCell && e.name == "is") {
+            inlineText = hasValue = true;
+        } else if (inlineText) {
+            item.start(e.name);
+        }
+        attrs.clear();
+    }
+    void end_element(const orcus::sax::parser_element &e)
+    {
+        if (e.name == "c" && inCell) {
+            inCell = false;
+            commit();
+            if (column.overflowed())
+                throw Abort { Failure::TooManyRows };
+        } else if (e.name == "v") {
+            inValue = false;
+        } else if (inlineText) {
+            item.end(e.name);
+        }
+    }
+    void characters(std::string_view s, bool)
+    {
+        if (inValue && value.size() < size_t(4 * SheetColumn::MaxTextChars))
+            value.append(s.substr(0, size_t(4 * SheetColumn::MaxTextChars)));
+        else if (inlineText)
+            item.characters(s);
+    }
+    bool damaged = false;
+
+private:
+    void commit()
+    {
+        if (!hasValue || row < 0)
+            return;
+        if (type == "s") {
+            qint64 i = toNumber(value, -1);
+            if (i < 0 || (!strings.isEmpty(size_t(i)) && !strings.at(size_t(i)))) {
+                damaged = true;
+                return;
+            }
+            if (std::optional<QString> text = strings.at(size_t(i)))
+                column.text(row, col, *text);
+        } else if (inlineText) {
+            column.text(row, col, utf8(item.text));
+        } else if (type == "str" || type == "inlineStr" || type == "d") {
+            column.text(row, col, utf8(value));
+        } else if (type.empty() || type == "n") {
+            bool ok = false;
+            double v = QByteArrayView(value.data(), qsizetype(value.size())).toDouble(&ok);
+            if (ok)
+                column.number(row, col, v);
+        } // booleans and errors are not names
+    }
+
+    const Strings &strings;
+    SheetColumn &column;
+    Attributes attrs;
+    ItemText item;
+    std::string type, value;
+    qint64 row = -1, col = -1, cells = 0;
+    bool inCell = false, inValue = false, inlineText = false, hasValue = false;
+};
 
 Failure readXlsx(Archive &archive, FirstColumn &result)
 {
@@ -562,27 +771,14 @@ Failure readXlsx(Archive &archive, FirstColumn &result)
         return unpackFailure();
 
     // The sheets in tab order, and the tab open when the book was saved.
-    QStringList sheetIds;
-    qint64 activeTab = -1;
-    {
-        QXmlStreamReader xml(*bookXml);
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == QLatin1String("workbookView") && activeTab < 0)
-                activeTab = xml.attributes().value(QLatin1String("activeTab")).toLongLong();
-            else if (xml.name() == QLatin1String("sheet") && sheetIds.size() < MaxSheets)
-                sheetIds.append(xml.attributes().value(RelationshipsNs, QLatin1String("id")).toString());
-        }
-        if (xml.hasError() || sheetIds.isEmpty())
-            return Failure::Damaged;
-    }
-    if (activeTab < 0 || activeTab >= sheetIds.size())
-        activeTab = 0;
+    WorkbookHandler workbook;
+    if (!parseXml(*bookXml, workbook) || workbook.sheetIds.isEmpty())
+        return Failure::Damaged;
+    qint64 activeTab = workbook.activeTab < workbook.sheetIds.size() ? qMax<qint64>(0, workbook.activeTab) : 0;
     QList<Relationship> rels = relationships(archive, book);
     QString sheetPart;
     for (const Relationship &r : rels)
-        if (r.id == sheetIds.at(activeTab))
+        if (r.id == workbook.sheetIds.at(activeTab))
             sheetPart = r.target;
     if (sheetPart.isEmpty())
         return unpackFailure();
@@ -597,77 +793,14 @@ Failure readXlsx(Archive &archive, FirstColumn &result)
         std::optional<QByteArray> data = archive.part(stringsPart);
         if (!data && archive.failure != Failure::None)
             return archive.failure;
-        if (data) {
-            QXmlStreamReader xml(*data);
-            try {
-                while (!xml.atEnd())
-                    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
-                        strings.append(itemText(xml).toStdString());
-            } catch (const Abort &a) {
-                return a.failure;
-            }
-            if (xml.hasError())
-                return Failure::Damaged;
-        }
+        SharedStringsHandler handler(strings);
+        if (data && !parseXml(*data, handler))
+            return Failure::Damaged;
     }
 
     SheetColumn column;
-    QXmlStreamReader xml(*sheetXml);
-    qint64 row = -1, col = -1, cells = 0;
-    while (!xml.atEnd() && !column.overflowed()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("row")) {
-            qint64 r = xml.attributes().value(QLatin1String("r")).toLongLong();
-            row = r >= 1 ? r - 1 : row + 1;
-            col = -1;
-            continue;
-        }
-        if (xml.name() != QLatin1String("c"))
-            continue;
-        if (++cells > MaxCells)
-            return Failure::TooBig;
-        QXmlStreamAttributes a = xml.attributes();
-        qint64 at = columnOf(a.value(QLatin1String("r")), row);
-        col = at >= 0 ? at : col + 1;
-        QString type = a.value(QLatin1String("t")).toString();
-        QString value;
-        bool hasValue = false, inlineText = false;
-        while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("v")) {
-                value = xml.readElementText(QXmlStreamReader::SkipChildElements);
-                hasValue = true;
-            } else if (xml.name() == QLatin1String("is")) {
-                value = itemText(xml);
-                hasValue = inlineText = true;
-            } else {
-                xml.skipCurrentElement();
-            }
-        }
-        if (!hasValue || row < 0)
-            continue;
-        if (type == QLatin1String("s")) {
-            bool ok = false;
-            qint64 i = value.toLongLong(&ok);
-            if (!ok || i < 0)
-                return Failure::Damaged;
-            if (strings.isEmpty(size_t(i)))
-                continue;
-            std::optional<QString> text = strings.at(size_t(i));
-            if (!text)
-                return Failure::Damaged;
-            column.text(row, col, *text);
-        } else if (inlineText || type == QLatin1String("str") || type == QLatin1String("inlineStr")
-            || type == QLatin1String("d")) {
-            column.text(row, col, value.left(4 * SheetColumn::MaxTextChars));
-        } else if (type.isEmpty() || type == QLatin1String("n")) {
-            bool ok = false;
-            double v = value.toDouble(&ok);
-            if (ok)
-                column.number(row, col, v);
-        } // booleans and errors are not names
-    }
-    if (xml.hasError() && !column.overflowed())
+    SheetHandler handler(strings, column);
+    if (!parseXml(*sheetXml, handler) || handler.damaged)
         return Failure::Damaged;
     switch (column.state()) {
     case SheetColumn::State::Empty:
@@ -703,9 +836,13 @@ FirstColumn firstColumn(const QByteArray &bytes)
         result.failure = archive.failure;
     else if (result.kind == Kind::Ods)
         result.failure = readOds(archive, result);
-    else if (result.kind == Kind::Xlsx)
-        result.failure = readXlsx(archive, result);
-    else
+    else if (result.kind == Kind::Xlsx) {
+        try {
+            result.failure = readXlsx(archive, result);
+        } catch (const Abort &a) {
+            result.failure = a.failure;
+        }
+    } else
         result.failure = Failure::NotWorkbook;
     if (result.failure != Failure::None)
         result.names.clear();

@@ -150,6 +150,11 @@ def zipped_fixtures():
     ws.write_formula(6, 1, "=2+3", None, 5)
     wb.close()
 
+    # The benchmark's 40-row list as Excel would keep it.
+    wb = xlsxwriter.Workbook(path("long40.xlsx"))
+    wb.add_worksheet("Лист1").write_column(0, 0, ["Ученик%02d" % i for i in range(1, 41)])
+    wb.close()
+
     # A workbook part that unpacks to 40 MB of spaces from a file of 40 kB.
     with zipfile.ZipFile(path("zip_bomb.xlsx"), "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("[Content_Types].xml", '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/'
