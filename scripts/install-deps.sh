@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs to build, run and be tested,
 # only those that are missing.
+#   scripts/install-deps.sh [--tools] [package...]
+# --tools adds what remakes the class list fixtures
+# (tests/data/classlist/make_fixtures.py), runs the reader's benchmark beside
+# the Python readers and builds the fuzzer.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev fonts-liberation "$@")
+packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev liborcus-dev libzip-dev
+  fonts-liberation)
+if [ "${1:-}" = "--tools" ]; then
+  shift
+  packages+=(gnumeric python3-xlwt python3-openpyxl python3-xlsxwriter python3-xlrd clang unzip)
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
