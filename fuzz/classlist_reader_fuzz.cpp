@@ -9,7 +9,9 @@
 //   ods            content.xml, then after a NUL byte settings.xml, packed
 //                  into an otherwise well-formed OpenDocument file.
 // The packed forms let the mutations reach the XML readers, which a mutated
-// deflate stream seldom does.
+// deflate stream seldom does. ANKETA_FUZZ_SAVE=file writes what the reader
+// was given, to keep a finding as a test fixture:
+//   ANKETA_FUZZ_FORMAT=xlsx ANKETA_FUZZ_SAVE=finding.xlsx classlist_reader_fuzz crash-...
 #include "ReaderChecks.h"
 #include "classlist/ClassListReader.h"
 
@@ -113,6 +115,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QByteArray first = nul < 0 ? bytes : bytes.left(nul);
         QByteArray second = nul < 0 ? QByteArray() : bytes.mid(nul + 1);
         bytes = format() == Format::Xlsx ? xlsx(first, second) : ods(first, second);
+    }
+    // Keeps a finding as the file the reader was given, for the tests.
+    if (const char *save = std::getenv("ANKETA_FUZZ_SAVE")) {
+        if (FILE *f = std::fopen(save, "wb")) {
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+            std::fclose(f);
+        }
     }
     const QString name = QStringLiteral("9Б.xls");
     ClassListReader::Result r = ClassListReader::readData(bytes, name);

@@ -1,33 +1,31 @@
-// Zipped workbooks. libzip unpacks the parts, streaming, with a cap on
-// what they really produce: a small hostile file must not make us allocate
-// gigabytes (liborcus sizes each part from the size the zip directory
-// declares, so it never sees the original archive).
+// Zipped workbooks: Office Open XML (.xlsx, .xlsm) and OpenDocument (.ods).
 //
-// OpenDocument is read with liborcus, through our own import factory that
-// keeps only the first used column of each sheet (SheetColumn); liborcus 0.17
-// does not read settings.xml, where the active sheet is named, so Qt's XML
-// reader finds it there.
+// libzip unpacks the parts, streaming, with a cap on what they really
+// produce, so a small hostile file cannot make us allocate much. liborcus's
+// SAX parser reads the XML parts.
 //
-// Office Open XML is read with liborcus's SAX parser, not its xlsx filter: 0.17
-// (Debian 12) silently drops inline strings, which openpyxl and Gnumeric
-// write for every text cell, and part names given from the package root
-// ("/xl/worksheets/sheet1.xml", as openpyxl writes them), so two of the three
-// writers we tried gave an empty list (the filter also reads every sheet and
-// the styles, where a list needs one sheet). What is ours is the little of the
-// format a list needs: the workbook's sheet list and active tab, their
-// relationships, the shared strings and the active sheet's cells; every other
-// part stays packed.
+// liborcus also has whole-format filters, and we tried them first; they are
+// not used because, in 0.17 (Debian 12): the xlsx filter silently drops
+// inline strings, which openpyxl and Gnumeric write for every text cell, and
+// part names given from the package root ("/xl/worksheets/sheet1.xml", as
+// openpyxl writes them), so two of the three writers we tried gave an empty
+// list; the ods filter fails on nested text spans (Gnumeric writes them for
+// rich text), does not read settings.xml where the active sheet is named, and
+// crashed within a few hundred fuzzed inputs; both parse every sheet and size
+// each part from what the zip directory declares (gigabytes from a small
+// file). What is ours is the little of each format a list needs: the sheet
+// list and the active sheet, and the cells of that sheet.
+//
+// liborcus 0.17's SAX parser asserts (and so aborts the program) on a
+// numeric character reference beyond U+10FFFF; parseXml refuses such parts
+// before the parser sees them.
 #include "classlist/ZipWorkbook.h"
 
 #include "classlist/SheetColumn.h"
 
-#include <QXmlStreamReader>
 #include <list>
 #include <memory>
-#include <orcus/orcus_ods.hpp>
 #include <orcus/sax_parser.hpp>
-#include <orcus/spreadsheet/import_interface.hpp>
-#include <orcus/spreadsheet/import_interface_view.hpp>
 #include <string>
 #include <vector>
 #include <zip.h>
@@ -36,8 +34,6 @@ namespace ZipWorkbook
 {
 namespace
 {
-
-namespace iface = orcus::spreadsheet::iface;
 
 // What a class list workbook never comes near, unpacked.
 constexpr qint64 MaxPartBytes = 16 * 1024 * 1024;
@@ -48,14 +44,14 @@ constexpr int MaxSheets = 1000;
 // element many cells).
 constexpr qint64 MaxCells = 4 * 1000 * 1000;
 
-struct Abort { // thrown from the factory to stop the parser
+struct Abort { // thrown from a handler to stop the parser
     Failure failure;
 };
 
-class Strings final : public iface::import_shared_strings
+class Strings
 {
 public:
-    size_t append(std::string_view s) override
+    size_t append(std::string_view s)
     {
         if (offsets.size() >= size_t(MaxCells))
             throw Abort { Failure::TooBig };
@@ -63,23 +59,6 @@ public:
         pool.append(s);
         offsets.push_back(quint32(pool.size()));
         return offsets.size() / 2 - 1;
-    }
-    size_t add(std::string_view s) override { return append(s); }
-    void set_segment_font(size_t) override { }
-    void set_segment_bold(bool) override { }
-    void set_segment_italic(bool) override { }
-    void set_segment_font_name(std::string_view) override { }
-    void set_segment_font_size(double) override { }
-    void set_segment_font_color(orcus::spreadsheet::color_elem_t, orcus::spreadsheet::color_elem_t,
-        orcus::spreadsheet::color_elem_t, orcus::spreadsheet::color_elem_t) override
-    {
-    }
-    void append_segment(std::string_view s) override { segments.append(s); }
-    size_t commit_segments() override
-    {
-        size_t i = append(segments);
-        segments.clear();
-        return i;
     }
     // The string, or nullopt for an index the table does not have.
     std::optional<QString> at(size_t i) const
@@ -94,185 +73,7 @@ public:
 
 private:
     std::string pool;
-    std::string segments;
     std::vector<quint32> offsets; // start and end of each string in pool
-};
-
-class Sheet;
-
-class View final : public iface::import_sheet_view
-{
-public:
-    explicit View(bool &active)
-        : active(active)
-    {
-    }
-    void set_sheet_active() override { active = true; }
-    void set_split_pane(
-        double, double, const orcus::spreadsheet::address_t &, orcus::spreadsheet::sheet_pane_t) override
-    {
-    }
-    void set_frozen_pane(orcus::spreadsheet::col_t, orcus::spreadsheet::row_t, const orcus::spreadsheet::address_t &,
-        orcus::spreadsheet::sheet_pane_t) override
-    {
-    }
-    void set_selected_range(orcus::spreadsheet::sheet_pane_t, orcus::spreadsheet::range_t) override { }
-
-private:
-    bool &active;
-};
-
-// A formula cell counts with its last computed value.
-class Formula final : public iface::import_formula
-{
-public:
-    Formula(Sheet &sheet)
-        : sheet(sheet)
-    {
-    }
-    void set_position(orcus::spreadsheet::row_t r, orcus::spreadsheet::col_t c) override
-    {
-        row = r;
-        col = c;
-        kind = None;
-    }
-    void set_formula(orcus::spreadsheet::formula_grammar_t, std::string_view) override { }
-    void set_shared_formula_index(size_t) override { }
-    void set_result_string(std::string_view value) override
-    {
-        kind = Text;
-        text = QString::fromUtf8(value.data(), qMin<qsizetype>(value.size(), 4 * SheetColumn::MaxTextChars));
-    }
-    void set_result_value(double value) override
-    {
-        kind = Number;
-        number = value;
-    }
-    void set_result_bool(bool) override { kind = None; }
-    void set_result_empty() override { kind = None; }
-    void commit() override;
-
-private:
-    Sheet &sheet;
-    enum { None, Text, Number } kind = None;
-    qint64 row = 0, col = 0;
-    QString text;
-    double number = 0;
-};
-
-class Sheet final : public iface::import_sheet
-{
-public:
-    Sheet(const Strings &strings, qint64 &cells, QString name)
-        : name(std::move(name))
-        , strings(strings)
-        , cells(cells)
-        , view(active)
-        , formula(*this)
-    {
-    }
-    iface::import_sheet_view *get_sheet_view() override { return &view; }
-    iface::import_formula *get_formula() override { return &formula; }
-    void set_auto(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col, std::string_view s) override
-    {
-        count();
-        column.text(row, col, QString::fromUtf8(s.data(), qMin<qsizetype>(s.size(), 4 * SheetColumn::MaxTextChars)));
-    }
-    void set_string(
-        orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col, orcus::spreadsheet::string_id_t id) override
-    {
-        count();
-        if (strings.isEmpty(id))
-            return;
-        // Only a cell that may be in the first column is decoded.
-        std::optional<QString> s = strings.at(id);
-        if (!s)
-            throw Abort { Failure::Damaged };
-        column.text(row, col, *s);
-    }
-    void set_value(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col, double value) override
-    {
-        count();
-        column.number(row, col, value);
-    }
-    void set_bool(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, bool) override { count(); }
-    void set_date_time(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col, int year, int month, int day,
-        int hour, int minute, double second) override
-    {
-        count();
-        QString t = QStringLiteral("%1.%2.%3")
-                        .arg(day, 2, 10, QLatin1Char('0'))
-                        .arg(month, 2, 10, QLatin1Char('0'))
-                        .arg(year, 4, 10, QLatin1Char('0'));
-        if (hour || minute || second > 0)
-            t += QStringLiteral(" %1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
-        column.text(row, col, t);
-    }
-    void set_format(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, size_t) override { }
-    void set_format(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, orcus::spreadsheet::row_t,
-        orcus::spreadsheet::col_t, size_t) override
-    {
-    }
-    void fill_down_cells(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, orcus::spreadsheet::row_t) override { }
-    orcus::spreadsheet::range_size_t get_sheet_size() const override { return { 1048576, 16384 }; }
-
-    void count()
-    {
-        if (++cells > MaxCells)
-            throw Abort { Failure::TooBig };
-        if (column.overflowed())
-            throw Abort { Failure::TooManyRows };
-    }
-
-    QString name;
-    bool active = false;
-    SheetColumn column;
-
-private:
-    const Strings &strings;
-    qint64 &cells;
-    View view;
-    Formula formula;
-};
-
-void Formula::commit()
-{
-    sheet.count();
-    if (kind == Text)
-        sheet.column.text(row, col, text);
-    else if (kind == Number)
-        sheet.column.number(row, col, number);
-    kind = None;
-}
-
-class Factory final : public iface::import_factory
-{
-public:
-    iface::import_shared_strings *get_shared_strings() override { return &strings; }
-    iface::import_sheet *append_sheet(orcus::spreadsheet::sheet_t index, std::string_view name) override
-    {
-        if (index != orcus::spreadsheet::sheet_t(sheets.size()) || sheets.size() >= MaxSheets)
-            throw Abort { Failure::TooBig };
-        sheets.push_back(std::make_unique<Sheet>(strings, cells, QString::fromUtf8(name.data(), name.size())));
-        return sheets.back().get();
-    }
-    iface::import_sheet *get_sheet(std::string_view name) override
-    {
-        QString n = QString::fromUtf8(name.data(), name.size());
-        for (auto &s : sheets)
-            if (s->name == n)
-                return s.get();
-        return nullptr;
-    }
-    iface::import_sheet *get_sheet(orcus::spreadsheet::sheet_t index) override
-    {
-        return index >= 0 && size_t(index) < sheets.size() ? sheets[size_t(index)].get() : nullptr;
-    }
-    void finalize() override { }
-
-    Strings strings;
-    std::vector<std::unique_ptr<Sheet>> sheets;
-    qint64 cells = 0;
 };
 
 // A zip archive whose parts are unpacked on demand, within the caps.
@@ -349,112 +150,6 @@ private:
     qint64 unpacked = 0;
 };
 
-// The given parts as a zip with no compression, whose sizes are true.
-QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>> &parts)
-{
-    QByteArray out;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t *copy = buffer ? zip_open_from_source(buffer, ZIP_TRUNCATE, &error) : nullptr;
-    bool ok = copy;
-    if (copy) {
-        zip_source_keep(buffer);
-        for (const auto &[name, data] : parts) {
-            zip_source_t *s = zip_source_buffer(copy, data.constData(), zip_uint64_t(data.size()), 0);
-            zip_int64_t at = s ? zip_file_add(copy, name.constData(), s, ZIP_FL_ENC_RAW) : -1;
-            if (at < 0) {
-                if (s)
-                    zip_source_free(s);
-                ok = false;
-                break;
-            }
-            zip_set_file_compression(copy, zip_uint64_t(at), ZIP_CM_STORE, 0);
-        }
-        if (!ok || zip_close(copy) != 0) {
-            zip_discard(copy);
-            ok = false;
-        }
-    } else if (buffer) {
-        zip_source_free(buffer);
-        buffer = nullptr;
-    }
-    if (ok && zip_source_open(buffer) == 0) {
-        if (zip_source_seek(buffer, 0, SEEK_END) == 0) {
-            zip_int64_t size = zip_source_tell(buffer);
-            if (size > 0 && size <= 2 * MaxTotalBytes && zip_source_seek(buffer, 0, SEEK_SET) == 0) {
-                out.resize(qsizetype(size));
-                if (zip_source_read(buffer, out.data(), zip_uint64_t(size)) != size)
-                    out.clear();
-            }
-        }
-        zip_source_close(buffer);
-    }
-    if (buffer)
-        zip_source_free(buffer);
-    zip_error_fini(&error);
-    return out;
-}
-
-// The name of the sheet open when an OpenDocument file was saved.
-QString odsActiveTable(const std::optional<QByteArray> &settings)
-{
-    if (!settings)
-        return {};
-    QXmlStreamReader xml(*settings);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("config-item")
-            && xml.attributes().value(QLatin1String("config:name")) == QLatin1String("ActiveTable"))
-            return xml.readElementText();
-    }
-    return {};
-}
-
-Failure readOds(Archive &archive, FirstColumn &result)
-{
-    if (std::optional<QByteArray> manifest = archive.part(QStringLiteral("META-INF/manifest.xml"));
-        manifest && manifest->contains("encryption-data"))
-        return Failure::Encrypted;
-    std::vector<std::pair<QByteArray, QByteArray>> parts;
-    for (const char *name : { "mimetype", "content.xml" }) {
-        std::optional<QByteArray> data = archive.part(QString::fromLatin1(name));
-        if (!data)
-            return archive.failure != Failure::None ? archive.failure : Failure::Damaged;
-        parts.emplace_back(name, std::move(*data));
-    }
-    QByteArray copy = storedZip(parts);
-    if (copy.isEmpty())
-        return Failure::Damaged;
-    Factory factory;
-    try {
-        orcus::orcus_ods filter(&factory);
-        filter.read_stream(std::string_view(copy.constData(), size_t(copy.size())));
-    } catch (const Abort &a) {
-        return a.failure;
-    } catch (...) {
-        return Failure::Damaged;
-    }
-    if (factory.sheets.empty())
-        return Failure::Damaged;
-    Sheet *active = factory.sheets.front().get();
-    QString name = odsActiveTable(archive.part(QStringLiteral("settings.xml")));
-    if (auto *named = factory.get_sheet(name.toStdString()))
-        active = static_cast<Sheet *>(named);
-    switch (active->column.state()) {
-    case SheetColumn::State::Empty:
-        return Failure::Empty;
-    case SheetColumn::State::TooManyRows:
-        return Failure::TooManyRows;
-    case SheetColumn::State::Ok:
-        break;
-    }
-    result.names = active->column.names();
-    return Failure::None;
-}
-
-// Office Open XML.
-
 // liborcus's SAX parser reports an element's attributes before the element;
 // the handlers below keep them until it comes.
 struct Attributes {
@@ -496,8 +191,28 @@ QString utf8(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// Whether every numeric character reference ("&#1041;", "&#x411;") names a
+// character.
+bool referencesValid(const QByteArray &xml)
+{
+    for (qsizetype at = xml.indexOf("&#"); at >= 0; at = xml.indexOf("&#", at + 2)) {
+        qsizetype end = xml.indexOf(';', at);
+        if (end < 0)
+            return true; // the parser reports it
+        bool hex = end > at + 2 && (xml.at(at + 2) == 'x');
+        QByteArrayView digits(xml.constData() + at + (hex ? 3 : 2), end - at - (hex ? 3 : 2));
+        bool ok = false;
+        qulonglong v = digits.size() <= 16 ? digits.toULongLong(&ok, hex ? 16 : 10) : 0;
+        if (!ok || v > 0x10FFFF)
+            return false;
+    }
+    return true;
+}
+
 template <typename Handler> bool parseXml(const QByteArray &xml, Handler &handler)
 {
+    if (!referencesValid(xml))
+        return false;
     try {
         orcus::sax_parser<Handler> parser(xml.constData(), size_t(xml.size()), handler);
         parser.parse();
@@ -508,6 +223,192 @@ template <typename Handler> bool parseXml(const QByteArray &xml, Handler &handle
     }
     return true;
 }
+
+// OpenDocument.
+
+// The name of the sheet open when the file was saved: settings.xml's first
+// "ActiveTable" item.
+class SettingsHandler : public orcus::sax_handler
+{
+public:
+    void attribute(const orcus::sax::parser_attribute &a) { attrs.add(a); }
+    void start_element(const orcus::sax::parser_element &e)
+    {
+        inActive = e.name == "config-item" && attrs.value("name", true) == "ActiveTable" && !found;
+        attrs.clear();
+    }
+    void end_element(const orcus::sax::parser_element &)
+    {
+        if (inActive)
+            found = true;
+        inActive = false;
+    }
+    void characters(std::string_view s, bool)
+    {
+        if (inActive && name.size() < 1000)
+            name.append(s);
+    }
+    std::string name;
+
+private:
+    Attributes attrs;
+    bool inActive = false, found = false;
+};
+
+// The cells of content.xml. Only the sheet named active (or, when none is,
+// the first) is kept; of each row only its leftmost value, which is all the
+// first used column needs, repeated over the row's repeat count.
+class ContentHandler : public orcus::sax_handler
+{
+public:
+    explicit ContentHandler(const std::string &activeName)
+        : activeName(activeName)
+    {
+    }
+    void attribute(const orcus::sax::parser_attribute &a) { attrs.add(a); }
+    void start_element(const orcus::sax::parser_element &e)
+    {
+        if (annotation) {
+            annotation += e.name == "annotation";
+        } else if (e.name == "table") {
+            if (++tableDepth == 1)
+                startTable(attrs.value("name", true));
+        } else if (tableDepth != 1 || !current) {
+        } else if (e.name == "table-row") {
+            rowRepeat = qBound<qint64>(1, toNumber(attrs.value("number-rows-repeated", true), 1), qint64(1) << 24);
+            col = 0;
+            rowValue.reset();
+        } else if (e.name == "table-cell" || e.name == "covered-table-cell") {
+            startCell();
+        } else if (inCell && e.name == "annotation") {
+            annotation = 1;
+        } else if (inCell && e.name == "p") {
+            if (paragraphs++)
+                text += '\n';
+        } else if (inCell && e.name == "s") {
+            text.append(size_t(qBound<qint64>(1, toNumber(attrs.value("c", true), 1), qint64(100))), ' ');
+        } else if (inCell && (e.name == "tab" || e.name == "line-break")) {
+            text += ' ';
+        }
+        attrs.clear();
+    }
+    void end_element(const orcus::sax::parser_element &e)
+    {
+        if (annotation) {
+            annotation -= e.name == "annotation";
+        } else if (e.name == "table") {
+            --tableDepth;
+            if (tableDepth == 0)
+                current = nullptr;
+        } else if (tableDepth != 1 || !current) {
+        } else if (e.name == "table-cell" || e.name == "covered-table-cell") {
+            endCell();
+        } else if (e.name == "table-row") {
+            endRow();
+        }
+    }
+    void characters(std::string_view s, bool)
+    {
+        if (inCell && !annotation && paragraphs && text.size() < size_t(4 * SheetColumn::MaxTextChars))
+            text.append(s.substr(0, size_t(4 * SheetColumn::MaxTextChars)));
+    }
+
+    SheetColumn first, named;
+    bool sawNamed = false;
+
+private:
+    void startTable(std::string_view name)
+    {
+        ++tables;
+        row = 0;
+        if (!activeName.empty() && name == activeName && !sawNamed) {
+            sawNamed = true;
+            current = &named;
+        } else {
+            current = tables == 1 ? &first : nullptr;
+        }
+        if (tables > MaxSheets)
+            throw Abort { Failure::TooBig };
+    }
+    void startCell()
+    {
+        if (++cells > MaxCells)
+            throw Abort { Failure::TooBig };
+        inCell = true;
+        cellRepeat = qBound<qint64>(1, toNumber(attrs.value("number-columns-repeated", true), 1), qint64(1) << 24);
+        type = std::string(attrs.value("value-type", true).substr(0, 16));
+        value = std::string(attrs.value("value", true).substr(0, 64));
+        stringValue = std::string(attrs.value("string-value", true).substr(0, 4 * SheetColumn::MaxTextChars));
+        hasStringValue = !attrs.value("string-value", true).empty();
+        text.clear();
+        paragraphs = 0;
+    }
+    void endCell()
+    {
+        inCell = false;
+        if (!rowValue && !type.empty() && type != "boolean") {
+            std::optional<QString> v;
+            if (type == "float" || type == "percentage" || type == "currency") {
+                bool ok = false;
+                double d = QByteArrayView(value.data(), qsizetype(value.size())).toDouble(&ok);
+                if (ok)
+                    v = SheetColumn::numberText(d);
+            } else {
+                v = utf8(hasStringValue ? stringValue : text);
+            }
+            if (v && !v->isEmpty())
+                rowValue = { col, *v };
+        }
+        col = qMin<qint64>(col + cellRepeat, 1 << 24);
+    }
+    void endRow()
+    {
+        if (rowValue)
+            for (qint64 i = 0; i < rowRepeat && !current->overflowed(); ++i)
+                current->text(row + i, rowValue->first, rowValue->second);
+        if (current->overflowed())
+            throw Abort { Failure::TooManyRows };
+        row = qMin<qint64>(row + rowRepeat, qint64(1) << 40);
+    }
+
+    const std::string &activeName;
+    Attributes attrs;
+    SheetColumn *current = nullptr;
+    int tableDepth = 0, tables = 0, annotation = 0, paragraphs = 0;
+    qint64 row = 0, col = 0, rowRepeat = 1, cellRepeat = 1, cells = 0;
+    bool inCell = false, hasStringValue = false;
+    std::string type, value, stringValue, text;
+    std::optional<std::pair<qint64, QString>> rowValue;
+};
+
+Failure readOds(Archive &archive, FirstColumn &result)
+{
+    if (std::optional<QByteArray> manifest = archive.part(QStringLiteral("META-INF/manifest.xml"));
+        manifest && manifest->contains("encryption-data"))
+        return Failure::Encrypted;
+    SettingsHandler settings;
+    if (std::optional<QByteArray> data = archive.part(QStringLiteral("settings.xml")))
+        parseXml(*data, settings); // without it, the first sheet
+    std::optional<QByteArray> content = archive.part(QStringLiteral("content.xml"));
+    if (!content)
+        return archive.failure != Failure::None ? archive.failure : Failure::Damaged;
+    ContentHandler handler(settings.name);
+    if (!parseXml(*content, handler))
+        return Failure::Damaged;
+    const SheetColumn &column = handler.sawNamed ? handler.named : handler.first;
+    switch (column.state()) {
+    case SheetColumn::State::Empty:
+        return Failure::Empty;
+    case SheetColumn::State::TooManyRows:
+        return Failure::TooManyRows;
+    case SheetColumn::State::Ok:
+        break;
+    }
+    result.names = column.names();
+    return Failure::None;
+}
+
+// Office Open XML.
 
 // A part name from a relationship's target: relative to the folder of the
 // part that holds the relationship, or from the package root when it starts
@@ -834,9 +735,13 @@ FirstColumn firstColumn(const QByteArray &bytes)
     }
     if (archive.failure != Failure::None)
         result.failure = archive.failure;
-    else if (result.kind == Kind::Ods)
-        result.failure = readOds(archive, result);
-    else if (result.kind == Kind::Xlsx) {
+    else if (result.kind == Kind::Ods) {
+        try {
+            result.failure = readOds(archive, result);
+        } catch (const Abort &a) {
+            result.failure = a.failure;
+        }
+    } else if (result.kind == Kind::Xlsx) {
         try {
             result.failure = readXlsx(archive, result);
         } catch (const Abort &a) {

@@ -151,6 +151,8 @@ void TestReader::readsList_data()
         << "c5_second.ods" << names({ "Орлов", "Соколова", nullptr, "Волков", "17", "2.5" });
     QTest::newRow("xlsx with shared strings, rich text and formulas")
         << "xlsxwriter.xlsx" << names({ "Фёдоров", "Харитонова", "Фёдоров", "Цветкова Ю.", "Чернов", "5" });
+    QTest::newRow("ods with rich text and formulas")
+        << "gnumeric_rich.ods" << names({ "Фёдоров", "Харитонова", "Фёдоров", "Цветкова Ю.", "Чернов", "5" });
     QTest::newRow("CSV from Excel: Windows-1251, ';', CR LF, quotes")
         << "excel_1251.csv"
         << names({ "Список 7В", "Абрамов", "Беляева; староста", "Гусев \"младший\"", nullptr, "Дьякова" });

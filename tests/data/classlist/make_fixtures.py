@@ -150,6 +150,14 @@ def zipped_fixtures():
     ws.write_formula(6, 1, "=2+3", None, 5)
     wb.close()
 
+    # The same through Gnumeric as OpenDocument: rich text as nested spans,
+    # formulas with their results.
+    with tempfile.TemporaryDirectory() as tmp:
+        subprocess.run(["ssconvert", "-T", "Gnumeric_OpenCalc:openoffice", path("xlsxwriter.xlsx"),
+                        path("gnumeric_rich.ods")],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       env=dict(os.environ, HOME=tmp))
+
     # The benchmark's 40-row list as Excel would keep it.
     wb = xlsxwriter.Workbook(path("long40.xlsx"))
     wb.add_worksheet("Лист1").write_column(0, 0, ["Ученик%02d" % i for i in range(1, 41)])
