@@ -11,7 +11,7 @@ packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgs
   fonts-liberation)
 if [ "${1:-}" = "--tools" ]; then
   shift
-  packages+=(gnumeric python3-xlwt python3-openpyxl python3-xlsxwriter python3-xlrd clang unzip)
+  packages+=(gnumeric python3-xlwt python3-openpyxl python3-xlsxwriter python3-xlrd libgsf-bin clang unzip)
 fi
 packages+=("$@")
 

@@ -4,7 +4,7 @@
 # Writers: python3-xlwt (BIFF8), Gnumeric's ssconvert (BIFF8, BIFF7, xlsx and
 # ods), python3-openpyxl (xlsx), Python's csv module (CSV as Excel writes it)
 # and a few hand-made BIFF2 records, so that the reader is not tuned to one
-# writer. python3-xlsxwriter writes texts to a shared string table, as Excel
+# writer. libgsf-bin packs a compound file. python3-xlsxwriter writes texts to a shared string table, as Excel
 # does.
 import os
 import shutil
@@ -169,6 +169,15 @@ def zipped_fixtures():
                    'package/2006/content-types"><Override PartName="/xl/workbook.xml" ContentType="application/'
                    'vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/></Types>')
         z.writestr("xl/workbook.xml", " " * (40 * 1024 * 1024))
+    # Excel 2007 and later save a workbook with a password as a compound file
+    # with these two streams (libgsf-bin's gsf tool packs them).
+    with tempfile.TemporaryDirectory() as tmp:
+        with open(os.path.join(tmp, "EncryptionInfo"), "wb") as f:
+            f.write(struct.pack("<HHI", 4, 4, 0x40))
+        with open(os.path.join(tmp, "EncryptedPackage"), "wb") as f:
+            f.write(bytes(range(256)) * 2)
+        subprocess.run(["gsf", "createole", path("password.xlsx"), "EncryptionInfo", "EncryptedPackage"],
+                       check=True, cwd=tmp, stdout=subprocess.DEVNULL)
     # An OpenDocument file saved with a password: its manifest says so.
     with zipfile.ZipFile(path("password.ods"), "w") as z:
         z.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
