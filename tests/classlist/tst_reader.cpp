@@ -193,6 +193,7 @@ void TestReader::reportsFailures_data()
     QTest::newRow("web page saved as .xls") << fixture("html_table.xls") << "веб-страница";
     QTest::newRow("zip that unpacks to 40 MB") << fixture("zip_bomb.xlsx") << "слишком велик";
     QTest::newRow("OpenDocument with a password") << fixture("password.ods") << "паролем";
+    QTest::newRow("cell repeated over a million rows") << fixture("repeat_bomb.ods") << "слишком много строк";
     QTest::newRow("Excel 2007 workbook with a password") << fixture("password.xlsx") << "паролем";
 }
 

@@ -178,6 +178,17 @@ def zipped_fixtures():
             f.write(bytes(range(256)) * 2)
         subprocess.run(["gsf", "createole", path("password.xlsx"), "EncryptionInfo", "EncryptedPackage"],
                        check=True, cwd=tmp, stdout=subprocess.DEVNULL)
+    # One text cell repeated over a million rows and every column: a few
+    # hundred bytes that name 17 billion cells.
+    with zipfile.ZipFile(path("repeat_bomb.ods"), "w") as z:
+        z.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
+        z.writestr("content.xml", '<?xml version="1.0"?><office:document-content xmlns:office="urn:oasis:names:tc:'
+                   'opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+                   'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:spreadsheet>'
+                   '<table:table table:name="S"><table:table-row table:number-rows-repeated="1048576">'
+                   '<table:table-cell table:number-columns-repeated="16384" office:value-type="string">'
+                   '<text:p>Иванов</text:p></table:table-cell></table:table-row></table:table>'
+                   '</office:spreadsheet></office:body></office:document-content>')
     # An OpenDocument file saved with a password: its manifest says so.
     with zipfile.ZipFile(path("password.ods"), "w") as z:
         z.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
