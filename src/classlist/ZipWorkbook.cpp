@@ -40,8 +40,8 @@ constexpr qint64 MaxPartBytes = 16 * 1024 * 1024;
 constexpr qint64 MaxTotalBytes = 32 * 1024 * 1024;
 constexpr qint64 MaxEntries = 10000;
 constexpr int MaxSheets = 1000;
-// Cells reported by the parser (a repeat count in OpenDocument can make one
-// element many cells).
+// Cells (and shared strings) in a part; a class list has a few dozen. An
+// OpenDocument repeat count is bounded by the rows a list can have instead.
 constexpr qint64 MaxCells = 4 * 1000 * 1000;
 
 struct Abort { // thrown from a handler to stop the parser
