@@ -17,8 +17,10 @@
 // list and the active sheet, and the cells of that sheet.
 //
 // liborcus 0.17's SAX parser asserts (and so aborts the program) on a
-// numeric character reference beyond U+10FFFF; parseXml refuses such parts
-// before the parser sees them.
+// numeric character reference beyond U+10FFFF, and runs past the end of its
+// buffer on a UTF-8 sequence cut short (the fuzzer found both); parseXml
+// refuses such parts before the parser sees them. Every part of these
+// formats is UTF-8.
 #include "classlist/ZipWorkbook.h"
 
 #include "classlist/SheetColumn.h"
@@ -211,7 +213,8 @@ bool referencesValid(const QByteArray &xml)
 
 template <typename Handler> bool parseXml(const QByteArray &xml, Handler &handler)
 {
-    if (!referencesValid(xml))
+    // Both faults below make liborcus 0.17's parser assert, that is, abort.
+    if (!QByteArrayView(xml).isValidUtf8() || !referencesValid(xml))
         return false;
     try {
         orcus::sax_parser<Handler> parser(xml.constData(), size_t(xml.size()), handler);
