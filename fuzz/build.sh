@@ -17,6 +17,6 @@ clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitiz
     "$root"/src/classlist/ZipWorkbook.cpp \
     "$root"/src/classlist/CsvSheet.cpp \
     "$root/src/flow/Cp1251.cpp" \
-    $(pkg-config --cflags --libs Qt6Core libgsf-1 liborcus-0.17 libzip) \
+    $(pkg-config --cflags --libs Qt6Core libgsf-1 liborcus-0.17 libzip libxml-2.0) \
     -o "$out/classlist_reader_fuzz"
 echo "$out/classlist_reader_fuzz"

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev liborcus-dev libzip-dev
-  fonts-liberation)
+  libxml2-dev fonts-liberation)
 if [ "${1:-}" = "--tools" ]; then
   shift
   packages+=(gnumeric python3-xlwt python3-openpyxl python3-xlsxwriter python3-xlrd libgsf-bin clang unzip)

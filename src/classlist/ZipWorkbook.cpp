@@ -1,33 +1,31 @@
 // Zipped workbooks: Office Open XML (.xlsx, .xlsm) and OpenDocument (.ods).
 //
 // libzip unpacks the parts, streaming, with a cap on what they really
-// produce, so a small hostile file cannot make us allocate much. liborcus's
-// SAX parser reads the XML parts.
+// produce, so a small hostile file cannot make us allocate much. libxml2's
+// SAX parser reads the XML parts (no network, no entity substitution, its
+// own depth and size limits).
 //
-// liborcus also has whole-format filters, and we tried them first; they are
-// not used because, in 0.17 (Debian 12): the xlsx filter silently drops
-// inline strings, which openpyxl and Gnumeric write for every text cell, and
-// part names given from the package root ("/xl/worksheets/sheet1.xml", as
-// openpyxl writes them), so two of the three writers we tried gave an empty
-// list; the ods filter fails on nested text spans (Gnumeric writes them for
-// rich text), does not read settings.xml where the active sheet is named, and
-// crashed within a few hundred fuzzed inputs; both parse every sheet and size
-// each part from what the zip directory declares (gigabytes from a small
-// file). What is ours is the little of each format a list needs: the sheet
-// list and the active sheet, and the cells of that sheet.
-//
-// liborcus 0.17's SAX parser asserts (and so aborts the program) on a
-// numeric character reference beyond U+10FFFF, and runs past the end of its
-// buffer on a UTF-8 sequence cut short (the fuzzer found both); parseXml
-// refuses such parts before the parser sees them. Every part of these
-// formats is UTF-8.
+// liborcus has whole-format filters for both, and we tried them first, then
+// its SAX parser; none is used here because, in 0.17 (Debian 12): the xlsx
+// filter silently drops inline strings, which openpyxl and Gnumeric write for
+// every text cell, and part names given from the package root
+// ("/xl/worksheets/sheet1.xml", as openpyxl writes them), so two of the three
+// writers we tried gave an empty list; the ods filter fails on nested text
+// spans (Gnumeric writes them for rich text) and does not read settings.xml,
+// where the active sheet is named; both size each part from what the zip
+// directory declares (gigabytes from a small file); and within minutes of
+// fuzzing, the filter crashed and the SAX parser aborted on assertions and
+// ran past the end of its buffer (a cut-short attribute value, a character
+// reference beyond U+10FFFF). What is ours is the little of each format a list
+// needs: the sheet list and the active sheet, and the cells of that sheet.
 #include "classlist/ZipWorkbook.h"
 
 #include "classlist/SheetColumn.h"
 
+#include <functional>
+#include <libxml/parser.h>
 #include <list>
 #include <memory>
-#include <orcus/sax_parser.hpp>
 #include <string>
 #include <vector>
 #include <zip.h>
@@ -152,14 +150,37 @@ private:
     qint64 unpacked = 0;
 };
 
-// liborcus's SAX parser reports an element's attributes before the element;
+// One element's or attribute's qualified name, as the parser reports it:
+// handlers compare local names (prefixes vary between writers).
+struct XmlElement {
+    std::string_view ns; // the prefix
+    std::string_view name;
+};
+struct XmlAttribute {
+    std::string_view ns;
+    std::string_view name;
+    std::string_view value;
+    bool transient; // the value lives only as long as the call
+};
+
+// What a handler may do; each overrides what it needs. An element's
+// attributes come before it.
+class XmlHandler
+{
+public:
+    void attribute(const XmlAttribute &) { }
+    void start_element(const XmlElement &) { }
+    void end_element(const XmlElement &) { }
+    void characters(std::string_view, bool) { }
+};
+
 // the handlers below keep them until it comes.
 struct Attributes {
-    QList<orcus::sax::parser_attribute> list;
+    QList<XmlAttribute> list;
     std::list<std::string> owned; // values the parser decoded into a buffer of its own (a list keeps them in place)
-    void add(const orcus::sax::parser_attribute &a)
+    void add(const XmlAttribute &a)
     {
-        orcus::sax::parser_attribute copy = a;
+        XmlAttribute copy = a;
         if (a.transient) {
             owned.emplace_back(a.value);
             copy.value = owned.back();
@@ -193,54 +214,86 @@ QString utf8(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// Whether every numeric character reference ("&#1041;", "&#x411;") names a
-// character.
-bool referencesValid(const QByteArray &xml)
+std::string_view view(const xmlChar *s)
 {
-    for (qsizetype at = xml.indexOf("&#"); at >= 0; at = xml.indexOf("&#", at + 2)) {
-        qsizetype end = xml.indexOf(';', at);
-        if (end < 0)
-            return true; // the parser reports it
-        bool hex = end > at + 2 && (xml.at(at + 2) == 'x');
-        QByteArrayView digits(xml.constData() + at + (hex ? 3 : 2), end - at - (hex ? 3 : 2));
-        bool ok = false;
-        qulonglong v = digits.size() <= 16 ? digits.toULongLong(&ok, hex ? 16 : 10) : 0;
-        if (!ok || v > 0x10FFFF)
-            return false;
-    }
-    return true;
+    return s ? std::string_view(reinterpret_cast<const char *>(s)) : std::string_view();
 }
 
+// Runs libxml2's SAX parser over a part, calling the handler. False when the
+// part is not well-formed XML. An Abort thrown by the handler stops the
+// parser and is thrown again here, outside libxml2's C frames.
 template <typename Handler> bool parseXml(const QByteArray &xml, Handler &handler)
 {
-    // Both faults below make liborcus 0.17's parser assert, that is, abort.
-    if (!QByteArrayView(xml).isValidUtf8() || !referencesValid(xml))
+    struct Adapter {
+        Handler &handler;
+        xmlParserCtxtPtr context = nullptr;
+        std::optional<Abort> abort;
+        void guard(const std::function<void()> &call)
+        {
+            if (abort)
+                return;
+            try {
+                call();
+            } catch (const Abort &a) {
+                abort = a;
+                xmlStopParser(context);
+            }
+        }
+    } adapter { handler, nullptr, std::nullopt };
+
+    xmlSAXHandler sax {};
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = [](void *user, const xmlChar *local, const xmlChar *prefix, const xmlChar *, int,
+                             const xmlChar **, int count, int, const xmlChar **attributes) {
+        auto *a = static_cast<Adapter *>(user);
+        a->guard([&] {
+            for (int i = 0; i < count; ++i) {
+                const xmlChar *const *at = attributes + 5 * i;
+                a->handler.attribute({ view(at[1]), view(at[0]),
+                    std::string_view(reinterpret_cast<const char *>(at[3]), size_t(at[4] - at[3])), true });
+            }
+            a->handler.start_element({ view(prefix), view(local) });
+        });
+    };
+    sax.endElementNs = [](void *user, const xmlChar *local, const xmlChar *prefix, const xmlChar *) {
+        auto *a = static_cast<Adapter *>(user);
+        a->guard([&] { a->handler.end_element({ view(prefix), view(local) }); });
+    };
+    sax.characters = [](void *user, const xmlChar *text, int length) {
+        auto *a = static_cast<Adapter *>(user);
+        a->guard([&] {
+            a->handler.characters(std::string_view(reinterpret_cast<const char *>(text), size_t(length)), true);
+        });
+    };
+    sax.serror = [](void *, xmlErrorPtr) {};
+
+    xmlParserCtxtPtr context = xmlCreatePushParserCtxt(&sax, &adapter, nullptr, 0, nullptr);
+    if (!context)
         return false;
-    try {
-        orcus::sax_parser<Handler> parser(xml.constData(), size_t(xml.size()), handler);
-        parser.parse();
-    } catch (const Abort &) {
-        throw;
-    } catch (...) {
-        return false;
-    }
-    return true;
+    adapter.context = context;
+    xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlParseChunk(context, xml.constData(), int(xml.size()), 1);
+    bool ok = context->wellFormed && !adapter.abort;
+    xmlFreeParserCtxt(context);
+    if (adapter.abort)
+        throw *adapter.abort;
+    return ok;
 }
 
 // OpenDocument.
 
 // The name of the sheet open when the file was saved: settings.xml's first
 // "ActiveTable" item.
-class SettingsHandler : public orcus::sax_handler
+class SettingsHandler : public XmlHandler
 {
 public:
-    void attribute(const orcus::sax::parser_attribute &a) { attrs.add(a); }
-    void start_element(const orcus::sax::parser_element &e)
+    void attribute(const XmlAttribute &a) { attrs.add(a); }
+    void start_element(const XmlElement &e)
     {
         inActive = e.name == "config-item" && attrs.value("name", true) == "ActiveTable" && !found;
         attrs.clear();
     }
-    void end_element(const orcus::sax::parser_element &)
+    void end_element(const XmlElement &)
     {
         if (inActive)
             found = true;
@@ -261,15 +314,15 @@ private:
 // The cells of content.xml. Only the sheet named active (or, when none is,
 // the first) is kept; of each row only its leftmost value, which is all the
 // first used column needs, repeated over the row's repeat count.
-class ContentHandler : public orcus::sax_handler
+class ContentHandler : public XmlHandler
 {
 public:
     explicit ContentHandler(const std::string &activeName)
         : activeName(activeName)
     {
     }
-    void attribute(const orcus::sax::parser_attribute &a) { attrs.add(a); }
-    void start_element(const orcus::sax::parser_element &e)
+    void attribute(const XmlAttribute &a) { attrs.add(a); }
+    void start_element(const XmlElement &e)
     {
         if (annotation) {
             annotation += e.name == "annotation";
@@ -295,7 +348,7 @@ public:
         }
         attrs.clear();
     }
-    void end_element(const orcus::sax::parser_element &e)
+    void end_element(const XmlElement &e)
     {
         if (annotation) {
             annotation -= e.name == "annotation";
@@ -435,15 +488,15 @@ struct Relationship {
     QString id, type, target;
 };
 
-class RelationshipsHandler : public orcus::sax_handler
+class RelationshipsHandler : public XmlHandler
 {
 public:
     explicit RelationshipsHandler(const QString &part)
         : part(part)
     {
     }
-    void attribute(const orcus::sax::parser_attribute &a) { attrs.add(a); }
-    void start_element(const orcus::sax::parser_element &e)
+    void attribute(const XmlAttribute &a) { attrs.add(a); }
+    void start_element(const XmlElement &e)
     {
         if (e.name == "Relationship" && attrs.value("TargetMode") != "External" && out.size() < MaxSheets * 4)
             out.append(
@@ -476,11 +529,11 @@ QString relationshipTarget(const QList<Relationship> &rels, QLatin1String typeEn
     return {};
 }
 
-class WorkbookHandler : public orcus::sax_handler
+class WorkbookHandler : public XmlHandler
 {
 public:
-    void attribute(const orcus::sax::parser_attribute &a) { attrs.add(a); }
-    void start_element(const orcus::sax::parser_element &e)
+    void attribute(const XmlAttribute &a) { attrs.add(a); }
+    void start_element(const XmlElement &e)
     {
         if (e.name == "workbookView" && activeTab < 0)
             activeTab = qMax<qint64>(0, toNumber(attrs.value("activeTab"), 0));
@@ -526,14 +579,14 @@ private:
     bool inText = false;
 };
 
-class SharedStringsHandler : public orcus::sax_handler
+class SharedStringsHandler : public XmlHandler
 {
 public:
     explicit SharedStringsHandler(Strings &strings)
         : strings(strings)
     {
     }
-    void start_element(const orcus::sax::parser_element &e)
+    void start_element(const XmlElement &e)
     {
         if (e.name == "si") {
             inItem = true;
@@ -542,7 +595,7 @@ public:
             item.start(e.name);
         }
     }
-    void end_element(const orcus::sax::parser_element &e)
+    void end_element(const XmlElement &e)
     {
         if (e.name == "si" && inItem) {
             strings.append(item.text);
@@ -574,7 +627,7 @@ qint64 columnOf(std::string_view ref, qint64 &row)
     return col - 1;
 }
 
-class SheetHandler : public orcus::sax_handler
+class SheetHandler : public XmlHandler
 {
 public:
     SheetHandler(const Strings &strings, SheetColumn &column)
@@ -582,8 +635,8 @@ public:
         , column(column)
     {
     }
-    void attribute(const orcus::sax::parser_attribute &a) { attrs.add(a); }
-    void start_element(const orcus::sax::parser_element &e)
+    void attribute(const XmlAttribute &a) { attrs.add(a); }
+    void start_element(const XmlElement &e)
     {
         if (e.name == "row") {
             qint64 r = toNumber(attrs.value("r"), 0);
@@ -608,7 +661,7 @@ public:
         }
         attrs.clear();
     }
-    void end_element(const orcus::sax::parser_element &e)
+    void end_element(const XmlElement &e)
     {
         if (e.name == "c" && inCell) {
             inCell = false;
