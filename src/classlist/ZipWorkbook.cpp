@@ -246,11 +246,12 @@ template <typename Handler> bool parseXml(const QByteArray &xml, Handler &handle
     sax.startElementNs = [](void *user, const xmlChar *local, const xmlChar *prefix, const xmlChar *, int,
                              const xmlChar **, int count, int, const xmlChar **attributes) {
         auto *a = static_cast<Adapter *>(user);
+        // The values stay valid until this call returns, so past the element too.
         a->guard([&] {
             for (int i = 0; i < count; ++i) {
                 const xmlChar *const *at = attributes + 5 * i;
                 a->handler.attribute({ view(at[1]), view(at[0]),
-                    std::string_view(reinterpret_cast<const char *>(at[3]), size_t(at[4] - at[3])), true });
+                    std::string_view(reinterpret_cast<const char *>(at[3]), size_t(at[4] - at[3])), false });
             }
             a->handler.start_element({ view(prefix), view(local) });
         });
