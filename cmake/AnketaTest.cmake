@@ -1,8 +1,11 @@
-# anketa_add_test(NAME SOURCES file... LIBS lib... [TIMEOUT seconds])
+# anketa_add_test(NAME SOURCES file... LIBS lib... [TIMEOUT seconds] [LEAK_CHECK])
 # Builds one Qt Test program and registers it with CTest. Every test runs on
 # the offscreen platform and finds its fixtures under tests/data.
+# LEAK_CHECK turns on LeakSanitizer (in the sanitizer build) with the
+# suppressions in fuzz/lsan.supp; use it for tests that open no windows (the
+# window system's libraries keep allocations to the end on purpose).
 function(anketa_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
@@ -11,7 +14,15 @@ function(anketa_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  if(ARG_LEAK_CHECK)
+    # The slow unwinder lets a suppression see through libraries built
+    # without frame pointers.
+    set(asan "ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0"
+             "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/fuzz/lsan.supp:print_suppressions=0")
+  else()
+    set(asan "ASAN_OPTIONS=detect_leaks=0")
+  endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${asan};UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()

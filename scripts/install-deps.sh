@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs to build, run and be tested,
 # only those that are missing.
+#   scripts/install-deps.sh [--tools] [package...]
+# --tools adds what remakes the class list fixtures
+# (tests/data/classlist/make_fixtures.py), runs the reader's benchmark beside
+# the Python readers and builds the fuzzer.
 set -euo pipefail
 
-# file, dpkg-dev, lintian and desktop-file-utils build and check the Debian
-# package; Xvfb, openbox, xdotool and x11-utils run the program on a real X
-# display in the tests; anketa-report writes workbooks and sociograms, and its
-# tests read them back (openpyxl) and open the page in chromium.
-packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev fonts-liberation
-  file dpkg-dev lintian desktop-file-utils xvfb openbox xdotool x11-utils python3
-  libxlsxwriter-dev libgraphviz-dev chromium python3-openpyxl "$@")
+# liborcus, libzip and libxml2 read the class lists; file, dpkg-dev, lintian
+# and desktop-file-utils build and check the Debian package; Xvfb, openbox,
+# xdotool and x11-utils run the program on a real X display in the tests;
+# anketa-report writes workbooks and sociograms, and its tests read them back
+# (openpyxl) and open the page in chromium.
+packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev liborcus-dev libzip-dev
+  libxml2-dev fonts-liberation file dpkg-dev lintian desktop-file-utils xvfb openbox xdotool x11-utils python3
+  libxlsxwriter-dev libgraphviz-dev chromium python3-openpyxl)
+if [ "${1:-}" = "--tools" ]; then
+  shift
+  packages+=(gnumeric python3-xlwt python3-openpyxl python3-xlsxwriter python3-xlrd libgsf-bin clang unzip)
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

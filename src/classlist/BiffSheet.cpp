@@ -1,10 +1,19 @@
 #include "classlist/BiffSheet.h"
 
+#include "classlist/SheetColumn.h"
+
 #include <QList>
+#include <QMutex>
+#include <QStringDecoder>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace BiffSheet
@@ -158,6 +167,131 @@ QByteArray byteText(const uchar *d, int len)
     return out;
 }
 
+// Text of BIFF2 to BIFF7 in the workbook's code page. A byte the code page
+// does not define reads as '?', so that one odd character does not cost the
+// whole list.
+class CodePageText
+{
+public:
+    explicit CodePageText(int codePage)
+        : name(converterName(codePage))
+    {
+        QStringDecoder probe(name, QStringConverter::Flag::Stateless);
+        if (!probe.isValid())
+            name = "windows-1252";
+        multiByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 1361;
+        if (!multiByte)
+            table = byteTable(name);
+    }
+    QString decode(const QByteArray &bytes) const
+    {
+        if (multiByte) {
+            QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
+            QString out = decoder.decode(bytes);
+            out.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
+            return out;
+        }
+        QString out(bytes.size(), Qt::Uninitialized);
+        QChar *o = out.data();
+        for (char b : bytes)
+            *o++ = QChar((*table)[uchar(b)]);
+        return out;
+    }
+
+private:
+    using Table = std::array<char16_t, 0x100>;
+    // Each byte's character, made once per code page (decoding 256 bytes
+    // one by one costs more than reading a list).
+    static const Table *byteTable(const char *name)
+    {
+        static QMutex mutex;
+        static std::map<std::string, std::unique_ptr<Table>> tables;
+        QMutexLocker lock(&mutex);
+        std::unique_ptr<Table> &t = tables[name];
+        if (t)
+            return t.get();
+        t = std::make_unique<Table>();
+        QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
+        for (int b = 0; b < 0x100; ++b) {
+            char byte = char(b);
+            QString u = decoder.decode(QByteArrayView(&byte, 1));
+            bool undefined = decoder.hasError() || u.size() != 1 || u.at(0) == QChar::ReplacementCharacter
+                || (u.at(0).unicode() == 0x1A && b != 0x1A) || (u.at(0).unicode() >= 0x80 && u.at(0).unicode() < 0xA0);
+            decoder.resetState();
+            (*t)[b] = undefined ? u'?' : u.at(0).unicode();
+        }
+        return t.get();
+    }
+
+private:
+    static const char *converterName(int codePage)
+    {
+        switch (codePage) {
+        case 367:
+            return "US-ASCII";
+        case 874:
+            return "windows-874";
+        case 932:
+            return "Shift_JIS";
+        case 936:
+            return "GBK";
+        case 949:
+            return "windows-949";
+        case 950:
+            return "Big5";
+        case 1250:
+            return "windows-1250";
+        case 1251:
+            return "windows-1251";
+        case 1253:
+            return "windows-1253";
+        case 1254:
+            return "windows-1254";
+        case 1255:
+            return "windows-1255";
+        case 1256:
+            return "windows-1256";
+        case 1257:
+            return "windows-1257";
+        case 1258:
+            return "windows-1258";
+        case 10000:
+        case 32768:
+            return "macintosh";
+        case 10007:
+            return "x-mac-cyrillic";
+        case 437:
+        case 737:
+        case 775:
+        case 850:
+        case 852:
+        case 855:
+        case 857:
+        case 860:
+        case 861:
+        case 862:
+        case 863:
+        case 864:
+        case 865:
+        case 866:
+        case 869: {
+            static const char *const ibm[] = { "IBM437", "IBM737", "IBM775", "IBM850", "IBM852", "IBM855", "IBM857",
+                "IBM860", "IBM861", "IBM862", "IBM863", "IBM864", "IBM865", "IBM866", "IBM869" };
+            static const int numbers[] = { 437, 737, 775, 850, 852, 855, 857, 860, 861, 862, 863, 864, 865, 866, 869 };
+            for (int i = 0; i < int(std::size(numbers)); ++i)
+                if (numbers[i] == codePage)
+                    return ibm[i];
+            break;
+        }
+        }
+        return "windows-1252"; // 1252, 32769 and anything unknown
+    }
+
+    const char *name;
+    bool multiByte = false;
+    const Table *table = nullptr;
+};
+
 // A BIFF8 string in one record: flags byte at d, then optional run and
 // extension counts, then the characters, one or two bytes each.
 std::optional<QByteArray> unicodeText(const uchar *d, int size, int cch, bool decode = true)
@@ -179,40 +313,76 @@ std::optional<QByteArray> unicodeText(const uchar *d, int size, int cch, bool de
 
 // The shared string table: the SST record and its CONTINUE records read as
 // one sequence, where a string's characters that run on into the next
-// record start there with a fresh flags byte.
+// record start there with a fresh flags byte. Only where each string starts
+// is kept; a string is decoded when a cell of the first column needs it.
 class SstReader
 {
 public:
-    void add(const Record &r) { segments.append(r); }
+    // A workbook that reaches these is no class list; beyond them strings
+    // are not indexed, and a cell that uses one reads as damaged.
+    static constexpr int MaxSegments = 1 << 16;
+    static constexpr int MaxStrings = 1 << 20;
 
-    QList<QByteArray> strings()
+    void add(const Record &r)
     {
-        QList<QByteArray> out;
+        if (segments.size() < MaxSegments)
+            segments.append(r);
+    }
+
+    // Walks the table once and notes where each string starts.
+    void index()
+    {
+        seg = pos = 0;
         quint32 total = 0, unique = 0;
         if (!u32(total) || !u32(unique))
-            return out;
-        while (quint32(out.size()) < unique) {
-            quint16 cch = 0;
-            uchar flags = 0;
-            quint16 runs = 0;
-            quint32 ext = 0;
-            if (!u16(cch) || !byte(flags))
+            return;
+        while (quint32(starts.size()) < unique && starts.size() < MaxStrings) {
+            quint64 at = quint64(seg) << 32 | quint32(pos);
+            String s;
+            if (!header(s))
                 break;
-            if ((flags & 0x08) && !u16(runs))
+            if (!chars(s.cch, s.wide, nullptr))
                 break;
-            if ((flags & 0x04) && !u32(ext))
+            if (!skip(qint64(s.runs) * 4 + s.ext))
                 break;
-            QByteArray raw;
-            if (!chars(cch, flags & 0x01, raw))
-                break;
-            out.append(finishUtf16(std::move(raw)));
-            if (!skip(qint64(runs) * 4 + ext))
-                break;
+            starts.append(at | (s.cch > 0 ? EmptyBit : 0));
         }
-        return out;
+    }
+    int size() const { return int(starts.size()); }
+    bool isEmpty(int i) const { return !(starts[i] & EmptyBit); }
+    // The string as UTF-16LE bytes, control characters as spaces.
+    QByteArray decode(int i)
+    {
+        quint64 at = starts[i] & ~EmptyBit;
+        seg = int(at >> 32);
+        pos = int(at & 0xFFFFFFFFu);
+        String s;
+        QByteArray raw;
+        if (!header(s) || !chars(qMin<int>(s.cch, MaxTextBytes / 2), s.wide, &raw))
+            return {};
+        return finishUtf16(std::move(raw));
     }
 
 private:
+    static constexpr quint64 EmptyBit = quint64(1) << 63;
+    struct String {
+        quint16 cch = 0;
+        bool wide = false;
+        quint16 runs = 0;
+        quint32 ext = 0;
+    };
+    bool header(String &s)
+    {
+        uchar flags = 0;
+        if (!u16(s.cch) || !byte(flags))
+            return false;
+        s.wide = flags & 0x01;
+        if ((flags & 0x08) && !u16(s.runs))
+            return false;
+        if ((flags & 0x04) && !u32(s.ext))
+            return false;
+        return true;
+    }
     bool current()
     {
         while (seg < segments.size() && pos >= segments[seg].size) {
@@ -255,7 +425,8 @@ private:
         }
         return true;
     }
-    bool chars(int cch, bool wide, QByteArray &raw)
+    // Reads cch characters; raw, when given, gets them as UTF-16LE.
+    bool chars(int cch, bool wide, QByteArray *raw)
     {
         int got = 0;
         while (true) {
@@ -263,7 +434,8 @@ private:
                 const Record &r = segments[seg];
                 int avail = (r.size - pos) / (wide ? 2 : 1);
                 int take = qMin(avail, cch - got);
-                appendChars(raw, r.data + pos, take, wide);
+                if (raw)
+                    appendChars(*raw, r.data + pos, take, wide);
                 pos += take * (wide ? 2 : 1);
                 got += take;
             }
@@ -277,6 +449,7 @@ private:
     }
 
     QList<Record> segments;
+    QList<quint64> starts; // segment << 32 | offset, and whether the string has characters
     int seg = 0;
     int pos = 0;
 };
@@ -304,7 +477,7 @@ Value text(QByteArray t)
 struct Sheet {
     int biff = 8;
     int start = 0; // offset of the sheet's BOF
-    const QList<QByteArray> *sst = nullptr;
+    SstReader *sst = nullptr;
     int decodeColumn = -1; // texts elsewhere are only checked; a stand-in tells empty from not
 };
 
@@ -393,11 +566,16 @@ template <typename Cell> Failure walk(const Stream &s, const Sheet &sheet, Cell 
                 cell(u16(d), u16(d + 2), text(bytes(u16(d + 2), d + 8, u16(d + 6))));
             }
             break;
-        case LabelSst:
+        case LabelSst: {
             if (r.size < 10 || !sheet.sst || u32(d + 6) >= quint32(sheet.sst->size()))
                 return Failure::Damaged;
-            cell(u16(d), u16(d + 2), text(sheet.sst->at(u32(d + 6))));
+            int i = int(u32(d + 6));
+            if (u16(d + 2) == sheet.decodeColumn)
+                cell(u16(d), u16(d + 2), text(sheet.sst->decode(i)));
+            else
+                cell(u16(d), u16(d + 2), text(QByteArray(sheet.sst->isEmpty(i) ? 0 : 1, ' ')));
             break;
+        }
         case Number:
             if (r.size < 14)
                 return Failure::Damaged;
@@ -432,23 +610,6 @@ template <typename Cell> Failure walk(const Stream &s, const Sheet &sheet, Cell 
     return depth > 0 ? Failure::None : Failure::Damaged;
 }
 
-// A record made of 16-bit words, then optional text bytes.
-void putRecord(QByteArray &out, quint16 id, std::initializer_list<quint16> words, const QByteArray &tail = {})
-{
-    char head[4 + 2 * 8];
-    int n = 0;
-    auto put16 = [&](quint16 v) {
-        head[n++] = char(v & 0xFF);
-        head[n++] = char(v >> 8);
-    };
-    put16(id);
-    put16(quint16(2 * words.size() + tail.size()));
-    for (quint16 w : words)
-        put16(w);
-    out.append(head, n);
-    out.append(tail);
-}
-
 FirstColumn fail(Failure f)
 {
     FirstColumn c;
@@ -474,37 +635,26 @@ FirstColumn column(const Stream &s, const Sheet &sheet, int codePage)
     if (rows > 0xFFFF)
         return fail(Failure::TooManyRows);
 
-    QList<std::optional<Value>> cells(rows);
+    FirstColumn c;
+    c.names.resize(rows);
     Sheet decoding = sheet;
     decoding.decodeColumn = minCol;
+    std::optional<CodePageText> decoder;
+    if (codePage != CodePageUtf16)
+        decoder.emplace(codePage);
     walk(s, decoding, [&](int row, int col, const Value &v) {
-        if (col == minCol && row >= minRow && row <= maxRow)
-            cells[row - minRow] = v.holds() ? std::optional<Value>(v) : std::nullopt;
+        if (col != minCol || row < minRow || row > maxRow)
+            return;
+        std::optional<QString> &name = c.names[row - minRow];
+        if (!v.holds())
+            name.reset();
+        else if (!v.isText)
+            name = SheetColumn::numberText(v.number);
+        else if (codePage == CodePageUtf16)
+            name = QString::fromUtf16(reinterpret_cast<const char16_t *>(v.text.constData()), v.text.size() / 2);
+        else
+            name = decoder->decode(v.text);
     });
-
-    FirstColumn c;
-    c.rows = rows;
-    QByteArray &out = c.biff3;
-    qsizetype size = 64;
-    for (const auto &cell : cells)
-        size += cell ? 18 + cell->text.size() : 0;
-    out.reserve(size);
-    putRecord(out, Bof3, { 0x0000, 0x0010, 0x0000 });
-    putRecord(out, CodePage, { quint16(codePage) });
-    putRecord(out, Dimension3, { 0, quint16(rows), 0, 1, 0 });
-    for (int row = 0; row < rows; ++row) {
-        if (!cells[row])
-            continue;
-        const Value &v = *cells[row];
-        if (v.isText) {
-            putRecord(out, Label, { quint16(row), 0, 0, quint16(v.text.size()) }, v.text);
-        } else {
-            quint64 bits = std::bit_cast<quint64>(v.number);
-            putRecord(out, Number,
-                { quint16(row), 0, 0, quint16(bits), quint16(bits >> 16), quint16(bits >> 32), quint16(bits >> 48) });
-        }
-    }
-    putRecord(out, Eof, {});
     return c;
 }
 
@@ -587,15 +737,20 @@ FirstColumn workbook(const Stream &s, const Record &bof)
     quint16 sheetType = u16(sheetBof.data + 2);
     if (sheetType != 0x0010 && sheetType != 0x0040)
         return fail(Failure::NoCells);
-    QList<QByteArray> strings = sst.strings();
+    sst.index();
     if (biff == 8)
         codePage = CodePageUtf16;
     else if (codePage == CodePageUtf16)
         codePage = CodePageDefault;
-    return column(s, { biff, int(tab.offset), &strings }, codePage);
+    return column(s, { biff, int(tab.offset), &sst }, codePage);
 }
 
 } // namespace
+
+bool isBiff(const QByteArray &bytes)
+{
+    return isBof(Stream(bytes).idAt(0));
+}
 
 FirstColumn firstColumn(const QByteArray &bytes)
 {

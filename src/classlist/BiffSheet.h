@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
 
 // Finds the active sheet of a BIFF workbook stream (BIFF 2 to 8) and the first
-// column of its used range, checking every length against the data. The
-// column comes back as a small, well-formed BIFF3 worksheet stream whose
-// column A, rows from 0, holds that column's values: a parser that trusts
-// record lengths can read it safely.
+// column of its used range, checking every length against the data, and
+// decodes that column's cells: texts of the other columns are only measured.
 namespace BiffSheet
 {
 
@@ -23,9 +24,13 @@ enum class Failure {
 
 struct FirstColumn {
     Failure failure = Failure::None;
-    int rows = 0; // rows of the used range
-    QByteArray biff3; // the column as a BIFF3 worksheet stream
+    // One entry a row of the used range; numbers as their digits, texts
+    // with control characters as spaces; nullopt for an empty cell.
+    QList<std::optional<QString>> names;
 };
+
+// Whether bytes start like a bare BIFF stream (a BOF record).
+bool isBiff(const QByteArray &bytes);
 
 // stream: the "Workbook"/"Book" stream of a compound file, or a whole BIFF2-4 file.
 FirstColumn firstColumn(const QByteArray &stream);

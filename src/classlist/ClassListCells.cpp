@@ -24,11 +24,6 @@ QByteArray nameCell(const QByteArray &text)
     return text.leftJustified(NameWidth, ' ', true);
 }
 
-QString workbookPath(const QByteArray &classListFile)
-{
-    return Cp1251::fileName(classListFile);
-}
-
 QString errorText(const QString &readerError)
 {
     return QStringLiteral("Не удалось загрузить список класса.\n%1\n\nСообщите об этом учителю.").arg(readerError);

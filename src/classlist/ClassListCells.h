@@ -33,9 +33,6 @@ inline constexpr int NameWidth = RecordFieldWidth;
 // cut to 12. Nothing is trimmed.
 QByteArray nameCell(const QByteArray &text);
 
-// The workbook, in the working directory, where ClassListExists looks for it.
-QString workbookPath(const QByteArray &classListFile);
-
 // What the pupil reads when the class list cannot be loaded.
 QString errorText(const QString &readerError);
 

@@ -1,22 +1,28 @@
+// Reads a class list by what the file holds, not by its name: a BIFF
+// workbook (Excel 2.1 to 97-2003), a zipped workbook (.xlsx, .xlsm, .ods) or
+// comma-separated text.
+//
+// A BIFF workbook is read in one pass of our own bounds-checked scanner
+// (BiffSheet), which decodes the first column itself. FreeXL, the library we
+// used for the cells before, trusts every record length, so it could only be
+// given a stream the scanner had rebuilt: two parses per load. The scanner
+// alone checks every length against the data and is the faster of the two;
+// libgsf still opens the compound file around the stream.
 #include "classlist/ClassListReader.h"
 
 #include "classlist/BiffSheet.h"
+#include "classlist/CsvSheet.h"
+#include "classlist/ZipWorkbook.h"
 #include "flow/Cp1251.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <array>
-#include <cmath>
-#include <freexl.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input.h>
-#include <memory>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace ClassListReader
 {
@@ -38,43 +44,163 @@ QString quoted(const QString &name)
     return QStringLiteral("«") + name + QStringLiteral("»");
 }
 
+// What every message ends with: how to save a list the program reads.
+const QString SaveAsXls = QStringLiteral("«Книга Excel 97–2003»");
+const QString SaveAsXlsx = QStringLiteral("«Книга Excel»");
+
+QString notWorkbook(const QString &name)
+{
+    return QStringLiteral("Файл %1 не является книгой Excel, таблицей OpenDocument или текстом CSV, поэтому список "
+                          "класса из него прочитать нельзя. Откройте список в Excel и сохраните его как %2 или %3.")
+        .arg(quoted(name), SaveAsXls, SaveAsXlsx);
+}
+
+QString encrypted(const QString &what, const QString &name, const QString &saveAs)
+{
+    return QStringLiteral("%1 %2 защищена паролем, и программа не может её прочитать. Откройте её, снимите пароль и "
+                          "сохраните как %3.")
+        .arg(what, quoted(name), saveAs);
+}
+
+QString damaged(const QString &what, const QString &name, const QString &saveAs)
+{
+    return QStringLiteral("%1 %2 повреждена, список класса из неё прочитать нельзя. Откройте её в Excel и сохраните "
+                          "заново как %3.")
+        .arg(what, quoted(name), saveAs);
+}
+
+QString empty(const QString &name)
+{
+    return QStringLiteral("В файле %1 на активном листе нет ни одной заполненной ячейки. Откройте его, сделайте "
+                          "активным лист со списком класса и сохраните.")
+        .arg(quoted(name));
+}
+
+QString tooManyRows(const QString &name)
+{
+    return QStringLiteral("В файле %1 на активном листе слишком много строк для списка класса. Оставьте на листе "
+                          "только список класса и сохраните файл.")
+        .arg(quoted(name));
+}
+
+QString tooBig(const QString &name)
+{
+    return QStringLiteral("Файл %1 слишком велик для списка класса. Сохраните список класса отдельной книгой как %2.")
+        .arg(quoted(name), SaveAsXlsx);
+}
+
+const QString Xls = QStringLiteral("Книга Excel");
+
 QString biffError(BiffSheet::Failure f, const QString &name)
 {
     using F = BiffSheet::Failure;
     switch (f) {
     case F::NotWorkbook:
-        return QStringLiteral("Файл %1 не является книгой Excel (.xls). Сохраните список класса в Excel "
-                              "как «Книга Excel 97–2003».")
-            .arg(quoted(name));
+        return notWorkbook(name);
     case F::Encrypted:
-        return QStringLiteral("Книга Excel %1 защищена паролем. Сохраните её без пароля.").arg(quoted(name));
+        return encrypted(Xls, name, SaveAsXls);
     case F::NoCells:
         return QStringLiteral("В книге Excel %1 активен лист без ячеек (например, диаграмма). Сделайте активным "
                               "лист со списком класса и сохраните книгу.")
             .arg(quoted(name));
     case F::Unsupported:
         return QStringLiteral("Книга %1 сохранена в формате Excel 4.0 с несколькими листами, который программа не "
-                              "читает. Сохраните её как «Книга Excel 97–2003».")
-            .arg(quoted(name));
+                              "читает. Сохраните её как %2.")
+            .arg(quoted(name), SaveAsXls);
     case F::Empty:
-        return QStringLiteral("В книге Excel %1 на активном листе нет ни одной заполненной ячейки.").arg(quoted(name));
+        return empty(name);
     case F::TooManyRows:
-        return QStringLiteral("В книге Excel %1 на активном листе слишком много строк для списка класса.")
-            .arg(quoted(name));
+        return tooManyRows(name);
     case F::Damaged:
     case F::None:
         break;
     }
-    return QStringLiteral("Книга Excel %1 повреждена, список класса из неё прочитать нельзя.").arg(quoted(name));
+    return damaged(Xls, name, SaveAsXls);
+}
+
+QString zipError(const ZipWorkbook::FirstColumn &c, const QString &name)
+{
+    using F = ZipWorkbook::Failure;
+    QString what = c.kind == ZipWorkbook::Kind::Ods ? QStringLiteral("Таблица OpenDocument") : Xls;
+    switch (c.failure) {
+    case F::NotWorkbook:
+        return notWorkbook(name);
+    case F::Encrypted:
+        return encrypted(what, name, SaveAsXlsx);
+    case F::TooBig:
+        return tooBig(name);
+    case F::Empty:
+        return empty(name);
+    case F::TooManyRows:
+        return tooManyRows(name);
+    case F::Damaged:
+    case F::None:
+        break;
+    }
+    return damaged(what, name, SaveAsXlsx);
+}
+
+QString csvError(CsvSheet::Failure f, const QString &name)
+{
+    using F = CsvSheet::Failure;
+    switch (f) {
+    case F::NotText:
+        return notWorkbook(name);
+    case F::Empty:
+        return QStringLiteral("В текстовом файле %1 нет ни одной заполненной ячейки. Впишите в него список класса, по "
+                              "ученику в строке, или сохраните список в Excel как %2.")
+            .arg(quoted(name), SaveAsXlsx);
+    case F::TooManyRows:
+        return tooManyRows(name);
+    case F::Damaged:
+    case F::None:
+        break;
+    }
+    return QStringLiteral("Текстовый файл %1 (CSV) повреждён: в нём не закрыты кавычки или разделители стоят не на "
+                          "своих местах. Откройте его в Excel и сохраните как %2.")
+        .arg(quoted(name), SaveAsXlsx);
+}
+
+// A web page or an Excel 2003 XML table saved under a workbook's name, as
+// school systems export them.
+std::optional<QString> markupError(const QByteArray &file, const QString &name)
+{
+    QByteArray head = file.left(4096).trimmed().toLower();
+    if (head.startsWith("\xef\xbb\xbf"))
+        head = head.mid(3).trimmed();
+    if (!head.startsWith('<'))
+        return std::nullopt;
+    if (head.contains("urn:schemas-microsoft-com:office:spreadsheet") && !head.contains("<html"))
+        return QStringLiteral("Файл %1 — таблица XML Excel 2003, которую программа не читает. Откройте его в Excel и "
+                              "сохраните как %2.")
+            .arg(quoted(name), SaveAsXlsx);
+    if (head.contains("<html") || head.contains("<table") || head.contains("<!doctype html"))
+        return QStringLiteral("Файл %1 — веб-страница (HTML), а не книга Excel. Откройте его в Excel и сохраните как "
+                              "%2.")
+            .arg(quoted(name), SaveAsXlsx);
+    return std::nullopt;
+}
+
+// Whether bytes start with the signature, or are a beginning of it: a file
+// cut short is a damaged one of its kind, not text.
+bool startsLike(const QByteArray &bytes, QByteArrayView signature)
+{
+    return bytes.size() >= signature.size() ? bytes.startsWith(signature)
+                                            : signature.startsWith(QByteArrayView(bytes)) && !bytes.isEmpty();
 }
 
 bool isCompoundFile(const QByteArray &bytes)
 {
     static const char signature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-    return bytes.startsWith(QByteArray::fromRawData(signature, 8));
+    return startsLike(bytes, QByteArrayView(signature, 8));
 }
 
-enum class StreamState { Found, NotWorkbook, Damaged };
+bool isZip(const QByteArray &bytes)
+{
+    return startsLike(bytes, "PK\x03\x04") || startsLike(bytes, "PK\x05\x06");
+}
+
+enum class StreamState { Found, NotWorkbook, Encrypted, Damaged };
 
 // libgsf complains on stderr about every broken compound file; the reader
 // reports those itself, so the complaints are dropped while it parses.
@@ -111,6 +237,7 @@ StreamState workbookStream(const QByteArray &file, QByteArray &stream)
     if (!ole)
         return StreamState::Damaged;
     StreamState state = StreamState::NotWorkbook;
+    bool encryptedPackage = false;
     int children = gsf_infile_num_children(ole);
     for (int i = 0; i < children && state == StreamState::NotWorkbook; ++i) {
         GsfInput *child = gsf_infile_child_by_index(ole, i);
@@ -128,47 +255,13 @@ StreamState workbookStream(const QByteArray &file, QByteArray &stream)
                     state = StreamState::Found;
             }
         }
+        // A workbook saved with a password in Excel 2007 or later.
+        if (isStream && name.compare("EncryptedPackage", Qt::CaseInsensitive) == 0)
+            encryptedPackage = true;
         g_object_unref(child);
     }
     g_object_unref(ole);
-    return state;
-}
-
-// FreeXL reads from a path; the column goes to an anonymous in-memory file.
-class MemoryFile
-{
-public:
-    explicit MemoryFile(const QByteArray &bytes)
-    {
-        fd = memfd_create("classlist", MFD_CLOEXEC);
-        if (fd >= 0) {
-            if (write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size())
-                path = QStringLiteral("/proc/self/fd/%1").arg(fd);
-            return;
-        }
-        temp = std::make_unique<QTemporaryFile>();
-        if (temp->open() && temp->write(bytes) == bytes.size() && temp->flush())
-            path = temp->fileName();
-    }
-    ~MemoryFile()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-    MemoryFile(const MemoryFile &) = delete;
-    MemoryFile &operator=(const MemoryFile &) = delete;
-    QString path;
-
-private:
-    int fd = -1;
-    std::unique_ptr<QTemporaryFile> temp;
-};
-
-QString numberText(double v)
-{
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(qint64(v));
-    return QString::number(v, 'g', 15);
+    return state == StreamState::NotWorkbook && encryptedPackage ? StreamState::Encrypted : state;
 }
 
 // Cp1251::fromUnicode character by character is the slow part of a load, so
@@ -219,46 +312,14 @@ std::optional<QByteArray> nameBytes(QString text)
     return windows1251(text);
 }
 
-// Reads the column's cells with FreeXL.
-bool readCells(const BiffSheet::FirstColumn &column, ClassList &list)
+Result names(const QList<std::optional<QString>> &column)
 {
-    MemoryFile file(column.biff3);
-    if (file.path.isEmpty())
-        return false;
-    const void *handle = nullptr;
-    bool ok = freexl_open(QFile::encodeName(file.path).constData(), &handle) == FREEXL_OK
-        && freexl_select_active_worksheet(handle, 0) == FREEXL_OK;
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    ok = ok && freexl_worksheet_dimensions(handle, &rows, &columns) == FREEXL_OK && rows == unsigned(column.rows)
-        && columns == 1;
-    for (unsigned int row = 0; ok && row < rows; ++row) {
-        FreeXL_CellValue cell;
-        if (freexl_get_cell_value(handle, row, 0, &cell) != FREEXL_OK) {
-            ok = false;
-            break;
-        }
-        switch (cell.type) {
-        case FREEXL_CELL_INT:
-            list.names.append(nameBytes(QString::number(cell.value.int_value)));
-            break;
-        case FREEXL_CELL_DOUBLE:
-            list.names.append(nameBytes(numberText(cell.value.double_value)));
-            break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            list.names.append(nameBytes(QString::fromUtf8(cell.value.text_value)));
-            break;
-        default:
-            list.names.append(std::nullopt);
-        }
-    }
-    if (handle)
-        freexl_close(handle);
-    return ok;
+    Result r;
+    r.ok = true;
+    r.list.names.reserve(column.size());
+    for (const auto &name : column)
+        r.list.names.append(name ? nameBytes(*name) : std::nullopt);
+    return r;
 }
 
 } // namespace
@@ -273,41 +334,62 @@ Result readData(const QByteArray &file, const QString &fileName)
             biff = &stream;
             break;
         case StreamState::NotWorkbook:
-            return failure(biffError(BiffSheet::Failure::NotWorkbook, fileName));
+            return failure(notWorkbook(fileName));
+        case StreamState::Encrypted:
+            return failure(encrypted(Xls, fileName, SaveAsXlsx));
         case StreamState::Damaged:
-            return failure(biffError(BiffSheet::Failure::Damaged, fileName));
+            return failure(damaged(Xls, fileName, SaveAsXls));
         }
+    } else if (isZip(file)) {
+        ZipWorkbook::FirstColumn column = ZipWorkbook::firstColumn(file);
+        if (column.failure != ZipWorkbook::Failure::None)
+            return failure(zipError(column, fileName));
+        return names(column.names);
+    } else if (!BiffSheet::isBiff(file)) {
+        if (std::optional<QString> error = markupError(file, fileName))
+            return failure(*error);
+        if (!CsvSheet::looksLikeText(file))
+            return failure(notWorkbook(fileName));
+        CsvSheet::FirstColumn column = CsvSheet::firstColumn(file);
+        if (column.failure != CsvSheet::Failure::None)
+            return failure(csvError(column.failure, fileName));
+        return names(column.names);
     }
     BiffSheet::FirstColumn column = BiffSheet::firstColumn(*biff);
     if (column.failure != BiffSheet::Failure::None)
         return failure(biffError(column.failure, fileName));
-    Result r;
-    if (!readCells(column, r.list))
-        return failure(
-            QStringLiteral("Книга Excel %1 повреждена: её ячейки прочитать не удалось.").arg(quoted(fileName)));
-    r.ok = true;
-    return r;
+    return names(column.names);
 }
 
 Result read(const QString &path)
 {
+    // Opened first: the common case costs an open, a size and a read; the
+    // reasons for a failure are looked for only after one.
+    QFile file(path);
     QFileInfo info(path);
     QString name = info.fileName();
-    if (!info.exists())
-        return failure(QStringLiteral("Файл списка класса %1 не найден в папке %2.")
-                           .arg(quoted(name), quoted(QDir::toNativeSeparators(info.absolutePath()))));
-    if (!info.isFile())
-        return failure(QStringLiteral("%1 — это не файл, а папка; списка класса в ней нет.").arg(quoted(name)));
-    if (info.size() > MaxFileBytes)
-        return failure(QStringLiteral("Файл %1 слишком велик для списка класса.").arg(quoted(name)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (!info.exists())
+            return failure(QStringLiteral("Файл списка класса %1 не найден в папке %2.")
+                               .arg(quoted(name), quoted(QDir::toNativeSeparators(info.absolutePath()))));
+        if (info.isDir())
+            return failure(QStringLiteral("%1 — это не файл, а папка; списка класса в ней нет.").arg(quoted(name)));
         return failure(QStringLiteral("Не удалось открыть файл списка класса %1: нет доступа к нему, или он занят "
                                       "другой программой.")
                            .arg(quoted(name)));
-    QByteArray bytes = file.read(info.size() + 1); // the size was checked above
-    if (bytes.size() > MaxFileBytes)
-        return failure(QStringLiteral("Файл %1 слишком велик для списка класса.").arg(quoted(name)));
+    }
+    qint64 size = file.size();
+    if (size > MaxFileBytes)
+        return failure(tooBig(name));
+    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
+    qint64 got = file.read(bytes.data(), bytes.size());
+    if (got < 0)
+        return failure(QStringLiteral("Не удалось прочитать файл списка класса %1: нет доступа к нему, или он занят "
+                                      "другой программой.")
+                           .arg(quoted(name)));
+    if (got > MaxFileBytes) // it grew since
+        return failure(tooBig(name));
+    bytes.truncate(qsizetype(got));
     return readData(bytes, name);
 }
 

@@ -5,8 +5,10 @@
 #include <QString>
 #include <optional>
 
-// Reads a class list workbook (.xls, BIFF 2 to 8): the active sheet's used
-// range, one pupil a row, the name in the range's first column.
+// Reads a class list, whatever its name says, by what the file holds: an Excel
+// workbook (BIFF 2 to 8, .xlsx, .xlsm), an OpenDocument spreadsheet or CSV
+// text (UTF-8 or Windows-1251). The active sheet's used range, one pupil a
+// row, the name in the range's first column.
 namespace ClassListReader
 {
 

@@ -1,16 +1,14 @@
 #include "ClassListState.h"
 
-#include "ClassListCells.h"
+#include "ClassListLookup.h"
 
-#include <QFileInfo>
+#include <QDir>
 
 bool ClassListState::test(const QByteArray &classListFile)
 {
     workbook.clear();
     if (classListFile.isEmpty() || classListFile == unreadable)
         return false;
-    const QString path = ClassListLoad::workbookPath(classListFile);
-    if (QFileInfo(path).isFile())
-        workbook = path;
+    workbook = ClassListLookup::find(QDir::current(), classListFile);
     return !workbook.isEmpty();
 }

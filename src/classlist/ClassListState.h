@@ -19,6 +19,7 @@ struct ClassListState {
     // Windows-1251; empty until a name is picked.
     QByteArray pickedSurname;
 
-    // ClassListExists: looks the class's workbook up in the working directory.
+    // ClassListExists: looks the class's list up in the working directory:
+    // the .xls name in any letter case, then .xlsx, .ods and .csv.
     bool test(const QByteArray &classListFile);
 };

@@ -179,10 +179,12 @@ void ClassListGrid::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
         if (!event->isAutoRepeat() && currentRow() >= 0)
             emit namePressed(currentRow());
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         event->accept();
         return;
     default:

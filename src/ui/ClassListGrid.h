@@ -5,8 +5,11 @@
 // A class list in two columns: the names, drawn as a column of buttons the
 // pupil presses to choose a row, and a narrow mark column. Rows are 20 pixels
 // high with blue grid lines; a list longer than the grid shows gets a vertical
-// scroll bar. Arrow keys move between rows, Space or Enter presses the name of
-// the current row.
+// scroll bar. Arrow keys move between rows; Space presses the name of the
+// current row, as it presses a focused button. Return and Enter press nothing
+// and go no further: a pupil who picks a name with the mouse (which makes it
+// the current row) and then presses Return out of habit would otherwise
+// press that name a second time.
 class ClassListGrid : public QTableWidget
 {
     Q_OBJECT

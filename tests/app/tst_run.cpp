@@ -389,6 +389,65 @@ private slots:
         QCOMPARE(resultsFile(QStringLiteral("920.14c")), "1\r\n" + expected + "\r\n");
     }
 
+    // Class lists as schools keep them: found in any letter case and under
+    // .xlsx, .ods or .csv, and read by what they hold, not by their name.
+    void runsWithListsOfEveryKind_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("listFile");
+        QTest::addColumn<QString>("classButton");
+        QTest::addColumn<int>("classNumber");
+        QTest::addColumn<QString>("streamButton");
+        QTest::addColumn<QString>("results");
+        QTest::addColumn<QList<int>>("rows"); // the surname, then one pick per question
+        QTest::addColumn<QStringList>("names"); // what those rows hold, as the record holds them
+        QTest::newRow("6А.xls that is an xlsx")
+            << "gnumeric.xlsx" << QStringLiteral("6А.xls") << "Button6" << 6 << "Button12" << QStringLiteral("610.14c")
+            << QList<int> { 2, 0, 1, 3, 5 } << QStringList { "Никитин", "Лебедев", "Макарова", "Осипова", "Романова" };
+        QTest::newRow("11б.ods") << "gnumeric.ods" << QStringLiteral("11б.ods") << "Button11" << 11 << "Button13"
+                                 << QStringLiteral("1120.14c") << QList<int> { 4, 5, 3, 1, 0 }
+                                 << QStringList { "Павлов", "Романова", "Осипова", "Макарова", "Лебедев" };
+        QTest::newRow("7В.csv in Windows-1251")
+            << "excel_1251.csv" << QStringLiteral("7В.csv") << "Button7" << 7 << "Button14" << QStringLiteral("730.14c")
+            << QList<int> { 1, 2, 3, 5, 0 }
+            << QStringList { "Абрамов", "Беляева; ста", "Гусев \"младш", "Дьякова", "Список 7В" };
+    }
+    void runsWithListsOfEveryKind()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, listFile);
+        QFETCH(QString, classButton);
+        QFETCH(int, classNumber);
+        QFETCH(QString, streamButton);
+        QFETCH(QString, results);
+        QFETCH(QList<int>, rows);
+        QFETCH(QStringList, names);
+        QVERIFY(QFile::copy(QStringLiteral(ANKETA_TEST_DATA "/classlist/") + fixture, listFile));
+        startRun();
+        press(PageId::Intro, "AdvGlassButton1");
+        press(PageId::Coordinates, classButton);
+        press(PageId::Coordinates, streamButton);
+        press(PageId::Coordinates, "Button20");
+        press(PageId::Coordinates, "AdvGlassButton1");
+        QApplication::processEvents();
+        QVERIFY(page(PageId::Surname)->isVisible());
+        pickName(PageId::Surname, "AdvStringGrid1", rows[0]);
+        press(PageId::Surname, "AdvGlassButton1");
+        const QByteArray middle = answerQuestionnaire(classNumber, PageId::Classmates);
+        for (int q = 1; q <= 4; ++q) {
+            pickName(PageId::Classmates, qPrintable(QStringLiteral("AdvStringGrid%1").arg(q)), rows[q]);
+            press(PageId::Classmates, QStringLiteral("AdvGlowButton%1").arg(q));
+            press(PageId::Classmates, QStringLiteral("AdvGlassButton%1").arg(q));
+        }
+        pressExit(false);
+        QByteArray classmates;
+        for (int q = 1; q <= 4; ++q)
+            classmates += field(cp(names[q])) + QByteArray(24, ' ');
+        const QByteArray expected = field(cp(names[0])) + field("1") + middle + classmates + field("66") + field("600");
+        QCOMPARE(resultsFile(results), "1\r\n" + expected + "\r\n");
+        QVERIFY(m_messages.errors.size() == 1); // only the missing Save.txt
+    }
+
     // A class list that cannot be read costs the pupil nothing: one error box,
     // no list pages, the surname typed at the end.
     void unreadableListGoesOnWithoutIt()

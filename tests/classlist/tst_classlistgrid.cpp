@@ -1,5 +1,6 @@
 #include "ui/ClassListGrid.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -44,6 +45,8 @@ private slots:
     void longListGetsAScrollBar();
     void clickOnANamePressesItsRow();
     void keyboardMovesAndPresses();
+    void whichKeysPressAName_data();
+    void whichKeysPressAName();
     void rowCountKeepsTheRowsItHas();
     void gridLinesBlueSelectionNotHighlighted();
 };
@@ -140,16 +143,14 @@ void TestClassListGrid::keyboardMovesAndPresses()
     QTest::keyClick(f.grid, Qt::Key_Down);
     QTest::keyClick(f.grid, Qt::Key_Space);
     QTest::keyClick(f.grid, Qt::Key_Up);
-    QTest::keyClick(f.grid, Qt::Key_Return);
-    QTest::keyClick(f.grid, Qt::Key_Enter);
+    QTest::keyClick(f.grid, Qt::Key_Space);
     // Moving into the mark column still presses the row's name.
     QTest::keyClick(f.grid, Qt::Key_Right);
     QTest::keyClick(f.grid, Qt::Key_Space);
-    QCOMPARE(pressed.count(), 4);
+    QCOMPARE(pressed.count(), 3);
     QCOMPARE(pressed.at(0).at(0).toInt(), 2);
     QCOMPARE(pressed.at(1).at(0).toInt(), 1);
     QCOMPARE(pressed.at(2).at(0).toInt(), 1);
-    QCOMPARE(pressed.at(3).at(0).toInt(), 1);
 
     // Walking down past row 33 scrolls the list; the last row is pressed by key too.
     pressed.clear();
@@ -162,6 +163,61 @@ void TestClassListGrid::keyboardMovesAndPresses()
     QTest::keyClick(f.grid, Qt::Key_Space);
     QCOMPARE(pressed.count(), 1);
     QCOMPARE(pressed.at(0).at(0).toInt(), 39);
+}
+
+// A name picked with the mouse becomes the current row; the keys a pupil
+// presses next decide whether it is pressed again (which would undo or redo
+// the pick). Only Space presses; Return and Enter neither press nor reach the
+// page behind the grid.
+void TestClassListGrid::whichKeysPressAName_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<int>("presses"); // after the click on row 4, which is one
+    QTest::addColumn<int>("keysReachingHost");
+
+    QTest::newRow("Return") << int(Qt::Key_Return) << false << 1 << 0;
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << false << 1 << 0;
+    QTest::newRow("Space") << int(Qt::Key_Space) << false << 2 << 0;
+    QTest::newRow("Space held down") << int(Qt::Key_Space) << true << 1 << 0;
+    QTest::newRow("F5, which the grid leaves to the page") << int(Qt::Key_F5) << false << 1 << 1;
+}
+
+namespace
+{
+class KeyCounter : public QObject
+{
+public:
+    int keys = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        keys += e->type() == QEvent::KeyPress;
+        return false;
+    }
+};
+} // namespace
+
+void TestClassListGrid::whichKeysPressAName()
+{
+    QFETCH(int, key);
+    QFETCH(bool, autoRepeat);
+    QFETCH(int, presses);
+    QFETCH(int, keysReachingHost);
+    Fixture f;
+    f.fill(10);
+    QSignalSpy pressed(f.grid, &ClassListGrid::namePressed);
+    f.grid->setFocus();
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.nameCentre(4));
+    QCOMPARE(f.grid->currentRow(), 4);
+    KeyCounter host;
+    f.host.installEventFilter(&host);
+    QKeyEvent event(
+        QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_A ? QStringLiteral("a") : QString(), autoRepeat);
+    QApplication::sendEvent(f.grid, &event);
+    QCOMPARE(pressed.count(), presses);
+    for (const auto &args : pressed)
+        QCOMPARE(args.at(0).toInt(), 4);
+    QCOMPARE(host.keys, keysReachingHost);
 }
 
 void TestClassListGrid::rowCountKeepsTheRowsItHas()

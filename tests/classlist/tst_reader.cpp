@@ -1,3 +1,4 @@
+#include "../fuzz/ReaderChecks.h"
 #include "classlist/ClassListReader.h"
 #include "flow/Cp1251.h"
 
@@ -74,6 +75,17 @@ QByteArray workbook(const QList<QPair<uchar, QByteArray>> &sheets, quint16 activ
     return globals + eof() + body;
 }
 
+// A BIFF5 workbook with one sheet whose A1 is the given bytes, in the given code page.
+QByteArray biff5(quint16 codePage, const QByteArray &text)
+{
+    QByteArray sheet
+        = rec(0x0809, le({ 0x0500, 0x0010, 0, 0 })) + rec(0x0204, le({ 0, 0, 0, quint16(text.size()) }) + text) + eof();
+    QByteArray globals = rec(0x0809, le({ 0x0500, 0x0005, 0, 0 })) + rec(0x0042, le({ codePage }));
+    int offset = int(globals.size()) + 4 + 8 + 4;
+    globals += rec(0x0085, le({ quint16(offset), quint16(offset >> 16), 0 }) + "\1S");
+    return globals + eof() + sheet;
+}
+
 QByteArray readFixture(const QString &name)
 {
     QFile f(fixture(name));
@@ -129,6 +141,24 @@ void TestReader::readsList_data()
     QTest::newRow("Gnumeric BIFF7 in cp1251")
         << "gnumeric_biff7.xls" << names({ "Лебедев", "Макарова", "Никитин", "Осипова", "Павлов", "Романова" });
     QTest::newRow("BIFF2 stream") << "biff2.xls" << names({ "Савельев", "Тихонова", "7" });
+    QTest::newRow("Gnumeric xlsx") << "gnumeric.xlsx"
+                                   << names({ "Лебедев", "Макарова", "Никитин", "Осипова", "Павлов", "Романова" });
+    QTest::newRow("Gnumeric ods") << "gnumeric.ods"
+                                  << names({ "Лебедев", "Макарова", "Никитин", "Осипова", "Павлов", "Романова" });
+    QTest::newRow("xlsx, second sheet active, from C5")
+        << "openpyxl_c5_second.xlsx" << names({ "Орлов", "Соколова", nullptr, "Волков", "17", "2.5" });
+    QTest::newRow("ods, second sheet active, from C5")
+        << "c5_second.ods" << names({ "Орлов", "Соколова", nullptr, "Волков", "17", "2.5" });
+    QTest::newRow("xlsx with shared strings, rich text and formulas")
+        << "xlsxwriter.xlsx" << names({ "Фёдоров", "Харитонова", "Фёдоров", "Цветкова Ю.", "Чернов", "5" });
+    QTest::newRow("ods with rich text and formulas")
+        << "gnumeric_rich.ods" << names({ "Фёдоров", "Харитонова", "Фёдоров", "Цветкова Ю.", "Чернов", "5" });
+    QTest::newRow("CSV from Excel: Windows-1251, ';', CR LF, quotes")
+        << "excel_1251.csv"
+        << names({ "Список 7В", "Абрамов", "Беляева; староста", "Гусев \"младший\"", nullptr, "Дьякова" });
+    QTest::newRow("CSV in UTF-8 with BOM, ',', second column")
+        << "utf8_bom.csv" << names({ "Ёлкин", "Щукина, Анна", "?ukasz" });
+    QTest::newRow("CSV with tabs") << "tabs.csv" << names({ "Жаров", "Зуева" });
 }
 
 void TestReader::readsList()
@@ -160,6 +190,11 @@ void TestReader::reportsFailures_data()
     QTest::newRow("not a workbook") << fixture("not_a_workbook.xls") << "не является книгой Excel";
     QTest::newRow("empty sheet") << fixture("empty_sheet.xls") << "нет ни одной заполненной ячейки";
     QTest::newRow("folder") << fixture("") << "папка";
+    QTest::newRow("web page saved as .xls") << fixture("html_table.xls") << "веб-страница";
+    QTest::newRow("zip that unpacks to 40 MB") << fixture("zip_bomb.xlsx") << "слишком велик";
+    QTest::newRow("OpenDocument with a password") << fixture("password.ods") << "паролем";
+    QTest::newRow("cell repeated over a million rows") << fixture("repeat_bomb.ods") << "слишком много строк";
+    QTest::newRow("Excel 2007 workbook with a password") << fixture("password.xlsx") << "паролем";
 }
 
 void TestReader::reportsFailures()
@@ -201,6 +236,14 @@ void TestReader::readsCraftedRecords_data()
     QByteArray utf16 = sheetBof()
         + rec(0x0204, le({ 0, 0, 0, 4 }) + QByteArray(1, '\1') + le({ 0x0410, 0xD83D, 0xDE00, 0xDC00 })) + eof();
     QTest::newRow("surrogates") << utf16 << names({ "А??" });
+
+    // BIFF5 text in its code page; a byte the code page leaves undefined is '?'.
+    QTest::newRow("BIFF5 cp1251") << biff5(1251, "\xC8\xE2\xE0\xED") << names({ "Иван" });
+    QTest::newRow("BIFF5 cp1251, undefined 0x98") << biff5(1251, "\xC8\x98\xE0") << names({ "И?а" });
+    QTest::newRow("BIFF5 cp1252, undefined 0x81 and 0x8D") << biff5(1252,
+        "A\x81"
+        "B\x8D") << names({ "A?B?" });
+    QTest::newRow("BIFF5 cp866") << biff5(866, "\x88\xA2\xA0\xAD") << names({ "Иван" });
 }
 
 void TestReader::readsCraftedRecords()
@@ -257,29 +300,51 @@ void TestReader::readsFuzzFindings()
 {
     QFETCH(QString, file);
     ClassListReader::Result r = ClassListReader::read(fixture(file));
-    QVERIFY(r.ok != !r.error.isEmpty());
-    QVERIFY(r.ok || r.list.names.isEmpty());
+    const char *fault = readerFault(r, QFileInfo(file).fileName());
+    QVERIFY2(!fault, fault);
 }
 
-// Every prefix of real workbooks: either a list or a message, never a crash.
+// Every prefix of real files: a list or a message, never a crash. A prefix
+// that reads gives the first names of the whole file, the last one possibly
+// cut short (a CSV line cut in the middle).
 void TestReader::survivesTruncationAtEveryLength_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char *f : { "plain.xls", "gnumeric_biff7.xls", "biff2.xls", "long_names.xls" })
-        QTest::newRow(f) << f;
+    QTest::addColumn<bool>("prefixesRead"); // a bare stream: its prefixes that end on a record or line do
+    QTest::newRow("plain.xls") << "plain.xls" << false;
+    QTest::newRow("gnumeric_biff7.xls") << "gnumeric_biff7.xls" << false;
+    QTest::newRow("long_names.xls") << "long_names.xls" << false;
+    QTest::newRow("gnumeric.xlsx") << "gnumeric.xlsx" << false;
+    QTest::newRow("biff2.xls") << "biff2.xls" << true;
+    QTest::newRow("excel_1251.csv") << "excel_1251.csv" << true;
 }
 
 void TestReader::survivesTruncationAtEveryLength()
 {
     QFETCH(QString, file);
+    QFETCH(bool, prefixesRead);
     QByteArray bytes = readFixture(file);
     QVERIFY(!bytes.isEmpty());
-    for (qsizetype len = 0; len < bytes.size(); len += 7) {
+    ClassListReader::Result whole = ClassListReader::readData(bytes, file);
+    QVERIFY(whole.ok);
+    int reads = 0;
+    for (qsizetype len = 0; len < bytes.size(); ++len) {
         ClassListReader::Result r = ClassListReader::readData(bytes.left(len), file);
-        QVERIFY(r.ok != !r.error.isEmpty());
+        const char *fault = readerFault(r, file);
+        QVERIFY2(!fault, qPrintable(QStringLiteral("%1 at %2 bytes").arg(fault).arg(len)));
         if (!r.ok)
-            QVERIFY2(r.error.contains(file), qPrintable(r.error));
+            continue;
+        ++reads;
+        const Names &got = r.list.names;
+        QVERIFY2(got.size() <= whole.list.names.size(), qPrintable(QString::number(len)));
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            const auto &full = whole.list.names.at(i);
+            bool last = i == got.size() - 1;
+            bool same = got.at(i) == full || (last && got.at(i) && full && full->startsWith(*got.at(i)));
+            QVERIFY2(same, qPrintable(QStringLiteral("row %1 at %2 bytes").arg(i).arg(len)));
+        }
     }
+    QCOMPARE(reads > 0, prefixesRead);
 }
 
 QTEST_GUILESS_MAIN(TestReader)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+
+// Finds a class's list in a folder.
+namespace ClassListLookup
+{
+
+// classListFile: the list's name as the program forms it, class and letter
+// then ".xls", in Windows-1251 (e.g. "9Б.xls"). Looks in dir for that name in
+// any letter case, then the same class and letter with ".xlsx", ".ods" and
+// ".csv", in that order. Where several files match one name (they differ in
+// letter case only), the first by name is taken, so the choice is the same
+// each run. Returns the file's path, or an empty string when there is none.
+QString find(const QDir &dir, const QByteArray &classListFile);
+
+} // namespace ClassListLookup
