@@ -1,6 +1,5 @@
 #include "ClassListCells.h"
 
-#include "flow/Cp1251.h"
 
 void ClassListCells::setRowCount(int count)
 {

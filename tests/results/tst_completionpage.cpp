@@ -36,12 +36,7 @@ private:
     QTemporaryDir m_dir;
 
 private slots:
-    void init()
-    {
-        QDir::setCurrent(m_dir.path());
-        for (const QString &name : QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-            QFileInfo(name).isDir() ? QDir(name).removeRecursively() : QFile::remove(name);
-    }
+    void init() { enterEmptyFolder(m_dir); }
 
     void completionVariants()
     {
