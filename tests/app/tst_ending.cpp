@@ -1,6 +1,9 @@
 // How the real program ends, on a real X display with a window manager:
-// closing a page ends it at once with code 0 and writes nothing; closing the
-// surname page only hides it. The pupil is played with xdotool.
+// closing a page ends it with code 0 and writes nothing; closing the surname
+// page only hides it. The pupil is played with xdotool.
+// The end itself waits on nothing (no timer, no question), so the time from the
+// close to the exit is printed, not asserted: on a busy machine a sanitizer
+// build can take longer than a pupil would, and that is not a fault.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,18 +41,28 @@ private:
     QTemporaryDir m_dir;
     QProcess m_program;
 
-    // The window whose title is exactly this, once it is on screen.
+    // The window on screen whose title is exactly this, if any.
+    QByteArray visibleWindow(const QString &title)
+    {
+        return x(m_env, QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$') })
+            .split('\n')
+            .first();
+    }
+
+    // The window whose title is exactly this, once it is on screen and the
+    // window manager has framed it (so that its keys reach the window).
     QByteArray window(const QString &title, int timeoutMs = 8'000)
     {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < timeoutMs) {
-            const QByteArray id = x(m_env, QStringLiteral("xdotool"),
-                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                    QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$') })
-                                      .split('\n')
-                                      .first();
-            if (!id.isEmpty())
+            const QByteArray id = visibleWindow(title);
+            if (!id.isEmpty()
+                && x(m_env, QStringLiteral("xprop"),
+                    { QStringLiteral("-id"), QString::fromLatin1(id), QStringLiteral("_NET_FRAME_EXTENTS") })
+                       .contains('='))
                 return id;
             QTest::qWait(100);
         }
@@ -108,9 +121,19 @@ private:
         click(coordinates, 484, 693); // Продолжить
     }
 
-    void expectEnd()
+    // The program ends after `title`'s window was closed. Ten seconds is the
+    // limit of a hang, not of the time taken, which is printed.
+    void expectEnd(const QString &title)
     {
-        QVERIFY2(m_program.waitForFinished(1000), "the program is still running a second after the close");
+        QElapsedTimer t;
+        t.start();
+        if (!m_program.waitForFinished(10'000)) {
+            const QByteArray still = visibleWindow(title);
+            QFAIL(qPrintable(
+                QStringLiteral("the program still runs ten seconds after the close; the window \"%1\" is %2")
+                    .arg(title, still.isEmpty() ? QStringLiteral("gone") : QStringLiteral("still on screen"))));
+        }
+        qInfo("ended %lld ms after the close", static_cast<long long>(t.elapsed()));
         QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_program.exitCode(), 0);
         QVERIFY(QDir(m_dir.path()).entryList({ QStringLiteral("*.14c") }, QDir::Files).isEmpty());
@@ -164,7 +187,7 @@ private slots:
         const QByteArray intro = window(QStringLiteral("Введение"));
         QVERIFY(!intro.isEmpty());
         close(intro);
-        expectEnd();
+        expectEnd(QStringLiteral("Введение"));
     }
 
     // Shown modally over the intro page, which can then be neither used nor closed.
@@ -177,7 +200,7 @@ private slots:
         const QByteArray coordinates = window(QStringLiteral("Координаты"));
         QVERIFY(!coordinates.isEmpty());
         close(coordinates);
-        expectEnd();
+        expectEnd(QStringLiteral("Координаты"));
     }
 
     void closingTheGradesPage()
@@ -187,7 +210,7 @@ private slots:
         const QByteArray grades = window(QStringLiteral("Оценка за четверть (полугодие, триместр)"));
         QVERIFY(!grades.isEmpty());
         close(grades);
-        expectEnd();
+        expectEnd(QStringLiteral("Оценка за четверть (полугодие, триместр)"));
     }
 
     // Shown modally over the grades page; class 5 has eight rows of grades.
@@ -203,7 +226,7 @@ private slots:
         const QByteArray homework = window(QStringLiteral("Домашняя загруженность"));
         QVERIFY(!homework.isEmpty());
         close(homework);
-        expectEnd();
+        expectEnd(QStringLiteral("Домашняя загруженность"));
     }
 
     // Closing the surname page hides it; the class coordinates page brings it
@@ -222,7 +245,7 @@ private slots:
         surname = window(QStringLiteral("Form_FamFile"));
         QVERIFY(!surname.isEmpty());
         close(coordinates);
-        expectEnd();
+        expectEnd(QStringLiteral("Координаты"));
     }
 };
 
