@@ -30,7 +30,10 @@ figure.sociogram svg { max-width: 100%; height: auto; }
 .sociogram-row > div { flex: 1 1 16em; }
 .sociogram-row > div:first-child { flex: 3 1 28em; }
 section.class { page-break-before: always; break-before: page; }
-@media print { body { margin: 0; font-size: 10pt; } nav { display: none; } a { color: inherit; text-decoration: none; } }
+div.wide { overflow-x: auto; }
+table.school { font-size: 9.5pt; }
+@page { size: A4 landscape; margin: 10mm; }
+@media print { body { margin: 0; font-size: 10pt; } table { font-size: 9pt; } table.school { font-size: 8pt; } nav { display: none; } a { color: inherit; text-decoration: none; } }
 )";
 
 const char *const GradeColours[] = { "#dc2626", "#f59e0b", "#84cc16", "#16a34a", "#9ca3af" };
@@ -144,7 +147,8 @@ private:
                      .arg(m_school.pupils());
         if (!m_school.problems.empty())
             m_out += QStringLiteral(" <a href=\"#problems\">Проблем в файлах: %1</a>.").arg(m_school.problems.size());
-        m_out += QStringLiteral("</p>\n<table>\n<tr><th>Класс</th><th>Учеников</th>");
+        m_out += QStringLiteral(
+            "</p>\n<div class=\"wide\"><table class=\"school\">\n<tr><th>Класс</th><th>Учеников</th>");
         for (int i = 0; i < SubjectCount; ++i)
             m_out += QStringLiteral("<th>%1</th>").arg(esc(subjectName(i, 11)));
         m_out += QStringLiteral("<th>Медиана времени теста</th></tr>\n");
@@ -159,10 +163,11 @@ private:
         for (const ClassSummary &c : m_school.classes)
             row(c, true);
         row(m_school.whole, false);
-        m_out += QStringLiteral("</table>\n<p class=\"note\">Средняя оценка по предмету не учитывает ответы «нет» и "
-                                "предметы, которые класс не изучает (0). Время теста — от начала страницы оценок до "
-                                "конца анкеты, мин:с; «≥» — медиана не меньше этого: время 1000 с и больше анкета не "
-                                "записывает.</p>\n</section>\n");
+        m_out += QStringLiteral(
+            "</table></div>\n<p class=\"note\">Средняя оценка по предмету не учитывает ответы «нет» и "
+            "предметы, которые класс не изучает (0). Время теста — от начала страницы оценок до "
+            "конца анкеты, мин:с; «≥» — медиана не меньше этого: время 1000 с и больше анкета не "
+            "записывает.</p>\n</section>\n");
     }
 
     void classSection(const ClassSummary &c)
