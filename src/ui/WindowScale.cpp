@@ -37,14 +37,27 @@ QFont scaled(QFont font, double factor)
     return font;
 }
 
+// Rows and columns round down, so that the rows that fitted a grid still fit
+// and it shows no scroll bar it did not show before.
+int scaledSection(int length, double factor)
+{
+    return std::max(1, int(std::floor(length * factor)));
+}
+
+// A new default size resizes every section to it, so the sizes of their own
+// are taken first and given back scaled.
 void scaleHeader(QHeaderView *header, double factor)
 {
-    header->setMinimumSectionSize(std::min(header->minimumSectionSize(), scaled(header->defaultSectionSize(), factor)));
-    header->setDefaultSectionSize(scaled(header->defaultSectionSize(), factor));
+    std::vector<int> sizes;
+    for (int i = 0; i < header->count(); ++i)
+        sizes.push_back(header->sectionSize(i));
+    const int defaultSize = scaledSection(header->defaultSectionSize(), factor);
+    header->setMinimumSectionSize(std::min(header->minimumSectionSize(), defaultSize));
+    header->setDefaultSectionSize(defaultSize);
     for (int i = 0; i < header->count(); ++i) {
         if (header->sectionResizeMode(i) == QHeaderView::Fixed
             || header->sectionResizeMode(i) == QHeaderView::Interactive)
-            header->resizeSection(i, scaled(header->sectionSize(i), factor));
+            header->resizeSection(i, scaledSection(sizes[size_t(i)], factor));
     }
 }
 

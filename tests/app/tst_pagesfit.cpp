@@ -8,11 +8,11 @@
 // X screen of DISPLAY instead, which must have the named size.
 #include "TestMessages.h"
 #include "Text1251.h"
-#include "app/ScreenScale.h"
 #include "app/Questionnaire.h"
+#include "app/ScreenScale.h"
 #include "flow/TestClock.h"
-#include "ui/ClassListGrid.h"
 #include "pages/PageBase.h"
+#include "ui/ClassListGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -194,6 +194,43 @@ private slots:
             p->hide();
         }
         m_run.reset();
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    // The class list grids keep the share of each column: the marks column
+    // is shrunk like the rest, and the names keep their share of the width.
+    void gridColumnsAreShrunkAlike()
+    {
+        QTemporaryDir dir;
+        QDir::setCurrent(dir.path());
+        Questionnaire own(m_clock, m_messages, [] {});
+        Questionnaire fitted(m_clock, m_messages, [] {});
+        ScreenScale::fitPages(fitted.flow(), m_factor);
+        int grids = 0;
+        for (int i = 0; i < PageCount; ++i) {
+            const QList<ClassListGrid *> before = own.flow().page(PageId(i))->findChildren<ClassListGrid *>();
+            const QList<ClassListGrid *> after = fitted.flow().page(PageId(i))->findChildren<ClassListGrid *>();
+            QCOMPARE(after.size(), before.size());
+            for (qsizetype g = 0; g < before.size(); ++g, ++grids) {
+                own.flow().page(PageId(i))->show();
+                fitted.flow().page(PageId(i))->show();
+                const QString where = before[g]->window()->windowTitle() + QLatin1Char(' ') + before[g]->objectName();
+                // The frame is not shrunk; no scroll bar appears that was not there.
+                QVERIFY2(after[g]->columnWidth(0) >= before[g]->columnWidth(0) * m_factor - 2,
+                    qPrintable(where
+                        + QStringLiteral(": names %1 of %2")
+                              .arg(after[g]->columnWidth(0))
+                              .arg(before[g]->columnWidth(0))));
+                QVERIFY2(qAbs(after[g]->columnWidth(1) - before[g]->columnWidth(1) * m_factor) <= 1,
+                    qPrintable(where
+                        + QStringLiteral(": marks %1 of %2")
+                              .arg(after[g]->columnWidth(1))
+                              .arg(before[g]->columnWidth(1))));
+                own.flow().page(PageId(i))->hide();
+                fitted.flow().page(PageId(i))->hide();
+            }
+        }
+        QCOMPARE(grids, 5);
         QDir::setCurrent(QDir::tempPath());
     }
 
