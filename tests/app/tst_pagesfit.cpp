@@ -211,9 +211,10 @@ private slots:
             const QList<ClassListGrid *> before = own.flow().page(PageId(i))->findChildren<ClassListGrid *>();
             const QList<ClassListGrid *> after = fitted.flow().page(PageId(i))->findChildren<ClassListGrid *>();
             QCOMPARE(after.size(), before.size());
+            // Shown, so that the names column has stretched to its width.
+            own.flow().page(PageId(i))->show();
+            fitted.flow().page(PageId(i))->show();
             for (qsizetype g = 0; g < before.size(); ++g, ++grids) {
-                own.flow().page(PageId(i))->show();
-                fitted.flow().page(PageId(i))->show();
                 const QString where = before[g]->window()->windowTitle() + QLatin1Char(' ') + before[g]->objectName();
                 // The frame is not shrunk; no scroll bar appears that was not there.
                 QVERIFY2(after[g]->columnWidth(0) >= before[g]->columnWidth(0) * m_factor - 2,
@@ -226,9 +227,9 @@ private slots:
                         + QStringLiteral(": marks %1 of %2")
                               .arg(after[g]->columnWidth(1))
                               .arg(before[g]->columnWidth(1))));
-                own.flow().page(PageId(i))->hide();
-                fitted.flow().page(PageId(i))->hide();
             }
+            own.flow().page(PageId(i))->hide();
+            fitted.flow().page(PageId(i))->hide();
         }
         QCOMPARE(grids, 5);
         QDir::setCurrent(QDir::tempPath());
