@@ -1,12 +1,7 @@
 #pragma once
 
+#include "WorkingFolder.h"
 #include "pages/PageBase.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTest>
 
 // A page with nothing on it, standing in for a page a test does not need; it
 // counts its activations.
@@ -22,19 +17,3 @@ public:
 protected:
     void pageActivated() override { ++activations; }
 };
-
-inline void writeFile(const QString &name, const QByteArray &content)
-{
-    QFile f(name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-// Makes the folder the working directory and empties it, so that each case
-// starts without the files an earlier one left.
-inline void enterEmptyFolder(const QTemporaryDir &dir)
-{
-    QDir::setCurrent(dir.path());
-    for (const QString &name : QDir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
-        QFileInfo(name).isDir() ? QDir(name).removeRecursively() : QFile::remove(name);
-}

@@ -281,6 +281,21 @@ template <typename Handler> bool parseXml(const QByteArray &xml, Handler &handle
     return ok;
 }
 
+// The names of the sheet's first used column, or why there are none.
+Failure take(const SheetColumn &column, FirstColumn &result)
+{
+    switch (column.state()) {
+    case SheetColumn::State::Empty:
+        return Failure::Empty;
+    case SheetColumn::State::TooManyRows:
+        return Failure::TooManyRows;
+    case SheetColumn::State::Ok:
+        break;
+    }
+    result.names = column.names();
+    return Failure::None;
+}
+
 // OpenDocument.
 
 // The name of the sheet open when the file was saved: settings.xml's first
@@ -453,16 +468,7 @@ Failure readOds(Archive &archive, FirstColumn &result)
     if (!parseXml(*content, handler))
         return Failure::Damaged;
     const SheetColumn &column = handler.sawNamed ? handler.named : handler.first;
-    switch (column.state()) {
-    case SheetColumn::State::Empty:
-        return Failure::Empty;
-    case SheetColumn::State::TooManyRows:
-        return Failure::TooManyRows;
-    case SheetColumn::State::Ok:
-        break;
-    }
-    result.names = column.names();
-    return Failure::None;
+    return take(column, result);
 }
 
 // Office Open XML.
@@ -760,16 +766,7 @@ Failure readXlsx(Archive &archive, FirstColumn &result)
     SheetHandler handler(strings, column);
     if (!parseXml(*sheetXml, handler) || handler.damaged)
         return Failure::Damaged;
-    switch (column.state()) {
-    case SheetColumn::State::Empty:
-        return Failure::Empty;
-    case SheetColumn::State::TooManyRows:
-        return Failure::TooManyRows;
-    case SheetColumn::State::Ok:
-        break;
-    }
-    result.names = column.names();
-    return Failure::None;
+    return take(column, result);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "PageDriver.h"
 #include "TestMessages.h"
 #include "Text1251.h"
+#include "WorkingFolder.h"
 #include "app/Questionnaire.h"
 #include "flow/TestClock.h"
 #include "pages/PageBase.h"
@@ -261,7 +262,6 @@ inline void play(Run &run, void (*press)(Run &, const Step &), const std::functi
 // Puts the class list and an empty Save.txt into the current folder.
 inline bool prepareFolder()
 {
-    QFile::remove(QStringLiteral("9Б.xls"));
     QFile save(QStringLiteral("Save.txt"));
     return QFile::copy(QStringLiteral(ANKETA_TEST_DATA "/classlist/plain.xls"), QStringLiteral("9Б.xls"))
         && save.open(QIODevice::WriteOnly);

@@ -35,10 +35,7 @@ private:
 private slots:
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
-        QDir::setCurrent(m_dir.path());
+        enterEmptyFolder(m_dir);
         QVERIFY(prepareFolder());
     }
 

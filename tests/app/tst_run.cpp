@@ -4,6 +4,7 @@
 #include "TestMessages.h"
 #include "Text1251.h"
 #include "TypeText.h"
+#include "WorkingFolder.h"
 #include "app/Questionnaire.h"
 #include "flow/Cp1251.h"
 #include "flow/TestClock.h"
@@ -108,14 +109,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        QVERIFY(m_dir.isValid());
-        QDir::setCurrent(m_dir.path());
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
-        QDir::setCurrent(m_dir.path());
-    }
+    void init() { enterEmptyFolder(m_dir); }
     void cleanup() { m_run.reset(); }
 
     void clockBoxes_data()

@@ -1,4 +1,5 @@
 #include "ReportRecord.h"
+#include "WorkingFolder.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Cp1251.h"
 #include "report/ResultsReader.h"
@@ -31,14 +32,6 @@ QString gradesText(const Record &r)
     for (qint8 g : r.grades)
         out << (g == NoGrade ? QStringLiteral("нет") : QString::number(g));
     return out.join(QLatin1Char(','));
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 } // namespace
