@@ -89,13 +89,7 @@ bool writeFile(const QString &path, const QList<QByteArray> &records)
 
 Report::School readSchool(const QString &folder)
 {
-    Report::School school;
-    for (const QString &name : Report::findResultsFiles(folder)) {
-        if (auto data = Report::readResultsFile(QDir(folder).filePath(name), name, school.problems))
-            school.files.push_back(std::move(*data));
-    }
-    Report::summariseSchool(school);
-    return school;
+    return Report::readSchool(Report::findResultsFiles(QStringList { folder }));
 }
 
 double seconds(const QElapsedTimer &t)

@@ -494,4 +494,14 @@ QStringList findResultsFiles(const QString &folder)
     return found;
 }
 
+std::vector<FoundFile> findResultsFiles(const QStringList &folders)
+{
+    std::vector<FoundFile> found;
+    for (const QString &folder : folders) {
+        for (const QString &relative : findResultsFiles(folder))
+            found.push_back({ QDir(folder).filePath(relative), relative });
+    }
+    return found;
+}
+
 } // namespace Report

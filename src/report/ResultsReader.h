@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -99,5 +100,14 @@ ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownNa
 // Every results file (*.14c) under the folder, recursively, in name order
 // of their paths relative to the folder.
 QStringList findResultsFiles(const QString &folder);
+
+// A results file found under one of several folders: where it is, and the
+// name it is shown by (its path relative to that folder).
+struct FoundFile {
+    QString path;
+    QString shownName;
+};
+// The results files under each folder in turn.
+std::vector<FoundFile> findResultsFiles(const QStringList &folders);
 
 } // namespace Report

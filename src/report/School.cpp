@@ -154,4 +154,18 @@ void summariseSchool(School &school)
     school.whole.name = QStringLiteral("Вся школа");
 }
 
+School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress)
+{
+    School school;
+    school.files.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (auto data = readResultsFile(files[i].path, files[i].shownName, school.problems))
+            school.files.push_back(std::move(*data));
+        if (progress)
+            progress(int(i + 1), int(files.size()));
+    }
+    summariseSchool(school);
+    return school;
+}
+
 } // namespace Report

@@ -4,6 +4,8 @@
 
 #include <QHashFunctions>
 
+#include <functional>
+
 #include <map>
 #include <unordered_map>
 
@@ -77,5 +79,9 @@ struct School {
 
 // Groups the files' records by class and summarises them. The files must stay put.
 void summariseSchool(School &school);
+
+// Reads the files and summarises the school; progress(done, total) is told
+// after each file.
+School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress = {});
 
 } // namespace Report

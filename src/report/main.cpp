@@ -107,15 +107,7 @@ int main(int argc, char **argv)
         }
     }
 
-    struct Found {
-        QString path;
-        QString shown;
-    };
-    std::vector<Found> found;
-    for (const QString &f : folders) {
-        for (const QString &relative : Report::findResultsFiles(f))
-            found.push_back({ QDir(f).filePath(relative), relative });
-    }
+    const std::vector<Report::FoundFile> found = Report::findResultsFiles(folders);
     if (found.empty()) {
         say(QStringLiteral("В %1 «%2» нет ни одного файла результатов (*.14c). Укажите папку, в которую анкета "
                            "сохраняет результаты (первая строка Save.txt).")
@@ -126,16 +118,11 @@ int main(int argc, char **argv)
 
     Progress progress;
     const bool many = found.size() >= ManyFiles;
-    Report::School school;
-    school.files.reserve(found.size());
-    for (size_t i = 0; i < found.size(); ++i) {
-        if (auto data = Report::readResultsFile(found[i].path, found[i].shown, school.problems))
-            school.files.push_back(std::move(*data));
+    const Report::School school = Report::readSchool(found, [&](int done, int total) {
         if (many)
-            progress.show(QStringLiteral("Прочитано файлов"), int(i + 1), int(found.size()));
-    }
+            progress.show(QStringLiteral("Прочитано файлов"), done, total);
+    });
     progress.end();
-    Report::summariseSchool(school);
 
     if (!QDir().mkpath(out)) {
         say(QStringLiteral("Не удалось создать папку отчёта «%1». Проверьте права на запись или укажите другую папку "
