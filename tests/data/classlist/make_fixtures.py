@@ -83,32 +83,30 @@ def xlwt_fixtures():
     save(workbook([("Лист1", {})]), "empty_sheet.xls")
 
 
-def gnumeric_fixtures():
+def gnumeric_exports(exports, **env):
+    """Saves one six-name list with Gnumeric's ssconvert: exports is a list
+    of (exporter, file name); env is added to ssconvert's environment."""
     names = ["Лебедев", "Макарова", "Никитин", "Осипова", "Павлов", "Романова"]
     with tempfile.TemporaryDirectory() as tmp:
         csv = os.path.join(tmp, "list.csv")
         with open(csv, "w", encoding="utf-8") as f:
             f.write("".join(n + "\n" for n in names))
-        for exporter, name in [("Gnumeric_Excel:excel_biff8", "gnumeric.xls"),
-                               ("Gnumeric_Excel:excel_biff7", "gnumeric_biff7.xls")]:
+        for exporter, name in exports:
             subprocess.run(["ssconvert", "--import-encoding=UTF-8", "-T", exporter, csv, path(name)],
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                           # BIFF7 keeps 8-bit text; this makes Gnumeric write it in cp1251.
-                           env=dict(os.environ, HOME=tmp, WINDOWS_LANGUAGE="ru"))
+                           env=dict(os.environ, HOME=tmp, **env))
+
+
+def gnumeric_fixtures():
+    # BIFF7 keeps 8-bit text; WINDOWS_LANGUAGE makes Gnumeric write it in cp1251.
+    gnumeric_exports([("Gnumeric_Excel:excel_biff8", "gnumeric.xls"),
+                      ("Gnumeric_Excel:excel_biff7", "gnumeric_biff7.xls")], WINDOWS_LANGUAGE="ru")
 
 
 def zipped_fixtures():
-    names = ["Лебедев", "Макарова", "Никитин", "Осипова", "Павлов", "Романова"]
+    gnumeric_exports([("Gnumeric_Excel:xlsx2", "gnumeric.xlsx"),
+                      ("Gnumeric_OpenCalc:openoffice", "gnumeric.ods")])
     with tempfile.TemporaryDirectory() as tmp:
-        csv = os.path.join(tmp, "list.csv")
-        with open(csv, "w", encoding="utf-8") as f:
-            f.write("".join(n + "\n" for n in names))
-        for exporter, name in [("Gnumeric_Excel:xlsx2", "gnumeric.xlsx"),
-                               ("Gnumeric_OpenCalc:openoffice", "gnumeric.ods")]:
-            subprocess.run(["ssconvert", "--import-encoding=UTF-8", "-T", exporter, csv, path(name)],
-                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                           env=dict(os.environ, HOME=tmp))
-
         # The second sheet is the active one; the list starts at C5, with a
         # note beside it, a number and a formula (openpyxl stores no result:
         # an empty cell).
