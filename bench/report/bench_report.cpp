@@ -1,10 +1,11 @@
 // Reading and summarising 100,000 records in 4,000 results files, beside
 // pandas (read_fwf and the same per-class means) on the same files; then a
 // whole report of a school of 30 classes of 30 pupils, beside Graphviz alone
-// laying out its 120 sociograms.
+// laying out its 150 sociograms (four questions and all four together).
 //   bench_report [files] [records per file] [folder to keep the school's report in]
+#include "GraphvizSociogram.h"
+#include "flow/Cp1251.h"
 #include "report/School.h"
-#include "report/SociogramSvg.h"
 #include "report/Writers.h"
 
 #include <QCoreApplication>
@@ -170,6 +171,15 @@ int main(int argc, char **argv)
         if (!writeFile(QStringLiteral("%1/%2%3").arg(school30).arg(classNumber).arg(stream) + QStringLiteral("0.14c"),
                 records))
             return 1;
+        // The list beside the results, as a school exports it: UTF-8 text, one name a line.
+        QString listName = Cp1251::toUnicode(Report::classListFile({ classNumber, stream }));
+        listName.replace(QStringLiteral(".xls"), QStringLiteral(".csv"));
+        QFile listFile(QDir(school30).filePath(listName));
+        QByteArray listText;
+        for (int p = 0; p < 30; ++p)
+            listText += QStringLiteral("Фамилия%1-%2\r\n").arg(c).arg(p).toUtf8();
+        if (!listFile.open(QIODevice::WriteOnly) || listFile.write(listText) != listText.size())
+            return 1;
     }
     const QString out = argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -179,7 +189,7 @@ int main(int argc, char **argv)
     const Report::School s = readSchool(school30);
     Report::SociogramDrawer drawer;
     {
-        void *warm = drawer.graph(Report::buildSociograms(s.classes.front(), false).front());
+        void *warm = drawer.graph(s.classes.front().sociometry, 0);
         drawer.layout(warm);
         drawer.render(warm);
         drawer.release(warm);
@@ -189,8 +199,8 @@ int main(int argc, char **argv)
     for (int round = 0; round < 3; ++round) {
         std::vector<void *> graphs;
         for (const Report::ClassSummary &c : s.classes) {
-            for (const Report::Sociogram &g : Report::buildSociograms(c, false))
-                graphs.push_back(drawer.graph(g));
+            for (int q = -1; q < Report::QuestionCount; ++q)
+                graphs.push_back(drawer.graph(c.sociometry, q));
         }
         graphCount = graphs.size();
         t.restart();
@@ -231,8 +241,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::printf("whole report of %zu classes, %d pupils (120 sociograms, workbook, CSV): %.3f s (reading %.3f, CSV "
-                "%.3f, workbook %.3f, page %.3f)\n",
+    std::printf(
+        "whole report of %zu classes, %d pupils (150 target sociograms, workbook, CSV): %.3f s (reading %.3f, CSV "
+        "%.3f, workbook %.3f, page %.3f)\n",
         s.classes.size(), s.pupils(), whole, parts[0], parts[1], parts[2], parts[3]);
     std::printf("ratio whole report / Graphviz layout: %.2fx (target at most 2x); / layout and rendering: %.2fx\n",
         whole / layout, whole / (layout + render));

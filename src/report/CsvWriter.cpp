@@ -44,9 +44,9 @@ QString writeCsv(const School &school, const QString &path, const WriteOptions &
     if (!file.open(QIODevice::WriteOnly))
         return failure(path, file.errorString());
     QByteArray out("\xEF\xBB\xBF");
-    appendRow(out, recordColumns());
+    appendRow(out, recordColumns(Table::Csv));
     bool ok = true;
-    forEachRecordRow(school, options.noNames, [&](const QStringList &row) {
+    forEachRecordRow(school, Table::Csv, options.noNames, [&](const QStringList &row) {
         appendRow(out, row);
         if (out.size() > (1 << 20)) {
             ok = ok && file.write(out) == out.size();

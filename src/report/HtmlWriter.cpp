@@ -1,8 +1,9 @@
-#include "SociogramSvg.h"
+#include "TargetSociogram.h"
 #include "Writers.h"
 
 #include "subjects/SubjectCatalogue.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cmath>
@@ -24,16 +25,24 @@ td.n { text-align: right; font-variant-numeric: tabular-nums; }
 .privacy { border: 2px solid #c2410c; background: #fff4ec; padding: 0.6em 0.9em; }
 .note { color: #52606d; font-size: 10pt; }
 .legend span { display: inline-block; width: 0.9em; height: 0.9em; margin: 0 0.2em 0 0.8em; vertical-align: -0.1em; }
+h2, h3, figcaption { page-break-after: avoid; break-after: avoid; }
+.caveat { border-left: 4px solid #c2410c; background: #fff4ec; padding: 0.3em 0.7em; }
+td.low { color: #b91c1c; font-weight: bold; }
+table.matrix { font-size: 8.5pt; } table.matrix td { min-width: 1.6em; text-align: center; padding: 1px 3px; }
+table.matrix td.self { background: #e5e7eb; } table.matrix td.mutual { background: #fde2cf; font-weight: bold; }
+table.pupils tr.g0 td { background: #fdf0c4; } table.pupils tr.g3 td { background: #f4f4f5; }
 figure.sociogram { margin: 0 0 1.2em; page-break-inside: avoid; break-inside: avoid; }
+figure.sociogram h3 { margin: 0.4em 0; }
 figure.sociogram svg { max-width: 100%; height: auto; }
-.sociogram-row { display: flex; flex-wrap: wrap; gap: 1.5em; align-items: flex-start; }
-.sociogram-row > div { flex: 1 1 16em; }
-.sociogram-row > div:first-child { flex: 3 1 28em; }
+.sociogram-row { display: flex; flex-wrap: wrap; gap: 1.2em; align-items: flex-start; }
+.sociogram-row > div.aside { flex: 1 1 14em; font-size: 9.5pt; }
+.sociogram-row > div.picture { flex: 0 1 auto; }
 section.class { page-break-before: always; break-before: page; }
 div.wide { overflow-x: auto; }
 table.school { font-size: 9.5pt; }
 @page { size: A4 landscape; margin: 10mm; }
-@media print { body { margin: 0; font-size: 10pt; } table { font-size: 9pt; } table.school { font-size: 8pt; } nav { display: none; } a { color: inherit; text-decoration: none; } }
+@media print { body { margin: 0; font-size: 10pt; } figure.sociogram svg { max-height: 160mm; width: auto; }
+  .sociogram-row { flex-wrap: nowrap; } .sociogram-row > div.picture { max-width: 72%; } table { font-size: 9pt; } table.school { font-size: 8pt; } nav { display: none; } a { color: inherit; text-decoration: none; } }
 )";
 
 const char *const GradeColours[] = { "#dc2626", "#f59e0b", "#84cc16", "#16a34a", "#9ca3af" };
@@ -104,7 +113,7 @@ public:
     {
     }
 
-    // The page in UTF-8. Graphviz's drawings are UTF-8 already and go in as they are.
+    // The page in UTF-8.
     QByteArray build()
     {
         m_out += QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -167,7 +176,51 @@ private:
             "</table></div>\n<p class=\"note\">Средняя оценка по предмету не учитывает ответы «нет» и "
             "предметы, которые класс не изучает (0). Время теста — от начала страницы оценок до "
             "конца анкеты, мин:с; «≥» — медиана не меньше этого: время 1000 с и больше анкета не "
-            "записывает.</p>\n</section>\n");
+            "записывает.</p>\n");
+        sociometryOverview();
+        m_out += QStringLiteral("</section>\n");
+    }
+
+    void sociometryOverview()
+    {
+        m_out += QStringLiteral("<h3>Социометрия по классам</h3>\n<div class=\"wide\"><table class=\"school\">\n<tr>"
+                                "<th>Класс</th><th>В списке (N)</th><th>Ответили</th><th>Доля</th>");
+        for (int q = 0; q < QuestionCount; ++q)
+            m_out += QStringLiteral("<th>Взаимных пар: %1</th>").arg(questionShortTitle(q));
+        for (int q = 0; q < QuestionCount; ++q)
+            m_out += QStringLiteral("<th>Cg: %1</th>").arg(questionShortTitle(q));
+        m_out += QStringLiteral("<th>КБВ</th>");
+        for (int g = 0; g < StatusGroupCount; ++g)
+            m_out += QStringLiteral("<th>%1</th>").arg(statusGroupTitle(StatusGroup(g)));
+        m_out += QStringLiteral("</tr>\n");
+        for (const ClassSummary &c : m_school.classes) {
+            const ClassSociometry &s = c.sociometry;
+            m_out += QStringLiteral("<tr><td><a href=\"#%1\">%2</a></td>").arg(anchor(c.id), esc(c.name));
+            if (!s.hasList()) {
+                m_out += QStringLiteral("<td colspan=\"%1\">%2</td></tr>\n")
+                             .arg(3 + 2 * QuestionCount + 1 + StatusGroupCount)
+                             .arg(s.state == ClassSociometry::State::NoList
+                                     ? QStringLiteral("список класса не найден")
+                                     : QStringLiteral("список класса не прочитан"));
+                continue;
+            }
+            m_out += countCell(s.listed) + countCell(s.answered)
+                + QStringLiteral("<td class=\"n%1\">%2 %</td>")
+                      .arg(s.unreliable() ? QStringLiteral(" low") : QString())
+                      .arg(qRound(100 * s.answeredShare()));
+            const bool ready = s.state == ClassSociometry::State::Ready;
+            for (const QuestionFigures &f : s.questions)
+                m_out += ready ? countCell(f.mutualPairs) : QStringLiteral("<td></td>");
+            for (const QuestionFigures &f : s.questions)
+                m_out += ready ? numberCell(f.cohesion) : QStringLiteral("<td></td>");
+            m_out += ready ? numberCell(s.wellBeing) : QStringLiteral("<td></td>");
+            for (int n : s.groupsTotal)
+                m_out += ready ? countCell(n) : QStringLiteral("<td></td>");
+            m_out += QStringLiteral("</tr>\n");
+        }
+        m_out += QStringLiteral("</table></div>\n<p class=\"note\">Cg — сплочённость: взаимные пары / (N(N−1)/2); КБВ "
+                                "— (звёзды + предпочитаемые) / N; группы — по всем четырём вопросам. Красным — "
+                                "ответили меньше двух третей класса: социометрия ненадёжна.</p>\n");
     }
 
     void classSection(const ClassSummary &c)
@@ -175,7 +228,8 @@ private:
         const bool noNames = m_options.noNames;
         m_out += QStringLiteral("<section class=\"class\" id=\"%1\">\n<h2>Класс %2</h2>\n")
                      .arg(anchor(c.id), esc(c.name));
-        m_out += QStringLiteral("<p>Учеников: <strong>%1</strong>. Файлов: %2. Медиана времени теста: %3.</p>\n")
+        answeredLine(c);
+        m_out += QStringLiteral("<p>Анкет: <strong>%1</strong>. Файлов: %2. Медиана времени теста: %3.</p>\n")
                      .arg(c.records.size())
                      .arg(c.files)
                      .arg(esc(duration(c.medianTotal)));
@@ -229,59 +283,196 @@ private:
             m_out += QStringLiteral("</table>\n");
         }
 
-        if (c.hasClassmates)
-            sociograms(c);
+        sociometry(c);
         m_out += QStringLiteral("</section>\n");
+        flush();
     }
 
-    QString names(const Sociogram &g, const std::vector<int> &nodes)
+    QString pupilLabel(const ClassSummary &c, const SociometricPupil &p) const
     {
-        if (nodes.empty())
-            return QStringLiteral("—");
-        QStringList list;
-        for (int n : nodes)
-            list << esc(g.nodes[n]);
-        return list.join(QStringLiteral(", "));
+        return m_options.noNames ? QStringLiteral("№ %1").arg(p.number)
+                                 : QStringLiteral("%1. %2").arg(p.number).arg(esc(c.display(p, false)));
     }
 
-    void sociograms(const ClassSummary &c)
+    // Who answered, and how far the class's sociometry can be trusted.
+    void answeredLine(const ClassSummary &c)
     {
-        const auto grams = buildSociograms(c, m_options.noNames);
-        m_out += QStringLiteral("<h3>Социограммы</h3>\n<p class=\"note\">Стрелка ведёт от выбравшего к выбранному; "
-                                "взаимный выбор — одна толстая оранжевая стрелка с двумя концами; пунктирная рамка — "
-                                "ученик, которого выбирали, но чьей записи нет.</p>\n");
-        for (const Sociogram &g : grams) {
-            m_out += QStringLiteral("<figure class=\"sociogram\">\n<figcaption><h3>%1</h3></figcaption>\n"
-                                    "<div class=\"sociogram-row\">\n<div>")
-                         .arg(esc(questionTitle(g.question)));
-            const QByteArray svg = m_drawer.svg(g);
-            if (svg.isEmpty()) {
-                m_out += QStringLiteral("<p>Graphviz не смог нарисовать эту социограмму.</p>");
-            } else {
-                flush();
-                m_bytes += svg;
-            }
-            ++m_drawn;
-            if (m_options.progress)
-                m_options.progress(m_drawn, m_total);
-
-            m_out += QStringLiteral("</div>\n<div>\n<table>\n<tr><th>Ученик</th><th>Его выбрали</th></tr>\n");
-            for (qsizetype n = 0; n < g.nodes.size(); ++n)
-                m_out += QStringLiteral("<tr><td>%1</td>%2</tr>\n")
-                             .arg(esc(g.nodes[n]), countCell(g.received[size_t(n)]));
-            m_out += QStringLiteral("</table>\n<p><strong>Взаимные выборы:</strong> ");
-            if (g.mutualPairs.empty()) {
-                m_out += QStringLiteral("нет");
-            } else {
-                QStringList pairs;
-                for (const auto &[a, b] : g.mutualPairs)
-                    pairs << esc(g.nodes[a]) + QStringLiteral(" — ") + esc(g.nodes[b]);
-                m_out += pairs.join(QStringLiteral("; "));
-            }
-            m_out += QStringLiteral(".</p>\n<p><strong>Чаще всех выбирали:</strong> %1.</p>\n"
-                                    "<p><strong>Никто не выбрал:</strong> %2.</p>\n</div>\n</div>\n</figure>\n")
-                         .arg(names(g, g.mostChosen), names(g, g.unchosen));
+        const ClassSociometry &s = c.sociometry;
+        switch (s.state) {
+        case ClassSociometry::State::NoList:
+            m_out
+                += QStringLiteral("<p class=\"caveat\">Социометрии нет: список класса %1 не найден ни рядом с файлами "
+                                  "результатов, ни в папках, указанных ключом <code>--lists</code>, поэтому "
+                                  "неизвестно, сколько в классе учеников и кто не отвечал.</p>\n")
+                       .arg(esc(c.name));
+            return;
+        case ClassSociometry::State::ListUnreadable:
+            m_out += QStringLiteral("<p class=\"caveat\">Социометрии нет: список класса «%1» не удалось прочитать "
+                                    "(причина — в разделе «Проблемы»).</p>\n")
+                         .arg(esc(s.listPath));
+            return;
+        case ClassSociometry::State::NoAnswers:
+        case ClassSociometry::State::Ready:
+            break;
         }
+        m_out += QStringLiteral("<p class=\"answered\">Ответили <strong>%1 из %2</strong> (%3 %) по списку «%4».")
+                     .arg(s.answered)
+                     .arg(s.listed)
+                     .arg(qRound(100 * s.answeredShare()))
+                     .arg(esc(QFileInfo(s.listPath).fileName()));
+        if (s.othersAnswered)
+            m_out += QStringLiteral(" Ещё анкет под фамилиями не из списка: %1.").arg(s.othersAnswered);
+        m_out += QStringLiteral("</p>\n");
+        if (s.unreliable())
+            m_out += QStringLiteral("<p class=\"caveat\"><strong>Ответили меньше двух третей класса: социометрия "
+                                    "этого класса ненадёжна.</strong> Выборы тех, кто не отвечал, неизвестны, поэтому "
+                                    "индексы и статусы ниже занижены; повторите анкету с отсутствовавшими.</p>\n");
+        if (s.state == ClassSociometry::State::NoAnswers)
+            m_out += QStringLiteral("<p class=\"caveat\">Социометрии нет: никто из ответивших не выбрал ни одного "
+                                    "одноклассника.</p>\n");
+    }
+
+    void sociometry(const ClassSummary &c)
+    {
+        const ClassSociometry &s = c.sociometry;
+        if (s.state != ClassSociometry::State::Ready)
+            return;
+        m_out
+            += QStringLiteral("<h3>Социометрия: показатели класса</h3>\n<table class=\"figures\">\n<tr><th>Вопрос</th>"
+                              "<th>Выборов</th><th>Взаимных пар (П)</th><th>Взаимность Кв = 2П / выборов</th>"
+                              "<th>Сплочённость Cg = П / (N(N−1)/2)</th>");
+        for (int g = 0; g < StatusGroupCount; ++g)
+            m_out += QStringLiteral("<th>%1</th>").arg(statusGroupTitle(StatusGroup(g)));
+        m_out += QStringLiteral("</tr>\n");
+        for (int q = 0; q < QuestionCount; ++q) {
+            const QuestionFigures &f = s.questions[size_t(q)];
+            m_out += QStringLiteral("<tr><td>%1</td>").arg(esc(questionTitle(q))) + countCell(f.choices)
+                + countCell(f.mutualPairs) + numberCell(f.reciprocity) + numberCell(f.cohesion);
+            for (int n : f.groups)
+                m_out += countCell(n);
+            m_out += QStringLiteral("</tr>\n");
+        }
+        m_out += QStringLiteral("<tr><th>Все четыре</th><td></td><td></td><td></td><td></td>");
+        for (int n : s.groupsTotal)
+            m_out += countCell(n);
+        m_out += QStringLiteral("</tr>\n</table>\n<p>Коэффициент благополучия взаимоотношений <strong>КБВ = (звёзды + "
+                                "предпочитаемые) / N = %1</strong>; индекс изолированности = изолированные / N = "
+                                "<strong>%2</strong>; N = %3 — учеников в списке.</p>\n")
+                     .arg(decimal(s.wellBeing), decimal(s.isolation))
+                     .arg(s.listed);
+        m_out += QStringLiteral(
+            "<p class=\"note\">Все четыре вопроса — положительные выборы (до трёх одноклассников). Индекс "
+            "статуса ученика = полученные выборы / (N − 1) в одном вопросе и полученные выборы / (4 (N − 1)) "
+            "по всем четырём. Статусные группы — по числу полученных выборов, в сравнении со средним (%1 "
+            "выбора на ученика в вопросе): звёзды — вдвое больше среднего и выше (от %2 в вопросе, от %3 по "
+            "всем четырём), предпочитаемые — от среднего (от %1 / %4), принятые — хотя бы один выбор, "
+            "изолированные — ни одного. КБВ высок, если он больше 0,5, и низок, если меньше 0,3 и "
+            "изолированных много. Выбор себя не засчитан.</p>\n")
+                     .arg(PicksPerQuestion)
+                     .arg(2 * PicksPerQuestion)
+                     .arg(2 * PicksPerQuestion * QuestionCount)
+                     .arg(PicksPerQuestion * QuestionCount);
+
+        // Per pupil.
+        m_out += QStringLiteral("<h3>Социометрия: ученики</h3>\n<table class=\"pupils\">\n<thead><tr><th>№</th>");
+        if (!m_options.noNames)
+            m_out += QStringLiteral("<th>Ученик</th>");
+        m_out += QStringLiteral("<th>Пол</th><th>Ответил</th>");
+        for (int q = 0; q < QuestionCount; ++q)
+            m_out += QStringLiteral("<th>Получено: %1</th>").arg(questionShortTitle(q));
+        m_out += QStringLiteral("<th>Получено всего</th><th>Сделано выборов</th><th>Взаимных</th><th>Индекс "
+                                "статуса</th><th>Статус</th></tr></thead>\n");
+        for (const SociometricPupil &p : s.pupils) {
+            m_out += QStringLiteral("<tr class=\"g%1\">").arg(int(p.groupTotal))
+                + (p.onList ? countCell(p.number) : QStringLiteral("<td class=\"n\">(%1)</td>").arg(p.number));
+            if (!m_options.noNames)
+                m_out += QStringLiteral("<td>%1</td>").arg(esc(p.fullName));
+            m_out += QStringLiteral("<td>%1</td><td>%2</td>")
+                         .arg(p.answered ? (p.male ? QStringLiteral("М") : QStringLiteral("Ж")) : QString(),
+                             p.answered ? QStringLiteral("да") : QStringLiteral("нет"));
+            for (int r : p.received)
+                m_out += countCell(r);
+            m_out += countCell(p.receivedTotal) + countCell(p.madeTotal) + countCell(p.mutualTotal)
+                + numberCell(p.statusTotal) + QStringLiteral("<td>%1</td></tr>\n").arg(statusGroupName(p.groupTotal));
+        }
+        m_out += QStringLiteral("</table>\n<p class=\"note\">Номер в скобках — ученик не из списка класса (см. "
+                                "«Проблемы»).</p>\n");
+
+        // The sociomatrix.
+        m_out += QStringLiteral("<h3>Социоматрица</h3>\n<p class=\"note\">Строка — кто выбирал, столбец — кого "
+                                "выбрали; в клетке — номера вопросов: 1 — %1, 2 — %2, 3 — %3, 4 — %4.</p>\n"
+                                "<div class=\"wide\"><table class=\"matrix\">\n<tr><th></th>")
+                     .arg(questionTitle(0).toLower(), questionTitle(1).toLower(), questionTitle(2).toLower(),
+                         questionTitle(3).toLower());
+        for (const SociometricPupil &p : s.pupils)
+            m_out += QStringLiteral("<th>%1</th>").arg(p.number);
+        m_out += QStringLiteral("</tr>\n");
+        for (size_t i = 0; i < s.pupils.size(); ++i) {
+            m_out += QStringLiteral("<tr><th>%1</th>").arg(pupilLabel(c, s.pupils[i]));
+            for (size_t j = 0; j < s.pupils.size(); ++j) {
+                const quint8 bits = s.choices[i][j];
+                if (i == j) {
+                    m_out += QStringLiteral("<td class=\"self\"></td>");
+                    continue;
+                }
+                QStringList qs;
+                for (int q = 0; q < QuestionCount; ++q) {
+                    if ((bits >> q) & 1)
+                        qs << QString::number(q + 1);
+                }
+                m_out += qs.isEmpty()
+                    ? QStringLiteral("<td></td>")
+                    : QStringLiteral("<td%1>%2</td>")
+                          .arg((bits & s.choices[j][i]) ? QStringLiteral(" class=\"mutual\"") : QString(),
+                              qs.join(QStringLiteral(", ")));
+            }
+            m_out += QStringLiteral("</tr>\n");
+        }
+        m_out += QStringLiteral("<tr><th>Получено</th>");
+        for (const SociometricPupil &p : s.pupils)
+            m_out += countCell(p.receivedTotal);
+        m_out += QStringLiteral("</tr>\n</table></div>\n<p class=\"note\">Выделены взаимные выборы.</p>\n");
+
+        for (int q = -1; q < QuestionCount; ++q)
+            figure(c, q);
+    }
+
+    // A target sociogram with, beside it, who is in each band and the mutual pairs, by number.
+    void figure(const ClassSummary &c, int question)
+    {
+        const ClassSociometry &s = c.sociometry;
+        const QString heading = question < 0
+            ? QStringLiteral("Социограмма класса %1: все четыре вопроса").arg(esc(c.name))
+            : QStringLiteral("Социограмма класса %1: %2").arg(esc(c.name), esc(questionTitle(question).toLower()));
+        m_out += QStringLiteral("<figure class=\"sociogram\">\n<figcaption><h3>%1</h3></figcaption>\n"
+                                "<div class=\"sociogram-row\">\n<div class=\"picture\">")
+                     .arg(heading);
+        m_out += targetSociogram(s, question, c.name, m_options.noNames);
+        ++m_drawn;
+        if (m_options.progress)
+            m_options.progress(m_drawn, m_total);
+        m_out += QStringLiteral("</div>\n<div class=\"aside\">\n<table>\n");
+        for (int g = 0; g < StatusGroupCount; ++g) {
+            QStringList who;
+            for (const SociometricPupil &p : s.pupils) {
+                if (int(question < 0 ? p.groupTotal : p.group[size_t(question)]) == g)
+                    who << QString::number(p.number);
+            }
+            m_out += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
+                         .arg(statusGroupTitle(StatusGroup(g)),
+                             who.isEmpty() ? QStringLiteral("—") : who.join(QStringLiteral(", ")));
+        }
+        const quint8 mask = question < 0 ? quint8((1u << QuestionCount) - 1) : quint8(1u << question);
+        QStringList pairs;
+        for (size_t i = 0; i < s.pupils.size(); ++i) {
+            for (size_t j = i + 1; j < s.pupils.size(); ++j) {
+                if (s.choices[i][j] & s.choices[j][i] & mask)
+                    pairs << QStringLiteral("%1–%2").arg(s.pupils[i].number).arg(s.pupils[j].number);
+            }
+        }
+        m_out += QStringLiteral("<tr><th>Взаимные выборы</th><td>%1</td></tr>\n</table>\n<p class=\"note\">Номера — по "
+                                "списку класса, как в таблице учеников.</p>\n</div>\n</div>\n</figure>\n")
+                     .arg(pairs.isEmpty() ? QStringLiteral("нет") : pairs.join(QStringLiteral(", ")));
     }
 
     void problems()
@@ -313,7 +504,6 @@ public:
 private:
     const School &m_school;
     const WriteOptions &m_options;
-    SociogramDrawer m_drawer;
     QString m_out; // not yet in m_bytes
     QByteArray m_bytes;
     int m_drawn = 0;
@@ -345,7 +535,7 @@ QString writeHtml(const School &school, const QString &path, const WriteOptions 
 {
     Page page(school, options);
     for (const ClassSummary &c : school.classes)
-        page.m_total += c.hasClassmates ? QuestionCount : 0;
+        page.m_total += c.sociometry.state == ClassSociometry::State::Ready ? QuestionCount + 1 : 0;
     const QByteArray html = page.build();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit())

@@ -499,7 +499,7 @@ std::vector<FoundFile> findResultsFiles(const QStringList &folders)
     std::vector<FoundFile> found;
     for (const QString &folder : folders) {
         for (const QString &relative : findResultsFiles(folder))
-            found.push_back({ QDir(folder).filePath(relative), relative });
+            found.push_back({ QDir(folder).filePath(relative), relative, folder });
     }
     return found;
 }

@@ -84,8 +84,15 @@ QString causeWithoutExcerpts(const QString &cause);
 struct ResultsFileData {
     QString path; // as found on disk
     QString shownName; // relative to the folder it was found under
+    QString root; // the folder it was found under
     ClassId classId;
     std::vector<Record> records; // the sound records, in file order
+};
+
+// A record and the file it was read from.
+struct RecordRef {
+    const ResultsFileData *file = nullptr;
+    const Record *record = nullptr;
 };
 
 // Reads one results file; what is wrong with it goes to problems (under the
@@ -106,6 +113,7 @@ QStringList findResultsFiles(const QString &folder);
 struct FoundFile {
     QString path;
     QString shownName;
+    QString root; // the folder given
 };
 // The results files under each folder in turn.
 std::vector<FoundFile> findResultsFiles(const QStringList &folders);

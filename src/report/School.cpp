@@ -68,6 +68,11 @@ QString ClassSummary::display(const Name &name, bool noNames) const
     return nameText(name);
 }
 
+QString ClassSummary::display(const SociometricPupil &pupil, bool noNames) const
+{
+    return noNames ? QString::number(pupil.number) : pupil.fullName;
+}
+
 ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool numberNames)
 {
     ClassSummary s;
@@ -136,7 +141,7 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
     return s;
 }
 
-void summariseSchool(School &school)
+void summariseSchool(School &school, const QStringList &listFolders)
 {
     std::map<ClassId, std::vector<RecordRef>> byClass;
     std::vector<RecordRef> all;
@@ -148,23 +153,45 @@ void summariseSchool(School &school)
         }
     }
     school.classes.clear();
-    for (const auto &[id, records] : byClass)
-        school.classes.push_back(summarise(id, records));
+    for (const auto &[id, records] : byClass) {
+        ClassSummary c = summarise(id, records);
+        const ListOfClass list = findClassList(id, Report::listFolders(records, listFolders));
+        c.sociometry = sociometry(c.name, records, list, school.problems);
+        if (c.sociometry.hasList()) {
+            // Names withheld are the list's numbers, and the sociometry's numbers for the rest.
+            c.numbers.clear();
+            for (const SociometricPupil &p : c.sociometry.pupils) {
+                if (!isBlank(p.key))
+                    c.numbers.emplace(p.key, p.number);
+            }
+            int next = int(c.sociometry.pupils.size());
+            for (const RecordRef &ref : records) {
+                for (const Name &n : ref.record->classmates) {
+                    if (!isBlank(n) && c.numbers.emplace(n, next + 1).second)
+                        ++next;
+                }
+            }
+        }
+        school.classes.push_back(std::move(c));
+    }
     school.whole = summarise(ClassId {}, all, false);
     school.whole.name = QStringLiteral("Вся школа");
 }
 
-School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress)
+School readSchool(
+    const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress, const QStringList &listFolders)
 {
     School school;
     school.files.reserve(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
-        if (auto data = readResultsFile(files[i].path, files[i].shownName, school.problems))
+        if (auto data = readResultsFile(files[i].path, files[i].shownName, school.problems)) {
+            data->root = files[i].root;
             school.files.push_back(std::move(*data));
+        }
         if (progress)
             progress(int(i + 1), int(files.size()));
     }
-    summariseSchool(school);
+    summariseSchool(school, listFolders);
     return school;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ResultsReader.h"
+#include "report/Sociometry.h"
 
 #include <QHashFunctions>
 
@@ -16,11 +17,6 @@ namespace Report
 
 struct NameHash {
     size_t operator()(const Name &name) const { return qHashBits(name.data(), name.size()); }
-};
-
-struct RecordRef {
-    const ResultsFileData *file = nullptr;
-    const Record *record = nullptr;
 };
 
 struct SubjectSummary {
@@ -48,7 +44,7 @@ inline constexpr int HastySeconds = 120;
 struct ClassSummary {
     ClassId id;
     QString name; // "9Б"
-    std::vector<RecordRef> records; // files in name order, records in file order
+    std::vector<RecordRef> records; // files in reading order, records in file order
     int files = 0;
     std::array<SubjectSummary, SubjectCount> subjects {};
     std::array<double, ExtraCount> extraInterest {}; // NaN when no pupil
@@ -57,12 +53,17 @@ struct ClassSummary {
     std::vector<RecordRef> hasty;
     TimeMedian medianTotal;
     bool hasClassmates = false;
-    // A number for every distinct name of the class (surnames and picks, by
-    // first appearance), used in place of the names when they are withheld.
+    // A number for every distinct name of the class, used in place of the
+    // names when they are withheld: with a list, the list number, and names
+    // not on it after the list's last; without one, surnames and picks by
+    // first appearance.
     std::unordered_map<Name, int, NameHash> numbers;
+    ClassSociometry sociometry;
 
     // The name as shown: its text, or its number when names are withheld; empty when blank.
     QString display(const Name &name, bool noNames) const;
+    // A pupil of the sociometry as shown: the list's full name, or the number.
+    QString display(const SociometricPupil &pupil, bool noNames) const;
 };
 
 // Summarises the records (the subject figures, the teachers, the times) and,
@@ -77,11 +78,13 @@ struct School {
     int pupils() const { return int(whole.records.size()); }
 };
 
-// Groups the files' records by class and summarises them. The files must stay put.
-void summariseSchool(School &school);
+// Groups the files' records by class and summarises them, each class with its
+// list, looked for beside its files and then in listFolders. The files must stay put.
+void summariseSchool(School &school, const QStringList &listFolders = {});
 
 // Reads the files and summarises the school; progress(done, total) is told
 // after each file.
-School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress = {});
+School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress = {},
+    const QStringList &listFolders = {});
 
 } // namespace Report

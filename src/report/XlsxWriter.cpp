@@ -19,9 +19,10 @@ namespace
 class Sheet
 {
 public:
-    Sheet(lxw_worksheet *sheet, lxw_format *bold)
+    Sheet(lxw_worksheet *sheet, lxw_format *bold, lxw_format *decimals)
         : m_sheet(sheet)
         , m_bold(bold)
+        , m_decimals(decimals)
     {
     }
 
@@ -36,6 +37,12 @@ public:
     {
         if (!std::isnan(value))
             worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, nullptr);
+    }
+    // A mean or an index, shown with two decimals.
+    void fraction(int row, int col, double value)
+    {
+        if (!std::isnan(value))
+            worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, m_decimals);
     }
     void cell(int row, int col, const QString &value, ColumnKind kind)
     {
@@ -56,6 +63,7 @@ public:
 private:
     lxw_worksheet *m_sheet;
     lxw_format *m_bold;
+    lxw_format *m_decimals;
 };
 
 // A sheet name may not hold []:*?/\ and has at most 31 characters.
@@ -98,10 +106,10 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
         for (int g = 0; g < 5; ++g)
             s.number(row, 1 + g, subject.grades[size_t(g)]);
         s.number(row, 6, subject.notStudied);
-        s.number(row, 7, subject.meanGrade);
-        s.number(row, 8, subject.meanHomework);
-        s.number(row, 9, subject.meanDistraction);
-        s.number(row, 10, subject.meanInterest);
+        s.fraction(row, 7, subject.meanGrade);
+        s.fraction(row, 8, subject.meanHomework);
+        s.fraction(row, 9, subject.meanDistraction);
+        s.fraction(row, 10, subject.meanInterest);
         s.number(row, 11, c.favourite[size_t(i)]);
         s.number(row, 12, c.demanding[size_t(i)]);
     }
@@ -109,10 +117,153 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
     s.header(row, { QStringLiteral("Дополнительное занятие"), QStringLiteral("Средний интерес") });
     for (int i = 0; i < ExtraCount; ++i) {
         s.text(++row, 0, QString::fromUtf8(ExtraNames[size_t(i)]));
-        s.number(row, 1, c.extraInterest[size_t(i)]);
+        s.fraction(row, 1, c.extraInterest[size_t(i)]);
     }
     worksheet_set_column(s.raw(), 0, 0, 30, nullptr);
     worksheet_set_column(s.raw(), 1, 12, 12, nullptr);
+}
+
+void writeClassesSheet(Sheet &s, const School &school)
+{
+    QStringList titles { QStringLiteral("Класс"), QStringLiteral("В списке"), QStringLiteral("Ответили"),
+        QStringLiteral("Доля ответивших") };
+    for (const char *what : { "Взаимных пар", "Взаимность Кв", "Сплочённость Cg" }) {
+        for (int q = 0; q < QuestionCount; ++q)
+            titles << QString::fromUtf8(what) + QStringLiteral(": ") + questionShortTitle(q);
+    }
+    titles << QStringLiteral("КБВ") << QStringLiteral("Индекс изолированности");
+    for (int g = 0; g < StatusGroupCount; ++g)
+        titles << statusGroupTitle(StatusGroup(g));
+    titles << QStringLiteral("Примечание");
+    s.header(0, titles);
+    int row = 0;
+    for (const ClassSummary &c : school.classes) {
+        const ClassSociometry &so = c.sociometry;
+        s.text(++row, 0, c.name);
+        QString note;
+        switch (so.state) {
+        case ClassSociometry::State::NoList:
+            note = QStringLiteral("список класса не найден: социометрии нет");
+            break;
+        case ClassSociometry::State::ListUnreadable:
+            note = QStringLiteral("список класса не прочитан: социометрии нет");
+            break;
+        case ClassSociometry::State::NoAnswers:
+            note = QStringLiteral("никто не выбрал ни одного одноклассника");
+            break;
+        case ClassSociometry::State::Ready:
+            if (so.unreliable())
+                note = QStringLiteral("ответили меньше двух третей класса: социометрия ненадёжна");
+            break;
+        }
+        s.text(row, int(titles.size()) - 1, note);
+        if (!so.hasList())
+            continue;
+        s.number(row, 1, so.listed);
+        s.number(row, 2, so.answered);
+        s.fraction(row, 3, so.answeredShare());
+        if (so.state != ClassSociometry::State::Ready)
+            continue;
+        int col = 4;
+        for (const QuestionFigures &f : so.questions)
+            s.number(row, col++, f.mutualPairs);
+        for (const QuestionFigures &f : so.questions)
+            s.fraction(row, col++, f.reciprocity);
+        for (const QuestionFigures &f : so.questions)
+            s.fraction(row, col++, f.cohesion);
+        s.fraction(row, col++, so.wellBeing);
+        s.fraction(row, col++, so.isolation);
+        for (int n : so.groupsTotal)
+            s.number(row, col++, n);
+    }
+    worksheet_freeze_panes(s.raw(), 1, 1);
+    worksheet_set_column(s.raw(), 0, 0, 8, nullptr);
+    worksheet_set_column(s.raw(), 1, lxw_col_t(titles.size() - 2), 14, nullptr);
+    worksheet_set_column(s.raw(), lxw_col_t(titles.size() - 1), lxw_col_t(titles.size() - 1), 50, nullptr);
+}
+
+void writePupilsSheet(Sheet &s, const School &school, bool noNames)
+{
+    QStringList titles { QStringLiteral("Класс"), QStringLiteral("№"), QStringLiteral("Ученик"), QStringLiteral("Пол"),
+        QStringLiteral("Ответил") };
+    for (int q = 0; q < QuestionCount; ++q)
+        titles << QStringLiteral("Получено: ") + questionShortTitle(q);
+    titles << QStringLiteral("Получено всего") << QStringLiteral("Сделано выборов") << QStringLiteral("Взаимных")
+           << QStringLiteral("Индекс статуса") << QStringLiteral("Статус");
+    s.header(0, titles);
+    int row = 0;
+    for (const ClassSummary &c : school.classes) {
+        if (c.sociometry.state != ClassSociometry::State::Ready)
+            continue;
+        for (const SociometricPupil &p : c.sociometry.pupils) {
+            s.text(++row, 0, c.name);
+            if (p.onList)
+                s.number(row, 1, p.number);
+            if (noNames)
+                s.number(row, 2, p.number);
+            else
+                s.text(row, 2, p.fullName);
+            if (p.answered)
+                s.text(row, 3, p.male ? QStringLiteral("М") : QStringLiteral("Ж"));
+            s.text(row, 4, p.answered ? QStringLiteral("да") : QStringLiteral("нет"));
+            int col = 5;
+            for (int r : p.received)
+                s.number(row, col++, r);
+            s.number(row, col++, p.receivedTotal);
+            s.number(row, col++, p.madeTotal);
+            s.number(row, col++, p.mutualTotal);
+            s.fraction(row, col++, p.statusTotal);
+            s.text(row, col++, statusGroupName(p.groupTotal));
+        }
+    }
+    worksheet_freeze_panes(s.raw(), 1, 3);
+    worksheet_set_column(s.raw(), 0, 1, 7, nullptr);
+    worksheet_set_column(s.raw(), 2, 2, noNames ? 8 : 28, nullptr);
+    worksheet_set_column(s.raw(), 3, 4, 8, nullptr);
+    worksheet_set_column(s.raw(), 5, lxw_col_t(titles.size() - 1), 14, nullptr);
+    if (row > 0)
+        worksheet_autofilter(s.raw(), 0, 0, lxw_row_t(row), lxw_col_t(titles.size() - 1));
+}
+
+// The sociomatrix: who chose (rows) whom (columns) in which questions.
+void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
+{
+    const ClassSociometry &so = c.sociometry;
+    s.text(0, 0,
+        QStringLiteral("Класс %1: строка — кто выбирал, столбец — кого выбрали, в клетке — номера вопросов (1 — "
+                       "%2, 2 — %3, 3 — %4, 4 — %5)")
+            .arg(c.name, questionTitle(0).toLower(), questionTitle(1).toLower(), questionTitle(2).toLower(),
+                questionTitle(3).toLower()),
+        true);
+    s.text(1, 0, QStringLiteral("№"), true);
+    if (!noNames)
+        s.text(1, 1, QStringLiteral("Ученик"), true);
+    const int first = noNames ? 1 : 2;
+    for (size_t j = 0; j < so.pupils.size(); ++j)
+        worksheet_write_number(s.raw(), 1, lxw_col_t(first + int(j)), so.pupils[j].number, nullptr);
+    for (size_t i = 0; i < so.pupils.size(); ++i) {
+        const int row = 2 + int(i);
+        s.number(row, 0, so.pupils[i].number);
+        if (!noNames)
+            s.text(row, 1, so.pupils[i].fullName);
+        for (size_t j = 0; j < so.pupils.size(); ++j) {
+            QStringList qs;
+            for (int q = 0; q < QuestionCount; ++q) {
+                if ((so.choices[i][j] >> q) & 1)
+                    qs << QString::number(q + 1);
+            }
+            s.text(row, first + int(j), qs.join(QStringLiteral(", ")));
+        }
+    }
+    const int total = 2 + int(so.pupils.size());
+    s.text(total, noNames ? 0 : 1, QStringLiteral("Получено"), true);
+    for (size_t j = 0; j < so.pupils.size(); ++j)
+        s.number(total, first + int(j), so.pupils[j].receivedTotal);
+    worksheet_freeze_panes(s.raw(), 2, lxw_col_t(first));
+    worksheet_set_column(s.raw(), 0, 0, 5, nullptr);
+    if (!noNames)
+        worksheet_set_column(s.raw(), 1, 1, 26, nullptr);
+    worksheet_set_column(s.raw(), lxw_col_t(first), lxw_col_t(first + int(so.pupils.size())), 6, nullptr);
 }
 
 QString causeOf(lxw_error err)
@@ -155,27 +306,43 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
         return failure(path, QStringLiteral("не удалось начать книгу"));
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
+    lxw_format *decimals = workbook_add_format(book);
+    format_set_num_format(decimals, "0.00");
+    auto sheet = [&](const QString &name) {
+        return Sheet(workbook_add_worksheet(book, sheetName(name).constData()), bold, decimals);
+    };
 
-    const QByteArray recordsName = QByteArrayLiteral("Записи");
-    Sheet records(workbook_add_worksheet(book, recordsName.constData()), bold);
-    const QStringList columns = recordColumns();
+    Sheet records = sheet(QStringLiteral("Записи"));
+    const QStringList columns = recordColumns(Table::Workbook);
     records.header(0, columns);
     worksheet_freeze_panes(records.raw(), 1, 0);
-    worksheet_set_column(records.raw(), 0, 0, 16, nullptr);
+    worksheet_set_column(records.raw(), 0, 0, 7, nullptr);
+    worksheet_set_column(records.raw(), 1, 1, 16, nullptr);
+    worksheet_set_column(records.raw(), 2, lxw_col_t(columns.size() - 1), 12, nullptr);
     int row = 0;
-    forEachRecordRow(school, options.noNames, [&](const QStringList &cells) {
+    forEachRecordRow(school, Table::Workbook, options.noNames, [&](const QStringList &cells) {
         ++row;
         for (qsizetype i = 0; i < cells.size(); ++i)
-            records.cell(row, int(i), cells[i], columnKind(int(i), options.noNames));
+            records.cell(row, int(i), cells[i], columnKind(Table::Workbook, int(i), options.noNames));
     });
+    if (row > 0)
+        worksheet_autofilter(records.raw(), 0, 0, lxw_row_t(row), lxw_col_t(columns.size() - 1));
+
+    Sheet classes = sheet(QStringLiteral("Классы"));
+    writeClassesSheet(classes, school);
+    Sheet pupils = sheet(QStringLiteral("Социометрия"));
+    writePupilsSheet(pupils, school, options.noNames);
 
     for (const ClassSummary &c : school.classes) {
-        Sheet sheet(workbook_add_worksheet(book, sheetName(c.name).constData()), bold);
-        writeClassSheet(sheet, c);
+        Sheet summary = sheet(c.name);
+        writeClassSheet(summary, c);
+        if (c.sociometry.state == ClassSociometry::State::Ready) {
+            Sheet matrix = sheet(QStringLiteral("Матрица ") + c.name);
+            writeMatrixSheet(matrix, c, options.noNames);
+        }
     }
     if (!school.problems.empty()) {
-        const QByteArray problemsName = QByteArrayLiteral("Проблемы");
-        Sheet problems(workbook_add_worksheet(book, problemsName.constData()), bold);
+        Sheet problems = sheet(QStringLiteral("Проблемы"));
         problems.header(0, { QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Причина") });
         int r = 0;
         for (const Problem &p : school.problems) {

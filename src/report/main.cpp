@@ -1,4 +1,4 @@
-// anketa-report FOLDER... [-o OUT] [--no-names]
+// anketa-report FOLDER... [-o OUT] [--lists FOLDER]... [--no-names]
 // Reads every results file under the folders and writes the school's report:
 // index.html, results.xlsx and results.csv.
 #include "report/School.h"
@@ -17,11 +17,13 @@ namespace
 
 enum ExitCode { Written = 0, NothingToRead = 1, BadCommandLine = 2, NotWritten = 3 };
 
-const char Usage[] = "Использование: anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--no-names]\n"
+const char Usage[] = "Использование: anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--lists ПАПКА]... [--no-names]\n"
                      "Читает все файлы результатов анкеты (*.14c) в папках и их подпапках и пишет в папку отчёта\n"
-                     "(по умолчанию ./отчёт) index.html, results.xlsx и results.csv.\n"
-                     "  -o ПАПКА     куда записать отчёт\n"
-                     "  --no-names   заменить фамилии учеников номерами (свои в каждом классе)\n";
+                     "(по умолчанию ./отчёт) index.html, results.xlsx и results.csv. Список класса (9Б.xls, .xlsx,\n"
+                     ".ods или .csv) ищется в папке файла результатов и в папках выше неё до указанной.\n"
+                     "  -o ПАПКА        куда записать отчёт\n"
+                     "  --lists ПАПКА   где ещё искать списки классов (ключ можно повторить)\n"
+                     "  --no-names      заменить учеников их номерами по списку класса\n";
 
 void say(const QString &text)
 {
@@ -68,6 +70,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList folders;
+    QStringList lists;
     QString out = QStringLiteral("отчёт");
     bool noNames = false;
     const QStringList args = app.arguments().mid(1);
@@ -85,6 +88,19 @@ int main(int argc, char **argv)
                 return BadCommandLine;
             }
             out = args[++i];
+        } else if (a == QLatin1String("--lists")) {
+            if (i + 1 >= args.size()) {
+                say(QStringLiteral("После --lists укажите папку со списками классов."));
+                std::fputs(Usage, stderr);
+                return BadCommandLine;
+            }
+            lists << args[++i];
+            if (!QFileInfo(lists.back()).isDir()) {
+                say(QStringLiteral("Папка списков классов «%1» не найдена. Укажите папку, в которой лежат списки "
+                                   "(9Б.xls и другие).")
+                        .arg(lists.back()));
+                return BadCommandLine;
+            }
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             say(QStringLiteral("Неизвестный ключ «%1».").arg(a));
             std::fputs(Usage, stderr);
@@ -118,10 +134,13 @@ int main(int argc, char **argv)
 
     Progress progress;
     const bool many = found.size() >= ManyFiles;
-    const Report::School school = Report::readSchool(found, [&](int done, int total) {
-        if (many)
-            progress.show(QStringLiteral("Прочитано файлов"), done, total);
-    });
+    const Report::School school = Report::readSchool(
+        found,
+        [&](int done, int total) {
+            if (many)
+                progress.show(QStringLiteral("Прочитано файлов"), done, total);
+        },
+        lists);
     progress.end();
 
     if (!QDir().mkpath(out)) {

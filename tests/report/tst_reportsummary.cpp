@@ -1,5 +1,5 @@
+#include "ReportRecord.h"
 #include "SchoolFixture.h"
-#include "report/Sociogram.h"
 
 #include <QTest>
 
@@ -24,19 +24,57 @@ bool near(double a, double b)
     return (std::isnan(a) && std::isnan(b)) || std::abs(a - b) < 0.005;
 }
 
-QStringList labels(const Sociogram &g, const std::vector<int> &nodes)
+// A record of the given pupil with the given picks (12 names, four questions of three).
+QByteArray pupilRecord(const char *surname, bool male, const QStringList &picks)
 {
-    QStringList out;
-    for (int n : nodes)
-        out << g.nodes[n];
-    return out;
+    QByteArray r = usualRecord();
+    r.replace(0, 24, pad(cp(QString::fromUtf8(surname)).left(NameWidth)) + pad(male ? "1" : "0"));
+    const int first = 24 + 10 * 12 + 3 * 10 * 12 + 6 * 12 + 5 * 12;
+    for (int k = 0; k < PickCount; ++k)
+        r.replace(first + 12 * k, 12, pad(cp(picks.value(k)).left(NameWidth)));
+    return r;
 }
 
-QStringList pairs(const Sociogram &g)
+struct Built {
+    std::vector<ResultsFileData> files;
+    std::vector<Problem> problems;
+    ClassSociometry sociometry;
+};
+
+// The sociometry of a class of 6Б read from the given files of records, with the given list.
+Built build(const QList<QList<QByteArray>> &files, const QStringList &listNames)
+{
+    Built b;
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        QByteArray bytes = QByteArray::number(files[f].size()) + "\r\n";
+        for (const QByteArray &r : files[f])
+            bytes += r + "\r\n";
+        b.files.push_back(
+            parseResultsFile(bytes, QStringLiteral("comp%1/620.14c").arg(f + 1), ClassId { 6, 2 }, b.problems));
+    }
+    std::vector<RecordRef> refs;
+    for (const ResultsFileData &f : b.files) {
+        for (const Record &r : f.records)
+            refs.push_back({ &f, &r });
+    }
+    ListOfClass list;
+    list.path = QStringLiteral("6Б.csv");
+    for (qsizetype i = 0; i < listNames.size(); ++i) {
+        Name key;
+        key.fill(' ');
+        const QByteArray bytes = cp(listNames[i]).left(NameWidth);
+        std::copy(bytes.begin(), bytes.end(), key.begin());
+        list.pupils.push_back({ int(i + 1), listNames[i], key });
+    }
+    b.sociometry = sociometry(QStringLiteral("6Б"), refs, list, b.problems);
+    return b;
+}
+
+QStringList causes(const std::vector<Problem> &problems)
 {
     QStringList out;
-    for (const auto &[a, b] : g.mutualPairs)
-        out << g.nodes[a] + QLatin1Char('-') + g.nodes[b];
+    for (const Problem &p : problems)
+        out << p.cause;
     return out;
 }
 
@@ -55,10 +93,14 @@ private slots:
     void subjects();
     void classFigures_data();
     void classFigures();
-    void sociograms_data();
-    void sociograms();
-    void sociogramWithoutNames();
-    void blankSurnamesAreNodesOfTheirOwn();
+    void sociometryOfTheClass_data();
+    void sociometryOfTheClass();
+    void pupilsOfTheClass();
+    void statusGroups_data();
+    void statusGroups();
+    void countingRight_data();
+    void countingRight();
+    void classesWithoutSociometry();
 
 private:
     School m_school;
@@ -79,7 +121,7 @@ void TestReportSummary::school()
     QCOMPARE(names, (QStringList { "5А", "7В", "9Б", "11 (другой)" }));
     // 5 + 4 + 5 + 5 + 4 + 3 + 4 + 3 over eight pupils
     QVERIFY(near(m_school.whole.subjects[0].meanGrade, 4.125));
-    QCOMPARE(m_school.problems.size(), size_t(3));
+    QCOMPARE(m_school.problems.size(), size_t(4)); // three in 7В's file, a choice of oneself in 9Б
 }
 
 void TestReportSummary::subjects_data()
@@ -184,89 +226,189 @@ void TestReportSummary::classFigures()
     QCOMPARE(c->medianTotal.seconds, median);
 }
 
-void TestReportSummary::sociograms_data()
+void TestReportSummary::sociometryOfTheClass_data()
 {
     QTest::addColumn<int>("question");
-    QTest::addColumn<QList<int>>("received"); // Иванов, Петрова, Сидоров, Кузнецов
-    QTest::addColumn<QStringList>("mutual");
-    QTest::addColumn<QStringList>("most");
-    QTest::addColumn<QStringList>("unchosen");
+    QTest::addColumn<QList<int>>("received"); // Иванов, Петрова, Сидоров, Кузнецов (did not answer)
+    QTest::addColumn<int>("choices");
+    QTest::addColumn<int>("mutualPairs");
+    QTest::addColumn<double>("reciprocity");
+    QTest::addColumn<double>("cohesion"); // pairs of 6
 
-    QTest::newRow("desk mate") << 0 << QList<int> { 2, 1, 1, 1 } << QStringList { "Иванов-Петрова", "Иванов-Сидоров" }
-                               << QStringList { "Иванов" } << QStringList {};
-    // Петрова chose herself: a pick, but no mutual pair.
-    QTest::newRow("class monitor") << 1 << QList<int> { 1, 2, 0, 0 } << QStringList {} << QStringList { "Петрова" }
-                                   << QStringList { "Сидоров", "Кузнецов" };
-    QTest::newRow("sports") << 2 << QList<int> { 2, 0, 2, 3 } << QStringList { "Иванов-Сидоров" }
-                            << QStringList { "Кузнецов" } << QStringList { "Петрова" };
-    QTest::newRow("olympiad") << 3 << QList<int> { 1, 1, 1, 1 } << QStringList { "Иванов-Сидоров" }
-                              << QStringList { "Иванов", "Петрова", "Сидоров", "Кузнецов" } << QStringList {};
+    QTest::newRow("desk mate") << 0 << QList<int> { 2, 1, 1, 1 } << 5 << 2 << 0.8 << 2.0 / 6;
+    // Петрова chose herself: no choice received, no choice made.
+    QTest::newRow("class monitor") << 1 << QList<int> { 1, 1, 0, 0 } << 2 << 0 << 0.0 << 0.0;
+    QTest::newRow("sports") << 2 << QList<int> { 2, 0, 2, 3 } << 7 << 1 << 2.0 / 7 << 1.0 / 6;
+    QTest::newRow("olympiad") << 3 << QList<int> { 1, 1, 1, 1 } << 4 << 1 << 0.5 << 1.0 / 6;
 }
 
-void TestReportSummary::sociograms()
+void TestReportSummary::sociometryOfTheClass()
 {
     QFETCH(int, question);
     QFETCH(QList<int>, received);
-    QFETCH(QStringList, mutual);
-    QFETCH(QStringList, most);
-    QFETCH(QStringList, unchosen);
-    const ClassSummary *c = findClass(m_school, QStringLiteral("9Б"));
-    QVERIFY(c && c->hasClassmates);
-    const Sociogram g = buildSociograms(*c, false)[size_t(question)];
-    QCOMPARE(g.nodes, (QStringList { "Иванов", "Петрова", "Сидоров", "Кузнецов" }));
-    QCOMPARE(g.answered, (std::vector<bool> { true, true, true, false }));
-    QCOMPARE(QList<int>(g.received.begin(), g.received.end()), received);
-    QCOMPARE(pairs(g), mutual);
-    QCOMPARE(labels(g, g.mostChosen), most);
-    QCOMPARE(labels(g, g.unchosen), unchosen);
-    int mutualArcs = 0;
-    for (const Sociogram::Arc &a : g.arcs)
-        mutualArcs += a.mutual;
-    QCOMPARE(mutualArcs, 2 * int(mutual.size()));
-    QVERIFY(!findClass(m_school, QStringLiteral("5А"))->hasClassmates);
+    QFETCH(int, choices);
+    QFETCH(int, mutualPairs);
+    QFETCH(double, reciprocity);
+    QFETCH(double, cohesion);
+    const ClassSociometry &s = findClass(m_school, QStringLiteral("9Б"))->sociometry;
+    QCOMPARE(s.state, ClassSociometry::State::Ready);
+    QList<int> got;
+    for (const SociometricPupil &p : s.pupils)
+        got << p.received[size_t(question)];
+    QCOMPARE(got, received);
+    const QuestionFigures &f = s.questions[size_t(question)];
+    QCOMPARE(f.choices, choices);
+    QCOMPARE(f.mutualPairs, mutualPairs);
+    QVERIFY2(near(f.reciprocity, reciprocity), qPrintable(QString::number(f.reciprocity)));
+    QVERIFY2(near(f.cohesion, cohesion), qPrintable(QString::number(f.cohesion)));
 }
 
-void TestReportSummary::sociogramWithoutNames()
+void TestReportSummary::pupilsOfTheClass()
 {
-    const ClassSummary *c = findClass(m_school, QStringLiteral("9Б"));
-    QVERIFY(c);
-    // Numbered by first appearance: Иванов's record names Петрова, Сидоров, Кузнецов.
-    const Sociogram g = buildSociograms(*c, true)[0];
-    QCOMPARE(g.nodes, (QStringList { "1", "2", "3", "4" }));
-    QCOMPARE(pairs(g), (QStringList { "1-2", "1-3" }));
+    const ClassSociometry &s = findClass(m_school, QStringLiteral("9Б"))->sociometry;
+    QCOMPARE(s.listed, 4);
+    QCOMPARE(s.answered, 3);
+    QVERIFY(!s.unreliable()); // three of four
+    QStringList names;
+    QList<int> received, made, mutual;
+    QList<bool> answered;
+    for (const SociometricPupil &p : s.pupils) {
+        names << p.fullName;
+        received << p.receivedTotal;
+        made << p.madeTotal;
+        mutual << p.mutualTotal;
+        answered << p.answered;
+        QVERIFY2(near(p.statusTotal, p.receivedTotal / 12.0), qPrintable(p.fullName));
+        QCOMPARE(p.groupTotal, StatusGroup::Accepted);
+    }
+    QCOMPARE(names, (QStringList { "Иванов", "Петрова", "Сидоров", "Кузнецов" }));
+    QCOMPARE(received, (QList<int> { 6, 3, 4, 5 }));
+    QCOMPARE(made, (QList<int> { 8, 4, 6, 0 }));
+    QCOMPARE(mutual, (QList<int> { 4, 1, 3, 0 }));
+    QCOMPARE(answered, (QList<bool> { true, true, true, false }));
+    // Кузнецов, the one most chosen in sports, is preferred there.
+    QCOMPARE(s.pupils[3].group[2], StatusGroup::Preferred);
+    QCOMPARE(s.groupsTotal, (std::array<int, StatusGroupCount> { 0, 0, 4, 0 }));
+    QVERIFY(near(s.wellBeing, 0));
+    // Row Сидоров chose Иванов in all four questions.
+    QCOMPARE(int(s.choices[2][0]), 0b1111);
+    QCOMPARE(int(s.choices[1][1]), 0); // Петрова's choice of herself
+    QVERIFY(causes(m_school.problems)
+                .contains(QStringLiteral(
+                    "ученик № 2 «Петрова» выбрал себя в вопросе 2 (староста класса): этот выбор не засчитан")));
 }
 
-void TestReportSummary::blankSurnamesAreNodesOfTheirOwn()
+void TestReportSummary::statusGroups_data()
 {
-    // Each record without a surname is a pupil of its own; names others picked
-    // but who have no record are nodes too.
-    const QByteArray crlf = "\r\n";
-    QByteArray bytes = "3" + crlf;
-    auto record = [](const char *surname, const char *pick) {
-        QByteArray r = QByteArray(surname).leftJustified(12) + "0" + QByteArray(11, ' ');
-        for (int i = 0; i < 10; ++i)
-            r += QByteArray("4").leftJustified(12);
-        for (int part = 0; part < 3; ++part) {
-            for (int i = 0; i < 10; ++i)
-                r += QByteArray("0").leftJustified(12);
-        }
-        for (const char *t : { "1", "2", "3", "1", "2", "3", "0", "0", "0", "0", "0" })
-            r += QByteArray(t).leftJustified(12);
-        return r + QByteArray(pick).leftJustified(12) + QByteArray(132, ' ') + "300" + QByteArray(9, ' ');
-    };
-    bytes += record("", "Lee") + crlf + record("Lee", "") + crlf + record("", "Lee") + crlf;
+    QTest::addColumn<int>("received");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<StatusGroup>("group");
+
+    QTest::newRow("6 in one question") << 6 << 1 << StatusGroup::Star;
+    QTest::newRow("5 in one question") << 5 << 1 << StatusGroup::Preferred;
+    QTest::newRow("3 in one question") << 3 << 1 << StatusGroup::Preferred;
+    QTest::newRow("2 in one question") << 2 << 1 << StatusGroup::Accepted;
+    QTest::newRow("1 in one question") << 1 << 1 << StatusGroup::Accepted;
+    QTest::newRow("none") << 0 << 1 << StatusGroup::Isolated;
+    QTest::newRow("24 in four") << 24 << 4 << StatusGroup::Star;
+    QTest::newRow("23 in four") << 23 << 4 << StatusGroup::Preferred;
+    QTest::newRow("12 in four") << 12 << 4 << StatusGroup::Preferred;
+    QTest::newRow("11 in four") << 11 << 4 << StatusGroup::Accepted;
+}
+
+void TestReportSummary::statusGroups()
+{
+    QFETCH(int, received);
+    QFETCH(int, questions);
+    QFETCH(StatusGroup, group);
+    QCOMPARE(statusGroup(received, questions), group);
+}
+
+void TestReportSummary::countingRight_data()
+{
+    QTest::addColumn<QList<QList<QByteArray>>>("files");
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QList<int>>("received"); // over all four questions, by list number then the others
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("answered");
+    QTest::addColumn<QStringList>("problems"); // the start of each cause
+
+    const QStringList list { "Орлов Пётр", "Ершова Зоя", "Лаптева Ирина" };
+    // Орлов chooses Ершова for the desk; after a crash he answers again on the second
+    // computer and chooses Лаптева: the record read last counts, once.
+    QTest::newRow("a repeated questionnaire")
+        << QList<QList<QByteArray>> { { pupilRecord("Орлов Пётр", true, { "Ершова Зоя", "Ершова Зоя" }) },
+               { pupilRecord("Орлов Пётр", true, { "Лаптева Ирина" }) } }
+        << list << QList<int> { 0, 0, 1 } << list << 1
+        << QStringList { "повторная анкета: у ученика № 1 «Орлов Пётр» класса 6Б 2 записи (comp1/620.14c, строка "
+                         "2; comp2/620.14c, строка 2)" };
+    QTest::newRow("a choice of oneself") << QList<QList<QByteArray>> { { pupilRecord(
+        "Ершова Зоя", false, { "Ершова Зоя", "Орлов Пётр", "", "", "", "", "Ершова Зоя" }) } }
+                                         << list << QList<int> { 1, 0, 0 } << list << 1
+                                         << QStringList { "ученик № 2 «Ершова Зоя» выбрал себя в вопросе 1",
+                                                "ученик № 2 «Ершова Зоя» выбрал себя в вопросе 3" };
+    // Both list names are "Константинов" in their first 12 letters: one pupil for the records.
+    QTest::newRow("two list names alike in 12 letters")
+        << QList<QList<QByteArray>> { { pupilRecord("Орлов Пётр", true, { "Константинова Анна" }) } }
+        << QStringList { "Орлов Пётр", "Константинова Анна", "Константинова Ольга" } << QList<int> { 0, 1, 0 }
+        << QStringList { "Орлов Пётр", "Константинова Анна", "Константинова Ольга" } << 1
+        << QStringList { "в списке класса 6Б имена № 2 «Константинова Анна» и № 3 «Константинова Ольга» совпадают в "
+                         "первых 12 буквах" };
+    // A surname typed by hand and a pick not on the list are nodes after the list's last.
+    QTest::newRow("names not on the list")
+        << QList<QList<QByteArray>> { { pupilRecord("Смирнов", true, { "Орлов Пётр", "Новенький" }) } } << list
+        << QList<int> { 1, 0, 0, 0, 1 } << list + QStringList { "Смирнов", "Новенький" } << 0
+        << QStringList { "фамилии «Смирнов» нет в списке класса 6Б (6Б.csv): ученик учтён в социометрии под № 4",
+               "выбран одноклассник «Новенький», которого нет в списке класса 6Б (6Б.csv): он учтён в социометрии под "
+               "№ 5" };
+    // Two records without a surname are two pupils; nobody can choose them.
+    QTest::newRow("blank surnames") << QList<QList<QByteArray>> { { pupilRecord("", false, { "Ершова Зоя" }),
+        pupilRecord("", true, { "Ершова Зоя" }) } }
+                                    << list << QList<int> { 0, 2, 0, 0, 0 }
+                                    << list + QStringList { "без фамилии 1", "без фамилии 2" } << 0 << QStringList {};
+}
+
+void TestReportSummary::countingRight()
+{
+    QFETCH(QList<QList<QByteArray>>, files);
+    QFETCH(QStringList, list);
+    QFETCH(QList<int>, received);
+    QFETCH(QStringList, names);
+    QFETCH(int, answered);
+    QFETCH(QStringList, problems);
+    const Built b = build(files, list);
+    QList<int> got;
+    QStringList gotNames;
+    for (const SociometricPupil &p : b.sociometry.pupils) {
+        got << p.receivedTotal;
+        gotNames << p.fullName;
+    }
+    QCOMPARE(gotNames, names);
+    QCOMPARE(got, received);
+    QCOMPARE(b.sociometry.answered, answered);
+    const QStringList gotProblems = causes(b.problems);
+    QCOMPARE(gotProblems.size(), problems.size());
+    for (qsizetype i = 0; i < problems.size(); ++i)
+        QVERIFY2(gotProblems[i].startsWith(problems[i]), qPrintable(gotProblems[i]));
+}
+
+void TestReportSummary::classesWithoutSociometry()
+{
+    // No list beside 5А's file; a list nobody of whom chose anyone; a list that cannot be read.
+    QCOMPARE(findClass(m_school, QStringLiteral("5А"))->sociometry.state, ClassSociometry::State::NoList);
+    const Built silent = build({ { pupilRecord("Орлов Пётр", true, {}) } }, { "Орлов Пётр", "Ершова Зоя", "Лаптева" });
+    QCOMPARE(silent.sociometry.state, ClassSociometry::State::NoAnswers);
+    QCOMPARE(silent.sociometry.answered, 1);
+    QVERIFY(silent.sociometry.unreliable()); // one of three
+
     std::vector<Problem> problems;
-    ResultsFileData file = parseResultsFile(bytes, QStringLiteral("610.14c"), ClassId { 6, 1 }, problems);
-    QVERIFY(problems.empty());
-    std::vector<RecordRef> refs;
-    for (const Record &r : file.records)
-        refs.push_back({ &file, &r });
-    const ClassSummary c = summarise(file.classId, refs);
-    const Sociogram g = buildSociograms(c, false)[0];
-    QCOMPARE(g.nodes, (QStringList { "без фамилии 1", "Lee", "без фамилии 2" }));
-    QCOMPARE(QList<int>(g.received.begin(), g.received.end()), (QList<int> { 0, 2, 0 }));
-    QCOMPARE(labels(g, g.unchosen), (QStringList { "без фамилии 1", "без фамилии 2" }));
-    QCOMPARE(buildSociograms(c, true)[0].nodes, (QStringList { "без фамилии 1", "1", "без фамилии 2" }));
+    ListOfClass unreadable;
+    unreadable.path = QStringLiteral("6Б.xls");
+    unreadable.error = QStringLiteral("файл повреждён");
+    const ClassSociometry s = sociometry(QStringLiteral("6Б"), {}, unreadable, problems);
+    QCOMPARE(s.state, ClassSociometry::State::ListUnreadable);
+    QCOMPARE(causes(problems),
+        QStringList { "список класса 6Б не прочитан, поэтому социометрии этого класса в отчёте нет: файл повреждён" });
 }
 
 QTEST_GUILESS_MAIN(TestReportSummary)

@@ -1,4 +1,6 @@
-#include "SociogramSvg.h"
+// The benchmark's yardstick: each sociogram laid out by Graphviz's spring
+// model, as a program that leaves the placing to Graphviz would draw it.
+#include "GraphvizSociogram.h"
 
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
@@ -48,7 +50,7 @@ SociogramDrawer::~SociogramDrawer()
     delete m_context;
 }
 
-void *SociogramDrawer::graph(const Sociogram &gram)
+void *SociogramDrawer::graph(const ClassSociometry &s, int question)
 {
     Agraph_t *g = agopen(c("sociogram"), Agdirected, nullptr);
     set(g, "charset", "UTF-8");
@@ -65,26 +67,28 @@ void *SociogramDrawer::graph(const Sociogram &gram)
     agattr(g, AGEDGE, c("color"), c("#6b7280"));
     agattr(g, AGEDGE, c("arrowsize"), c("0.7"));
 
+    const quint8 mask = question < 0 ? 0xF : quint8(1u << question);
     std::vector<Agnode_t *> nodes;
-    nodes.reserve(size_t(gram.nodes.size()));
-    for (qsizetype i = 0; i < gram.nodes.size(); ++i) {
-        const QByteArray name = gram.nodes[i].toUtf8();
+    nodes.reserve(s.pupils.size());
+    for (const SociometricPupil &p : s.pupils) {
+        const QByteArray name = QByteArray::number(p.number);
         Agnode_t *n = agnode(g, const_cast<char *>(name.constData()), 1);
-        set(n, "label", labelText(gram.nodes[i]));
-        if (!gram.answered[size_t(i)]) {
-            // Picked by others, without a record of its own.
+        set(n, "label", labelText(QStringLiteral("%1. %2").arg(p.number).arg(p.fullName)));
+        if (!p.answered)
             set(n, "style", "rounded,dashed");
-        }
         nodes.push_back(n);
     }
-    for (const Sociogram::Arc &a : gram.arcs) {
-        if (a.mutual && a.from > a.to)
-            continue; // drawn once, from the other end
-        Agedge_t *e = agedge(g, nodes[size_t(a.from)], nodes[size_t(a.to)], nullptr, 1);
-        if (a.mutual) {
-            set(e, "dir", "both");
-            set(e, "color", "#c2410c");
-            set(e, "penwidth", "2.2");
+    for (size_t i = 0; i < s.choices.size(); ++i) {
+        for (size_t j = 0; j < s.choices.size(); ++j) {
+            const bool out = s.choices[i][j] & mask, in = s.choices[j][i] & mask;
+            if (!out || (in && j < i))
+                continue; // a mutual pair is drawn once
+            Agedge_t *e = agedge(g, nodes[i], nodes[j], nullptr, 1);
+            if (in) {
+                set(e, "dir", "both");
+                set(e, "color", "#c2410c");
+                set(e, "penwidth", "2.2");
+            }
         }
     }
     return g;
@@ -113,16 +117,6 @@ void SociogramDrawer::release(void *graph)
     Agraph_t *g = static_cast<Agraph_t *>(graph);
     gvFreeLayout(m_context->gvc, g);
     agclose(g);
-}
-
-QByteArray SociogramDrawer::svg(const Sociogram &gram)
-{
-    void *g = graph(gram);
-    QByteArray out;
-    if (layout(g))
-        out = render(g);
-    release(g);
-    return out;
 }
 
 } // namespace Report

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "report/ResultsReader.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <limits>
+#include <vector>
+
+// The sociometry of a class: its list, who answered, who chose whom in the
+// four classmate questions, and the figures a school psychologist works from.
+// Every question asks for up to three classmates one would choose: all choices
+// are positive.
+namespace Report
+{
+
+// "Сосед по парте", "Староста класса", ...
+QString questionTitle(int question);
+// "Парта", "Староста", "Соревнования", "Олимпиада": in column titles.
+QString questionShortTitle(int question);
+
+// The status groups, from the most chosen to those nobody chose.
+enum class StatusGroup { Star, Preferred, Accepted, Isolated };
+inline constexpr int StatusGroupCount = 4;
+QString statusGroupName(StatusGroup group); // "звезда", "предпочитаемый", ...
+QString statusGroupTitle(StatusGroup group); // "Звёзды", "Предпочитаемые", ...
+// The group of a pupil who received this many choices in this many questions:
+// the class's expected mean is 3 choices a question (everyone picks three), a
+// star receives at least twice that, a preferred pupil at least that, an
+// accepted pupil at least one, an isolated pupil none.
+StatusGroup statusGroup(int received, int questions);
+
+// One pupil of a class's list as the report reads it.
+struct ListedPupil {
+    int row = 0; // the list's row, from 1
+    QString fullName; // the cell's text, spaces tidied
+    Name key {}; // the name as a record holds it: the cell padded or cut to 12
+};
+
+// A class list found for a class and read.
+struct ListOfClass {
+    QString path; // empty when none was found
+    QString error; // the reader's message when it could not be read
+    std::vector<ListedPupil> pupils;
+    bool usable() const { return !path.isEmpty() && error.isEmpty(); }
+};
+
+// The class list file a class's pupils use ("9Б.xls", "11.xls"), as the
+// questionnaire forms it: Windows-1251.
+QByteArray classListFile(ClassId id);
+// Looks for the class's list in each folder in turn (any letter case, then
+// .xlsx, .ods, .csv) and reads the first found.
+ListOfClass findClassList(ClassId id, const QStringList &folders);
+// The folders a class's list is looked for in: the folder of each of its
+// results files and every folder above it up to the folder it was found
+// under, then the extra folders.
+QStringList listFolders(const std::vector<RecordRef> &records, const QStringList &extra);
+
+inline constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
+
+struct SociometricPupil {
+    int number = 0; // the list number; after the list's last for a name not on it
+    bool onList = false;
+    QString fullName; // the list's name, the record's or "без фамилии N"
+    Name key {};
+    bool answered = false; // a record of the pupil is counted
+    bool male = false; // known when answered
+    std::array<int, QuestionCount> received {}; // distinct choosers, oneself excluded
+    std::array<int, QuestionCount> made {};
+    std::array<int, QuestionCount> mutual {};
+    int receivedTotal = 0;
+    int madeTotal = 0;
+    int mutualTotal = 0;
+    std::array<double, QuestionCount> status {}; // received / (N - 1)
+    double statusTotal = NoValue; // receivedTotal / (4 (N - 1))
+    std::array<StatusGroup, QuestionCount> group {};
+    StatusGroup groupTotal = StatusGroup::Isolated;
+};
+
+struct QuestionFigures {
+    int choices = 0; // choices made in the question, each counted once
+    int mutualPairs = 0;
+    double reciprocity = NoValue; // 2 × mutual pairs / choices
+    double cohesion = NoValue; // mutual pairs / (N (N - 1) / 2)
+    std::array<int, StatusGroupCount> groups {}; // pupils of the list in each group
+};
+
+struct ClassSociometry {
+    enum class State {
+        NoList, // no list found: the class's size is not known
+        ListUnreadable,
+        NoAnswers, // a list, but nobody answered the classmate questions
+        Ready,
+    };
+    State state = State::NoList;
+    QString listPath;
+    QString listError;
+    int listed = 0; // N: pupils on the list
+    int answered = 0; // pupils of the list with a record
+    int othersAnswered = 0; // records under names not on the list
+    std::vector<SociometricPupil> pupils; // the list's order, then the names not on it
+    // choices[chooser][chosen]: bit q set when the chooser chose in question q.
+    std::vector<std::vector<quint8>> choices;
+    std::array<QuestionFigures, QuestionCount> questions;
+    std::array<int, StatusGroupCount> groupsTotal {}; // over all four questions
+    double wellBeing = NoValue; // КБВ: (stars + preferred) / N
+    double isolation = NoValue; // isolated / N
+
+    bool hasList() const { return state == State::NoAnswers || state == State::Ready; }
+    double answeredShare() const { return listed ? double(answered) / listed : NoValue; }
+    // Fewer than two thirds of the list answered.
+    bool unreliable() const { return hasList() && 3 * answered < 2 * listed; }
+};
+
+// Works out a class's sociometry from its records (files in reading order,
+// records by line: of a pupil's several records the last counts) and its
+// list. What is wrong (a repeated questionnaire, a choice of oneself, a name
+// not on the list, two list names alike in their first 12 letters, an
+// unreadable list) goes to problems.
+ClassSociometry sociometry(const QString &className, const std::vector<RecordRef> &records, const ListOfClass &list,
+    std::vector<Problem> &problems);
+
+} // namespace Report
