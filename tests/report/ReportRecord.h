@@ -52,3 +52,14 @@ inline QByteArray usualRecord()
 {
     return recordWith(tenOf("4"), pad("95") + pad("610"));
 }
+
+// A record of the given pupil with the given picks (12 names, four questions of three).
+inline QByteArray pupilRecord(const char *surname, bool male, const QStringList &picks)
+{
+    QByteArray r = usualRecord();
+    r.replace(0, 24, pad(cp(QString::fromUtf8(surname)).left(12)) + pad(male ? "1" : "0"));
+    const int first = 24 + 10 * 12 + 3 * 10 * 12 + 6 * 12 + 5 * 12;
+    for (int k = 0; k < 12; ++k)
+        r.replace(first + 12 * k, 12, pad(cp(picks.value(k)).left(12)));
+    return r;
+}

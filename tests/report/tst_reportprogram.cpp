@@ -1,6 +1,7 @@
 // The report program as a user runs it: its exit codes and messages, and its
 // three outputs read back by other tools: the CSV cell for cell, the workbook
 // with python3-openpyxl, the page in a headless Debian chromium.
+#include "ReportRun.h"
 #include "SchoolFixture.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,32 +17,6 @@
 
 namespace
 {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runReport(const QStringList &args, const QString &workingDir)
-{
-    QProcess p;
-    p.setWorkingDirectory(workingDir);
-    p.start(QStringLiteral(ANKETA_REPORT), args);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The CSV split into rows and cells; no cell of the school holds ; or ".
 QList<QStringList> csvRows(const QByteArray &bytes)
@@ -169,7 +145,7 @@ const char ExpectedHeader[]
 
 const char XlsxReader[] = R"(
 import json, sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1], read_only=True)
+book = openpyxl.load_workbook(sys.argv[1])
 out = {"sheets": book.sheetnames, "cells": []}
 for ref in sys.argv[2:]:
     sheet, cell = ref.split("!")
@@ -177,6 +153,8 @@ for ref in sys.argv[2:]:
     out["cells"].append(None if v is None else (round(v, 2) if isinstance(v, float) else v))
 rows = book["Записи"].iter_rows(values_only=True)
 out["records"] = sum(1 for _ in rows) - 1
+out["filter"] = book["Записи"].auto_filter.ref
+out["format"] = book["9Б"]["H8"].number_format
 print(json.dumps(out, ensure_ascii=False))
 )";
 
@@ -210,7 +188,7 @@ void TestReportProgram::initTestCase()
     const Run r = runReport({ schoolFolder() }, m_dir.path());
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     m_report = m_dir.filePath(QStringLiteral("отчёт"));
-    QCOMPARE(r.out.trimmed(), QStringLiteral("Отчёт записан в «отчёт»: файлов 4, классов 4, записей 8, проблем 3."));
+    QCOMPARE(r.out.trimmed(), QStringLiteral("Отчёт записан в «отчёт»: файлов 4, классов 4, записей 8, проблем 4."));
     m_anonymous = m_dir.filePath(QStringLiteral("без имён"));
     const Run a
         = runReport({ schoolFolder(), QStringLiteral("--no-names"), QStringLiteral("-o"), m_anonymous }, m_dir.path());
@@ -304,30 +282,49 @@ void TestReportProgram::csvWithoutNames()
 
 void TestReportProgram::xlsxReadBack()
 {
-    // Debian's own python3, which python3-openpyxl extends, even where another python3 comes first on PATH.
-    QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
+    const QString python = pythonWithOpenpyxl();
     if (python.isEmpty())
-        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty() || QProcess::execute(python, { QStringLiteral("-c"), QStringLiteral("import openpyxl") }) != 0)
-        QSKIP("python3-openpyxl is not installed (scripts/install-deps.sh installs it)");
+        QFAIL("python3-openpyxl is not installed: run scripts/install-deps.sh");
     const struct {
         const char *cell;
         QJsonValue value;
     } expected[] = {
-        { "Записи!I1", "Оценка ХИМИЯ" },
-        { "Записи!A5", "920.14c" },
-        { "Записи!B5", 1 }, // numbers stay numbers
-        { "Записи!E5", "Иванов" },
-        { "Записи!F5", "М" },
-        { "Записи!G5", 5 },
-        { "Записи!I5", "нет" },
-        { "Записи!AV5", "ИНФОРМАТИКА" }, // Любимый 2
-        { "Записи!BF5", "Петрова" }, // Одноклассник 1
-        { "Записи!BH5", QJsonValue() }, // a blank pick
-        { "Записи!BS5", 610 },
-        { "Записи!BS6", QJsonValue() }, // total seconds left out
-        { "Записи!BR9", -3 },
-        { "Записи!E9", QJsonValue() }, // blank surname
+        { "Записи!A1", "Класс" },
+        { "Записи!J1", "Оценка ХИМИЯ" },
+        { "Записи!BG1", "Парта 1" },
+        { "Записи!BR1", "Олимпиада 3" },
+        { "Записи!A2", "5А" }, // classes in order: 5А, 7В, 9Б, 11
+        { "Записи!I2", QJsonValue() }, // 5А does not study physics: no grade,
+        { "Записи!S2", QJsonValue() }, // no homework,
+        { "Записи!AC2", QJsonValue() }, // no distraction,
+        { "Записи!AM2", QJsonValue() }, // no interest
+        { "Записи!A5", "9Б" },
+        { "Записи!B5", "920.14c" },
+        { "Записи!C5", 1 }, // numbers stay numbers
+        { "Записи!D5", 9 },
+        { "Записи!F5", "Иванов" },
+        { "Записи!G5", "М" },
+        { "Записи!H5", 5 },
+        { "Записи!J5", "нет" },
+        { "Записи!AW5", "ИНФОРМАТИКА" }, // Любимый 2
+        { "Записи!BG5", "Петрова" }, // Парта 1
+        { "Записи!BI5", QJsonValue() }, // a blank pick
+        { "Записи!BT5", 610 },
+        { "Записи!BT6", QJsonValue() }, // total seconds left out
+        { "Записи!BS9", -3 },
+        { "Записи!F9", QJsonValue() }, // blank surname
+        { "Классы!A4", "9Б" },
+        { "Классы!B4", 4 },
+        { "Классы!C4", 3 },
+        { "Классы!E4", 2 }, // mutual pairs, desk mate
+        { "Классы!W2", "список класса не найден: социометрии нет" },
+        { "Социометрия!C5", "Кузнецов" },
+        { "Социометрия!E5", "нет" },
+        { "Социометрия!H5", 3 }, // chosen for sports three times
+        { "Социометрия!J5", 5 },
+        { "Социометрия!M5", 0.42 },
+        { "Матрица 9Б!C5", "1, 2, 3, 4" }, // Сидоров chose Иванов in all four
+        { "Матрица 9Б!D4", QJsonValue() }, // Петрова's choice of herself
         { "9Б!A1", "Класс 9Б" },
         { "9Б!B2", 3 }, // pupils
         { "9Б!B3", 610 }, // median test time
@@ -354,8 +351,10 @@ void TestReportProgram::xlsxReadBack()
     QVERIFY2(p.exitCode() == 0, err.constData());
     const QJsonObject book = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     QCOMPARE(book.value(QStringLiteral("sheets")).toArray(),
-        QJsonArray({ "Записи", "5А", "7В", "9Б", "11 (другой)", "Проблемы" }));
+        QJsonArray({ "Записи", "Классы", "Социометрия", "5А", "7В", "9Б", "Матрица 9Б", "11 (другой)", "Проблемы" }));
     QCOMPARE(book.value(QStringLiteral("records")).toInt(), 8);
+    QCOMPARE(book.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:BT9"));
+    QCOMPARE(book.value(QStringLiteral("format")).toString(), QStringLiteral("0.00")); // a mean
     const QJsonArray got = book.value(QStringLiteral("cells")).toArray();
     QCOMPARE(got.size(), qsizetype(std::size(expected)));
     for (qsizetype i = 0; i < got.size(); ++i) {
@@ -371,8 +370,10 @@ void TestReportProgram::pageIsSelfContained()
     const QString html = QString::fromUtf8(readAll(m_report + QStringLiteral("/index.html")));
     QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
     // Nothing to fetch and nothing to run: no scripts, no links out, no images by address.
-    for (const char *outside : { "<script", "src=", "url(", "<link", "@import", "href=\"http" })
+    for (const char *outside : { "<script", "src=", "<link", "@import", "href=\"http" })
         QVERIFY2(!html.contains(QLatin1String(outside)), outside);
+    // Only the arrowheads' references within the page.
+    QVERIFY(!html.contains(QRegularExpression(QStringLiteral("url\\((?!#)"))));
     QVERIFY(html.contains(QStringLiteral("Персональные данные детей")));
     QVERIFY(html.contains(QStringLiteral("<h2>Проблемы</h2>")));
     // Every problem with its file and line.
@@ -384,16 +385,14 @@ void TestReportProgram::pageInBrowser()
 {
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
     if (chromium.isEmpty())
-        QSKIP("chromium is not installed (scripts/install-deps.sh installs it)");
+        QFAIL("chromium is not installed: run scripts/install-deps.sh");
     QTemporaryDir profile;
     QProcess p;
     p.start(chromium,
-        { QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-            QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-            QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-            QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--enable-logging=stderr"),
-            QStringLiteral("--log-level=0"), QStringLiteral("--dump-dom"),
-            QUrl::fromLocalFile(m_report + QStringLiteral("/index.html")).toString() });
+        headlessChromium(profile.path())
+            + QStringList { QStringLiteral("--enable-logging=stderr"), QStringLiteral("--log-level=0"),
+                QStringLiteral("--dump-dom"),
+                QUrl::fromLocalFile(m_report + QStringLiteral("/index.html")).toString() });
     QVERIFY(p.waitForFinished(120000));
     const QString dom = QString::fromUtf8(p.readAllStandardOutput());
     const QString log = QString::fromUtf8(p.readAllStandardError());
@@ -402,14 +401,17 @@ void TestReportProgram::pageInBrowser()
     QVERIFY2(!log.contains(QStringLiteral(":CONSOLE")), qPrintable(log));
     QVERIFY(dom.contains(QStringLiteral("<h2>Класс 9Б</h2>")));
     QVERIFY(dom.trimmed().endsWith(QStringLiteral("</html>")));
-    // Four sociograms of 9Б, drawn by Graphviz, each with every pupil's node titled by the name.
-    QCOMPARE(dom.count(QStringLiteral("class=\"graph\"")), 4);
-    for (const char *name : { "Иванов", "Петрова", "Сидоров", "Кузнецов" })
-        QCOMPARE(dom.count(QStringLiteral("<title>%1</title>").arg(QString::fromUtf8(name))), 4);
+    // Five target sociograms of 9Б (all four questions, then each), each with every pupil's node
+    // titled by the list number and name.
+    QCOMPARE(dom.count(QStringLiteral("<svg class=\"target\"")), 5);
+    for (const char *name : { "1. Иванов", "2. Петрова", "3. Сидоров", "4. Кузнецов" })
+        QCOMPARE(dom.count(QStringLiteral("<title>%1</title>").arg(QString::fromUtf8(name))), 5);
     for (const char *question : { "Сосед по парте", "Староста класса", "Спортивные соревнования", "Научная олимпиада" })
         QVERIFY(dom.contains(QString::fromUtf8(question)));
-    // Mutual picks of the desk mate question: Иванов with Петрова and with Сидоров.
-    QVERIFY(dom.contains(QStringLiteral("Иванов — Петрова; Иванов — Сидоров")));
+    QVERIFY(dom.contains(QStringLiteral("Ответили <strong>3 из 4</strong>")));
+    // Mutual choices of the desk mate question: Иванов with Петрова and with Сидоров.
+    QVERIFY(dom.contains(QStringLiteral("<tr><th>Взаимные выборы</th><td>1–2, 1–3</td></tr>")));
+    QVERIFY(dom.contains(QStringLiteral("Социометрии нет: список класса 5А не найден")));
 }
 
 void TestReportProgram::pageWithoutNames()
@@ -418,13 +420,18 @@ void TestReportProgram::pageWithoutNames()
     QVERIFY(html.contains(QStringLiteral("фамилии учеников заменены номерами")));
     for (const char *name : { "Иванов", "Петрова", "Сидоров", "Кузнецов", "Лебедев", "Орлова", "Ким" })
         QVERIFY2(!html.contains(QString::fromUtf8(name)), name);
-    QCOMPARE(html.count(QStringLiteral("<title>1</title>")), 4);
+    QCOMPARE(html.count(QStringLiteral("<title>№ 1</title>")), 5);
     // A damaged line's text may hold a name: problems keep the cause without it.
     QVERIFY(html.contains(QStringLiteral("в поле «пол» (позиции 13–24) стоит «…», такого значения анкета не пишет")));
-    const QByteArray csv = readAll(m_anonymous + QStringLiteral("/results.csv"));
-    const QByteArray xlsx = readAll(m_anonymous + QStringLiteral("/results.xlsx"));
-    QVERIFY(!csv.isEmpty() && !xlsx.isEmpty());
-    QVERIFY(!csv.contains(QStringLiteral("Иванов").toUtf8()));
+    // Every part of the workbook, and the table, hold numbers in place of names.
+    const QString book = workbookText(m_anonymous + QStringLiteral("/results.xlsx"));
+    QVERIFY(book.contains(QStringLiteral("Записи")));
+    const QString csv = QString::fromUtf8(readAll(m_anonymous + QStringLiteral("/results.csv")));
+    QVERIFY(!csv.isEmpty());
+    for (const char *name : { "Иванов", "Петрова", "Сидоров", "Кузнецов", "Лебедев", "Орлова", "Ким" }) {
+        QVERIFY2(!book.contains(QString::fromUtf8(name)), name);
+        QVERIFY2(!csv.contains(QString::fromUtf8(name)), name);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReportProgram)

@@ -24,17 +24,6 @@ bool near(double a, double b)
     return (std::isnan(a) && std::isnan(b)) || std::abs(a - b) < 0.005;
 }
 
-// A record of the given pupil with the given picks (12 names, four questions of three).
-QByteArray pupilRecord(const char *surname, bool male, const QStringList &picks)
-{
-    QByteArray r = usualRecord();
-    r.replace(0, 24, pad(cp(QString::fromUtf8(surname)).left(NameWidth)) + pad(male ? "1" : "0"));
-    const int first = 24 + 10 * 12 + 3 * 10 * 12 + 6 * 12 + 5 * 12;
-    for (int k = 0; k < PickCount; ++k)
-        r.replace(first + 12 * k, 12, pad(cp(picks.value(k)).left(NameWidth)));
-    return r;
-}
-
 struct Built {
     std::vector<ResultsFileData> files;
     std::vector<Problem> problems;

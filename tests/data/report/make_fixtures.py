@@ -81,6 +81,8 @@ sidorov = record("Сидоров", True,
                   "Иванов", "", ""],
                  40, 100)
 write(f"{S}/920.14c", ["3", ivanov, petrova, sidorov])
+# The class list of 9Б: Кузнецов, whom others chose, did not answer.
+write(f"{S}/9Б.csv", ["Иванов", "Петрова", "Сидоров", "Кузнецов"])
 
 # 5А: physics and chemistry are not studied; the counter line has trailing spaces.
 orlova = record("Орлова Анна", False,
