@@ -1,0 +1,368 @@
+// The report program on a small school with class lists, as a school
+// psychologist runs it: the figures read back cell for cell from results.xlsx,
+// the anonymous workbook read part by part, and the page printed to PDF by
+// chromium with each sociogram's heading on the page of its picture.
+#include "ReportRecord.h"
+#include "ReportRun.h"
+#include "WorkingFolder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace
+{
+
+// 8Б answered on two computers, into comp1/ and comp2/, its list beside both.
+// Жуков and Зайцева were absent. Константинова Анна and Константинова Ольга
+// share their first 12 letters: the records know one "Константинов". Борисова
+// chose herself; Григорьева answered twice (the later answer counts);
+// Дмитриев chose Новиков, who is not on the list.
+const QStringList List8 { "Алексеев Артём", "Борисова Вера", "Васильев Глеб", "Григорьева Дарья", "Константинова Анна",
+    "Константинова Ольга", "Дмитриев Егор", "Егорова Жанна", "Жуков Илья", "Зайцева Ирина" };
+
+QList<QByteArray> comp1()
+{
+    return {
+        pupilRecord("Алексеев Артём", true,
+            { "Борисова Вера", "Васильев Глеб", "", "Григорьева Дарья", "", "", "Васильев Глеб", "Дмитриев Егор",
+                "Жуков Илья", "Константинова Анна" }),
+        pupilRecord("Борисова Вера", false,
+            { "Алексеев Артём", "Григорьева Дарья", "", "Алексеев Артём", "", "", "Алексеев Артём", "", "",
+                "Борисова Вера", "Алексеев Артём" }),
+        pupilRecord("Васильев Глеб", true,
+            { "Алексеев Артём", "", "", "Алексеев Артём", "Дмитриев Егор", "", "Алексеев Артём", "Дмитриев Егор", "",
+                "Егорова Жанна" }),
+        pupilRecord("Григорьева Дарья", false, { "Борисова Вера" }),
+    };
+}
+
+QList<QByteArray> comp2()
+{
+    return {
+        pupilRecord("Григорьева Дарья", false,
+            { "Борисова Вера", "Егорова Жанна", "", "Алексеев Артём", "", "", "Алексеев Артём", "", "",
+                "Борисова Вера" }),
+        pupilRecord("Константинова Анна", false,
+            { "Григорьева Дарья", "", "", "Алексеев Артём", "", "", "Зайцева Ирина", "", "", "Алексеев Артём" }),
+        pupilRecord("Дмитриев Егор", true,
+            { "Васильев Глеб", "", "", "Васильев Глеб", "", "", "Алексеев Артём", "Васильев Глеб", "",
+                "Новиков Пётр" }),
+        pupilRecord("Егорова Жанна", false,
+            { "Григорьева Дарья", "", "", "Алексеев Артём", "", "", "Алексеев Артём", "", "", "Васильев Глеб" }),
+    };
+}
+
+// 10А: two of nine answered; its list is kept apart, in lists/.
+const QStringList List10 { "Орлов Пётр", "Ершова Зоя", "Лаптева Ирина", "Новикова Ульяна", "Петров Савва",
+    "Руденко Тарас", "Семёнова Фаина", "Титов Харитон", "Уткина Целина" };
+
+QByteArray resultsFile(const QList<QByteArray> &records)
+{
+    QByteArray bytes = QByteArray::number(records.size()) + "\r\n";
+    for (const QByteArray &r : records)
+        bytes += r + "\r\n";
+    return bytes;
+}
+
+QByteArray listFile(const QStringList &names)
+{
+    return names.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+// Every sheet of a workbook as rows of cell values, numbers rounded to two places.
+const char SheetsReader[] = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = {}
+for sheet in book.worksheets:
+    out[sheet.title] = [[round(v, 2) if isinstance(v, float) else v for v in row]
+                        for row in sheet.iter_rows(values_only=True)]
+print(json.dumps(out, ensure_ascii=False))
+)";
+
+QJsonArray row(std::initializer_list<QJsonValue> cells)
+{
+    return QJsonArray(cells);
+}
+
+QString show(const QJsonArray &a)
+{
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+const QJsonValue None;
+
+} // namespace
+
+class TestReportSociometry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void classesSheet_data();
+    void classesSheet();
+    void pupilsSheet();
+    void sociomatrixSheet();
+    void problems();
+    void page();
+    void anonymousReport();
+    void printedPage();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_school;
+    QJsonObject m_book;
+    QJsonObject m_anonymousBook;
+};
+
+void TestReportSociometry::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_school = m_dir.filePath(QStringLiteral("школа"));
+    writeFile(m_school + QStringLiteral("/comp1/820.14c"), resultsFile(comp1()));
+    writeFile(m_school + QStringLiteral("/comp2/820.14c"), resultsFile(comp2()));
+    writeFile(m_school + QStringLiteral("/8Б.csv"), listFile(List8));
+    writeFile(m_school + QStringLiteral("/1010.14c"),
+        resultsFile({ pupilRecord("Орлов Пётр", true, { "Ершова Зоя" }),
+            pupilRecord("Ершова Зоя", false, { "Орлов Пётр", "", "", "Уткина Целина" }) }));
+    writeFile(m_dir.filePath(QStringLiteral("lists/10А.csv")), listFile(List10));
+    writeFile(m_school + QStringLiteral("/510.14c"), resultsFile({ pupilRecord("Кот Матвей", true, {}) }));
+
+    for (const bool noNames : { false, true }) {
+        QStringList args { m_school, QStringLiteral("--lists"), m_dir.filePath(QStringLiteral("lists")),
+            QStringLiteral("-o"), m_dir.filePath(noNames ? QStringLiteral("без имён") : QStringLiteral("отчёт")) };
+        if (noNames)
+            args << QStringLiteral("--no-names");
+        const Run r = runReport(args, m_dir.path());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(!pythonWithOpenpyxl().isEmpty(), "python3-openpyxl is not installed: run scripts/install-deps.sh");
+        const QByteArray json = runPython(SheetsReader,
+            { m_dir.filePath(
+                noNames ? QStringLiteral("без имён/results.xlsx") : QStringLiteral("отчёт/results.xlsx")) });
+        QVERIFY(!json.isEmpty());
+        (noNames ? m_anonymousBook : m_book) = QJsonDocument::fromJson(json).object();
+    }
+    QCOMPARE(m_book.keys().size(), 9);
+}
+
+void TestReportSociometry::classesSheet_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QJsonArray>("cells");
+
+    // Класс, В списке, Ответили, Доля; mutual pairs, reciprocity, cohesion by question (Парта,
+    // Староста, Соревнования, Олимпиада); КБВ, isolation; stars, preferred, accepted, isolated; note.
+    QTest::newRow("header") << 0
+                            << row({ "Класс", "В списке", "Ответили", "Доля ответивших", "Взаимных пар: Парта",
+                                   "Взаимных пар: Староста", "Взаимных пар: Соревнования", "Взаимных пар: Олимпиада",
+                                   "Взаимность Кв: Парта", "Взаимность Кв: Староста", "Взаимность Кв: Соревнования",
+                                   "Взаимность Кв: Олимпиада", "Сплочённость Cg: Парта", "Сплочённость Cg: Староста",
+                                   "Сплочённость Cg: Соревнования", "Сплочённость Cg: Олимпиада", "КБВ",
+                                   "Индекс изолированности", "Звёзды", "Предпочитаемые", "Принятые", "Изолированные",
+                                   "Примечание" });
+    QTest::newRow("5А, no list") << 1
+                                 << row({ "5А", None, None, None, None, None, None, None, None, None, None, None, None,
+                                        None, None, None, None, None, None, None, None, None,
+                                        "список класса не найден: социометрии нет" });
+    // 7 of 10 answered. Pairs 4, 2, 3, 2 of 10, 8, 11, 7 choices, of 45 possible pairs.
+    // Алексеев is preferred, Константинова Ольга isolated, the rest accepted.
+    QTest::newRow("8Б") << 2
+                        << row({ "8Б", 10, 7, 0.7, 4, 2, 3, 2, 0.8, 0.5, 0.55, 0.57, 0.09, 0.04, 0.07, 0.04, 0.1, 0.1,
+                               0, 1, 8, 1, None });
+    QTest::newRow("10А, two of nine") << 3
+                                      << row({ "10А", 9, 2, 0.22, 1, 0, 0, 0, 1, 0, None, None, 0.03, 0, 0, 0, 0, 0.67,
+                                             0, 0, 3, 6, "ответили меньше двух третей класса: социометрия ненадёжна" });
+}
+
+void TestReportSociometry::classesSheet()
+{
+    QFETCH(int, row);
+    QFETCH(QJsonArray, cells);
+    const QJsonArray got = m_book.value(QStringLiteral("Классы")).toArray().at(row).toArray();
+    QVERIFY2(got == cells, qPrintable(show(got)));
+}
+
+void TestReportSociometry::pupilsSheet()
+{
+    // Класс, №, Ученик, Пол, Ответил; received by question; received, made, mutual; status index, group.
+    const QJsonArray expected[] = {
+        row({ "Класс", "№", "Ученик", "Пол", "Ответил", "Получено: Парта", "Получено: Староста",
+            "Получено: Соревнования", "Получено: Олимпиада", "Получено всего", "Сделано выборов", "Взаимных",
+            "Индекс статуса", "Статус" }),
+        row({ "8Б", 1, "Алексеев Артём", "М", "да", 2, 5, 5, 2, 14, 7, 6, 0.39, "предпочитаемый" }),
+        // Her choice of herself is neither made nor received.
+        row({ "8Б", 2, "Борисова Вера", "Ж", "да", 2, 0, 0, 1, 3, 5, 2, 0.08, "принятый" }),
+        row({ "8Б", 3, "Васильев Глеб", "М", "да", 2, 1, 2, 1, 6, 6, 5, 0.17, "принятый" }),
+        // Counted once, from comp2.
+        row({ "8Б", 4, "Григорьева Дарья", "Ж", "да", 3, 1, 0, 0, 4, 5, 3, 0.11, "принятый" }),
+        row({ "8Б", 5, "Константинова Анна", "Ж", "да", 0, 0, 0, 1, 1, 4, 1, 0.03, "принятый" }),
+        row({ "8Б", 6, "Константинова Ольга", None, "нет", 0, 0, 0, 0, 0, 0, 0, 0, "изолированный" }),
+        row({ "8Б", 7, "Дмитриев Егор", "М", "да", 0, 1, 2, 0, 3, 5, 3, 0.08, "принятый" }),
+        row({ "8Б", 8, "Егорова Жанна", "Ж", "да", 1, 0, 0, 1, 2, 4, 2, 0.06, "принятый" }),
+        // Absent, yet chosen.
+        row({ "8Б", 9, "Жуков Илья", None, "нет", 0, 0, 1, 0, 1, 0, 0, 0.03, "принятый" }),
+        row({ "8Б", 10, "Зайцева Ирина", None, "нет", 0, 0, 1, 0, 1, 0, 0, 0.03, "принятый" }),
+        // Not on the list: no list number.
+        row({ "8Б", None, "Новиков Пётр", None, "нет", 0, 0, 0, 1, 1, 0, 0, 0.03, "принятый" }),
+        row({ "10А", 1, "Орлов Пётр", "М", "да", 1, 0, 0, 0, 1, 1, 1, 0.03, "принятый" }),
+        row({ "10А", 2, "Ершова Зоя", "Ж", "да", 1, 0, 0, 0, 1, 2, 1, 0.03, "принятый" }),
+        row({ "10А", 3, "Лаптева Ирина", None, "нет", 0, 0, 0, 0, 0, 0, 0, 0, "изолированный" }),
+    };
+    const QJsonArray got = m_book.value(QStringLiteral("Социометрия")).toArray();
+    QCOMPARE(got.size(), qsizetype(1 + 11 + 9));
+    for (size_t i = 0; i < std::size(expected); ++i)
+        QVERIFY2(got.at(qsizetype(i)).toArray() == expected[i], qPrintable(show(got.at(qsizetype(i)).toArray())));
+    // Уткина, whom Ершова chose in the class monitor question.
+    QCOMPARE(got.at(20).toArray().at(2).toString(), QStringLiteral("Уткина Целина"));
+    QCOMPARE(got.at(20).toArray().at(6).toInt(), 1);
+}
+
+void TestReportSociometry::sociomatrixSheet()
+{
+    const QJsonArray sheet = m_book.value(QStringLiteral("Матрица 8Б")).toArray();
+    QCOMPARE(sheet.size(), qsizetype(2 + 11 + 1));
+    const QJsonArray header = sheet.at(1).toArray();
+    QCOMPARE(header.at(0).toString(), QStringLiteral("№"));
+    QCOMPARE(header.at(2).toInt(), 1);
+    QCOMPARE(header.at(12).toInt(), 11);
+    // Rows choose, columns are chosen; a cell lists the questions.
+    const QJsonArray alekseev = sheet.at(2).toArray();
+    QVERIFY2(alekseev == row({ 1, "Алексеев Артём", None, "1", "1, 3", "2", "4", None, "3", None, "3", None, None }),
+        qPrintable(show(alekseev)));
+    const QJsonArray borisova = sheet.at(3).toArray();
+    QVERIFY2(borisova
+            == row({ 2, "Борисова Вера", "1, 2, 3, 4", None, None, "1", None, None, None, None, None, None, None }),
+        qPrintable(show(borisova)));
+    const QJsonArray received = sheet.at(13).toArray();
+    QVERIFY2(received == row({ None, "Получено", 14, 3, 6, 4, 1, 0, 3, 2, 1, 1, 1 }), qPrintable(show(received)));
+}
+
+void TestReportSociometry::problems()
+{
+    QStringList causes;
+    for (const QJsonValue &r : m_book.value(QStringLiteral("Проблемы")).toArray())
+        causes << r.toArray().at(2).toString();
+    const QString expected[] = {
+        "в списке класса 8Б имена № 5 «Константинова Анна» и № 6 «Константинова Ольга» совпадают в первых 12 буквах",
+        "повторная анкета: у ученика № 4 «Григорьева Дарья» класса 8Б 2 записи (comp1/820.14c, строка 5; "
+        "comp2/820.14c, строка 2). В социометрии учтена последняя",
+        "ученик № 2 «Борисова Вера» выбрал себя в вопросе 4 (научная олимпиада): этот выбор не засчитан",
+        "выбран одноклассник «Новиков Пётр», которого нет в списке класса 8Б (8Б.csv): он учтён в социометрии под № 11",
+    };
+    for (const QString &e : expected) {
+        const bool found = std::any_of(causes.begin(), causes.end(), [&](const QString &c) { return c.startsWith(e); });
+        QVERIFY2(found, qPrintable(e + QStringLiteral("\n in \n") + causes.join(QLatin1Char('\n'))));
+    }
+    QCOMPARE(causes.size(), 1 + int(std::size(expected))); // and the header
+}
+
+void TestReportSociometry::page()
+{
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
+    QVERIFY(html.contains(QStringLiteral("Ответили <strong>7 из 10</strong> (70 %)")));
+    QVERIFY(html.contains(QStringLiteral("Ответили <strong>2 из 9</strong> (22 %)")));
+    // The warning once, in 10А's section.
+    QCOMPARE(html.count(QStringLiteral("социометрия этого класса ненадёжна")), 1);
+    QVERIFY(html.indexOf(QStringLiteral("социометрия этого класса ненадёжна"))
+        > html.indexOf(QStringLiteral("<h2>Класс 10А</h2>")));
+    QVERIFY(html.contains(QStringLiteral("Социометрии нет: список класса 5А не найден")));
+    // Every formula beside its figure.
+    for (const char *formula : { "Кв = 2П / выборов", "Cg = П / (N(N−1)/2)", "КБВ = (звёзды + предпочитаемые) / N" })
+        QVERIFY2(html.contains(QString::fromUtf8(formula)), formula);
+    // The pictures: the four questions together and each question, for 8Б and 10А.
+    QCOMPARE(html.count(QStringLiteral("<svg class=\"target\"")), 10);
+    QVERIFY(!html.contains(QStringLiteral("отвергнут")));
+}
+
+void TestReportSociometry::anonymousReport()
+{
+    QStringList names = List8 + List10 + QStringList { "Новиков", "Кот Матвей" };
+    for (const QString &n : QStringList(names)) {
+        names << n.left(12);
+        if (n.section(QLatin1Char(' '), 0, 0).size() >= 5)
+            names << n.section(QLatin1Char(' '), 0, 0); // the surname alone, where no common word holds it
+    }
+    const QString book = workbookText(m_dir.filePath(QStringLiteral("без имён/results.xlsx")));
+    const QString page = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("без имён/index.html"))));
+    const QString csv = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("без имён/results.csv"))));
+    QVERIFY(book.contains(QStringLiteral("Социометрия")) && page.contains(QStringLiteral("Социограмма")));
+    for (const QString &n : names) {
+        QVERIFY2(!book.contains(n), qPrintable(n));
+        QVERIFY2(!page.contains(n), qPrintable(n));
+        QVERIFY2(!csv.contains(n), qPrintable(n));
+    }
+    // Pupils are their list numbers; Новиков comes after the list's last.
+    const QJsonArray pupils = m_anonymousBook.value(QStringLiteral("Социометрия")).toArray();
+    QCOMPARE(pupils.at(1).toArray().at(2).toInt(), 1);
+    QCOMPARE(pupils.at(11).toArray().at(2).toInt(), 11);
+    // In «Записи», Дмитриев (7) chose Васильев (3) and, in the olympiad, Новиков (11).
+    const QJsonArray records = m_anonymousBook.value(QStringLiteral("Записи")).toArray();
+    const QJsonArray header = records.at(0).toArray();
+    QJsonArray dmitriev;
+    for (const QJsonValue &r : records) {
+        if (r.toArray().at(0) == QJsonValue(QStringLiteral("8Б")) && r.toArray().at(5) == QJsonValue(7))
+            dmitriev = r.toArray();
+    }
+    QVERIFY(!dmitriev.isEmpty());
+    const qsizetype desk = header.toVariantList().indexOf(QStringLiteral("Парта 1"));
+    const qsizetype olympiad = header.toVariantList().indexOf(QStringLiteral("Олимпиада 1"));
+    QCOMPARE(dmitriev.at(desk).toInt(), 3);
+    QCOMPARE(dmitriev.at(olympiad).toInt(), 11);
+}
+
+void TestReportSociometry::printedPage()
+{
+    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (chromium.isEmpty() || pdftotext.isEmpty())
+        QFAIL("chromium or pdftotext (poppler-utils) is not installed: run scripts/install-deps.sh");
+    QTemporaryDir profile;
+    const QString pdf = m_dir.filePath(QStringLiteral("отчёт.pdf"));
+    QProcess p;
+    p.start(chromium,
+        headlessChromium(profile.path())
+            + QStringList { QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--print-to-pdf=") + pdf,
+                QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("отчёт/index.html"))).toString() });
+    QVERIFY(p.waitForFinished(120000));
+    QVERIFY2(QFileInfo(pdf).size() > 0, p.readAllStandardError().constData());
+
+    // The text of each page, pages split by form feeds.
+    QProcess text;
+    text.start(pdftotext, { pdf, QStringLiteral("-") });
+    QVERIFY(text.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+    for (QString &page : pages)
+        page = page.simplified();
+    // The heading above each picture, and the picture's own title inside it.
+    int figures = 0;
+    for (const QString &cls : { QStringLiteral("8Б"), QStringLiteral("10А") }) {
+        for (const char *question : { "все четыре вопроса", "сосед по парте", "староста класса",
+                 "спортивные соревнования", "научная олимпиада" }) {
+            const QString heading = QStringLiteral("Социограмма класса %1: %2").arg(cls, QString::fromUtf8(question));
+            const QString picture = QStringLiteral("Класс %1: %2").arg(cls, QString::fromUtf8(question));
+            qsizetype at = -1;
+            for (qsizetype i = 0; i < pages.size() && at < 0; ++i) {
+                if (pages[i].contains(heading))
+                    at = i;
+            }
+            QVERIFY2(at >= 0, qPrintable(heading));
+            QVERIFY2(pages[at].contains(heading + QLatin1Char(' ') + picture) || pages[at].contains(picture),
+                qPrintable(QStringLiteral("%1: its picture is not on page %2").arg(heading).arg(at + 1)));
+            ++figures;
+        }
+    }
+    QCOMPARE(figures, 10);
+    // No page holds a heading alone: every page's text goes on past its last heading.
+    static const QRegularExpression heading(
+        QStringLiteral("(Социограмма класса \\S+: [^0-9]+|Социоматрица|Класс \\S+)$"));
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        QVERIFY2(
+            !heading.match(pages[i]).hasMatch(), qPrintable(QStringLiteral("page %1 ends with a heading").arg(i + 1)));
+}
+
+QTEST_GUILESS_MAIN(TestReportSociometry)
+#include "tst_reportsociometry.moc"
