@@ -5,13 +5,18 @@
 #include "subjects/SubjectCatalogue.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Report
 {
@@ -23,6 +28,127 @@ constexpr char NoGradeText[] = "\xED\xE5\xF2"; // "нет" in Windows-1251
 constexpr int NoGradeWidth = 14;
 // Beyond this many problems of one file only their number is reported.
 constexpr int ProblemsPerFile = 50;
+// No school's results file comes near this (330,000 records); anything larger
+// is not read, so that a link to a device or a huge file cannot exhaust memory.
+constexpr qint64 MaxFileBytes = 256ll << 20;
+// Folders deeper than this under the folder given are not searched.
+constexpr int MaxDepth = 32;
+
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f)
+        : fd(f)
+    {
+    }
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+};
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The whole of a regular file, opened without waiting on a FIFO or a device;
+// the cause in Russian when it cannot be had.
+QString readRegularFile(const QByteArray &path, QByteArray &bytes)
+{
+    const Fd f(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (f.fd < 0)
+        return QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл").arg(errnoText(errno));
+    struct stat st {
+    };
+    if (::fstat(f.fd, &st) != 0)
+        return QStringLiteral("файл не читается (%1)").arg(errnoText(errno));
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("это не обычный файл, а %1: он пропущен. Файлы результатов анкета пишет только "
+                              "обычными файлами; удалите его из папки")
+            .arg(S_ISDIR(st.st_mode)                               ? QStringLiteral("папка")
+                    : S_ISFIFO(st.st_mode)                         ? QStringLiteral("канал (FIFO)")
+                    : (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) ? QStringLiteral("устройство")
+                                                                   : QStringLiteral("особый файл"));
+    if (st.st_size > MaxFileBytes)
+        return QStringLiteral("файл размером %1 МБ больше, чем бывает файл результатов (до %2 МБ): он пропущен. "
+                              "Проверьте, тот ли это файл")
+            .arg(st.st_size >> 20)
+            .arg(MaxFileBytes >> 20);
+    // The file may grow while it is read: no more than the bound is taken.
+    bytes.resize(qsizetype(st.st_size));
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() >= MaxFileBytes)
+                break;
+            bytes.resize(std::min<qsizetype>(MaxFileBytes, bytes.size() + 65536));
+        }
+        const ssize_t n = ::read(f.fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return QStringLiteral("файл не читается до конца (%1)").arg(errnoText(errno));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return {};
+}
+
+bool endsWithResultsSuffix(QByteArrayView name)
+{
+    static constexpr QByteArrayView Suffix(".14c");
+    return name.size() > Suffix.size() && name.last(Suffix.size()).compare(Suffix, Qt::CaseInsensitive) == 0;
+}
+
+// The results files under an open folder, by their bytes: relative paths as
+// bytes and as shown.
+void walk(int dirFd, const QByteArray &native, const QString &shown, int depth,
+    std::vector<std::pair<QString, QByteArray>> &found)
+{
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArrayView name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat st {
+        };
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QByteArray childNative = native.isEmpty() ? name.toByteArray() : native + '/' + name.toByteArray();
+        const QString childShown
+            = shown.isEmpty() ? decodeFileName(name) : shown + QLatin1Char('/') + decodeFileName(name);
+        if (S_ISDIR(st.st_mode)) {
+            if (depth >= MaxDepth)
+                continue;
+            const int child = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0)
+                walk(child, childNative, childShown, depth + 1, found);
+        } else if (endsWithResultsSuffix(name)) {
+            // Whatever it is, the reader says so if it is no regular file.
+            found.emplace_back(childShown, childNative);
+        }
+    }
+    ::closedir(dir);
+}
+
+std::vector<std::pair<QString, QByteArray>> findUnder(const QString &folder)
+{
+    std::vector<std::pair<QString, QByteArray>> found;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        walk(fd, {}, {}, 0, found);
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 QString subjectName(int index)
 {
@@ -456,9 +582,9 @@ ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownNa
     return data;
 }
 
-std::optional<ResultsFileData> readResultsFile(
-    const QString &path, const QString &shownName, std::vector<Problem> &problems)
+std::optional<ResultsFileData> readResultsFile(const FoundFile &file, std::vector<Problem> &problems)
 {
+    const QString &path = file.path;
     const std::optional<ClassId> id = classFromFileName(path);
     if (!id) {
         problems.push_back({ path, 0,
@@ -466,31 +592,36 @@ std::optional<ResultsFileData> readResultsFile(
                            "потока (1–7), «0» и «.14c», например 920.14c. Файл пропущен; переименуйте его") });
         return std::nullopt;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        problems.push_back({ path, 0,
-            QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл").arg(f.errorString()) });
+    QByteArray bytes;
+    const QString error = readRegularFile(file.native.isEmpty() ? QFile::encodeName(path) : file.native, bytes);
+    if (!error.isEmpty()) {
+        problems.push_back({ path, 0, error });
         return std::nullopt;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        problems.push_back({ path, 0, QStringLiteral("файл не читается до конца (%1)").arg(f.errorString()) });
-        return std::nullopt;
-    }
-    ResultsFileData data = parseResultsFile(bytes, shownName, *id, problems, path);
+    ResultsFileData data = parseResultsFile(bytes, file.shownName, *id, problems, path);
     data.path = path;
+    data.root = file.root;
     return data;
+}
+
+std::optional<ResultsFileData> readResultsFile(
+    const QString &path, const QString &shownName, std::vector<Problem> &problems)
+{
+    return readResultsFile(FoundFile { path, shownName, {}, QFile::encodeName(path) }, problems);
+}
+
+QString decodeFileName(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? Cp1251::toUnicode(bytes.toByteArray()) : text;
 }
 
 QStringList findResultsFiles(const QString &folder)
 {
     QStringList found;
-    const QString rootPath = QFileInfo(folder).absoluteFilePath();
-    const QDir root(rootPath);
-    QDirIterator it(rootPath, { QStringLiteral("*.14c") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found << root.relativeFilePath(it.next());
-    std::sort(found.begin(), found.end());
+    for (const auto &[shown, native] : findUnder(folder))
+        found << shown;
     return found;
 }
 
@@ -498,8 +629,9 @@ std::vector<FoundFile> findResultsFiles(const QStringList &folders)
 {
     std::vector<FoundFile> found;
     for (const QString &folder : folders) {
-        for (const QString &relative : findResultsFiles(folder))
-            found.push_back({ QDir(folder).filePath(relative), relative, folder });
+        const QByteArray root = QFile::encodeName(folder);
+        for (const auto &[shown, native] : findUnder(folder))
+            found.push_back({ QDir(folder).filePath(shown), shown, folder, root + '/' + native });
     }
     return found;
 }

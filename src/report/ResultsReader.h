@@ -95,26 +95,35 @@ struct RecordRef {
     const Record *record = nullptr;
 };
 
+// A results file found under one of several folders: where it is, and the
+// name it is shown by (its path relative to that folder).
+struct FoundFile {
+    QString path; // for messages: a name that is not UTF-8 is shown as Windows-1251
+    QString shownName;
+    QString root; // the folder given
+    QByteArray native; // the path's bytes on disk, to open it by
+};
+
 // Reads one results file; what is wrong with it goes to problems (under the
 // path), the sound records still count. Returns nothing when the file cannot
-// be read at all or its name does not tell the class.
+// be read at all (it is no regular file, it is larger than any school's
+// results, it cannot be opened) or its name does not tell the class.
+std::optional<ResultsFileData> readResultsFile(const FoundFile &file, std::vector<Problem> &problems);
 std::optional<ResultsFileData> readResultsFile(
     const QString &path, const QString &shownName, std::vector<Problem> &problems);
 // The same over the file's bytes; problems name problemFile, or shownName when it is empty.
 ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownName, ClassId classId,
     std::vector<Problem> &problems, const QString &problemFile = {});
 
-// Every results file (*.14c) under the folder, recursively, in name order
-// of their paths relative to the folder.
-QStringList findResultsFiles(const QString &folder);
+// A file or folder name as bytes from the disk, shown: UTF-8 where it is,
+// otherwise Windows-1251 (names copied from Windows), so that no name is lost.
+QString decodeFileName(QByteArrayView bytes);
 
-// A results file found under one of several folders: where it is, and the
-// name it is shown by (its path relative to that folder).
-struct FoundFile {
-    QString path;
-    QString shownName;
-    QString root; // the folder given
-};
+// Every results file (*.14c in any letter case) under the folder,
+// recursively, in name order of their paths relative to the folder. Entries
+// are read by their bytes, so names that are not UTF-8 are found too; links
+// to folders are not followed.
+QStringList findResultsFiles(const QString &folder);
 // The results files under each folder in turn.
 std::vector<FoundFile> findResultsFiles(const QStringList &folders);
 

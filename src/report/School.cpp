@@ -183,14 +183,27 @@ School readSchool(
 {
     School school;
     school.files.reserve(files.size());
+    // Problems beyond the first ones are only counted, so that a folder of junk cannot fill the memory.
+    qint64 unlisted = 0;
+    std::vector<Problem> fileProblems;
     for (size_t i = 0; i < files.size(); ++i) {
-        if (auto data = readResultsFile(files[i].path, files[i].shownName, school.problems)) {
-            data->root = files[i].root;
+        fileProblems.clear();
+        if (auto data = readResultsFile(files[i], fileProblems))
             school.files.push_back(std::move(*data));
+        for (Problem &p : fileProblems) {
+            if (school.problems.size() < size_t(MaxProblems))
+                school.problems.push_back(std::move(p));
+            else
+                ++unlisted;
         }
         if (progress)
             progress(int(i + 1), int(files.size()));
     }
+    if (unlisted)
+        school.problems.push_back({ QString(), 0,
+            QStringLiteral("и ещё %1 проблем в файлах не перечислены: исправьте перечисленные и постройте отчёт "
+                           "заново")
+                .arg(unlisted) });
     summariseSchool(school, listFolders);
     return school;
 }

@@ -82,6 +82,9 @@ struct School {
 // list, looked for beside its files and then in listFolders. The files must stay put.
 void summariseSchool(School &school, const QStringList &listFolders = {});
 
+// Problems of the files listed in a report; beyond them only their number.
+inline constexpr int MaxProblems = 1000;
+
 // Reads the files and summarises the school; progress(done, total) is told
 // after each file.
 School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress = {},

@@ -123,7 +123,11 @@ QStringList listFolders(const std::vector<RecordRef> &records, const QStringList
         if (!folders.contains(folder))
             folders << folder;
     };
+    const ResultsFileData *last = nullptr;
     for (const RecordRef &ref : records) {
+        if (ref.file == last)
+            continue; // a file's records come together
+        last = ref.file;
         const QString root
             = QFileInfo(ref.file->root.isEmpty() ? QStringLiteral(".") : ref.file->root).absoluteFilePath();
         QString folder = QFileInfo(ref.file->path).absolutePath();

@@ -11,6 +11,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Report;
 
@@ -53,7 +56,9 @@ private slots:
     void classFromName();
     void findsFilesRecursivelyInNameOrder();
     void readsWhatTheQuestionnaireStores();
+    void unreadableFileIsAProblem_data();
     void unreadableFileIsAProblem();
+    void namesThatAreNotUtf8();
     void excerptsLeftOut_data();
     void excerptsLeftOut();
 };
@@ -426,20 +431,97 @@ void TestReportReader::readsWhatTheQuestionnaireStores()
     QCOMPARE(b.totalSeconds, std::optional<qint32>(999));
 }
 
+void TestReportReader::unreadableFileIsAProblem_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause"); // its start
+
+    QTest::newRow("a folder") << "folder"
+                              << "это не обычный файл, а папка";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "это не обычный файл, а канал (FIFO)";
+    QTest::newRow("a link to a FIFO") << "link to fifo"
+                                      << "это не обычный файл, а канал (FIFO)";
+    QTest::newRow("a link to /dev/zero") << "link to /dev/zero"
+                                         << "это не обычный файл, а устройство";
+    QTest::newRow("larger than any results file") << "huge"
+                                                  << "файл размером 300 МБ больше";
+    QTest::newRow("a link to nothing") << "dangling"
+                                       << "файл не открывается для чтения";
+    QTest::newRow("a name that tells no class") << "no class"
+                                                << "по имени файла не понять класс";
+}
+
 void TestReportReader::unreadableFileIsAProblem()
 {
+    // Each is skipped at once with its cause: none may hang the report or fill its memory.
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    const QString file
+        = dir.filePath(kind == QLatin1String("no class") ? QStringLiteral("980.14c") : QStringLiteral("920.14c"));
+    const QByteArray native = QFile::encodeName(file);
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(file));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (kind == QLatin1String("link to fifo")) {
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        QCOMPARE(::symlink(fifo.constData(), native.constData()), 0);
+    } else if (kind == QLatin1String("link to /dev/zero")) {
+        QCOMPARE(::symlink("/dev/zero", native.constData()), 0);
+    } else if (kind == QLatin1String("huge")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(300ll << 20)); // sparse: no disk is used
+    } else if (kind == QLatin1String("dangling")) {
+        QCOMPARE(::symlink("nowhere", native.constData()), 0);
+    } else {
+        writeFile(file, "0\r\n");
+    }
     std::vector<Problem> problems;
-    // A folder under a results file's name, and a name that tells no class.
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("920.14c")));
-    QVERIFY(!readResultsFile(dir.filePath(QStringLiteral("920.14c")), QStringLiteral("920.14c"), problems));
-    writeFile(dir.filePath(QStringLiteral("980.14c")), "0\r\n");
-    QVERIFY(!readResultsFile(dir.filePath(QStringLiteral("980.14c")), QStringLiteral("980.14c"), problems));
-    QCOMPARE(problems.size(), size_t(2));
-    QVERIFY(problems[0].cause.startsWith(QStringLiteral("файл не ")));
-    QCOMPARE(problems[0].file, dir.filePath(QStringLiteral("920.14c")));
-    QVERIFY(problems[1].cause.contains(QStringLiteral("переименуйте")));
+    QVERIFY(!readResultsFile(file, QStringLiteral("920.14c"), problems));
+    QCOMPARE(problems.size(), size_t(1));
+    QVERIFY2(problems[0].cause.startsWith(cause), qPrintable(problems[0].cause));
+    QCOMPARE(problems[0].file, file);
+    // Found by the folder walk all the same, so that the report lists it; a folder is searched instead.
+    if (kind != QLatin1String("folder"))
+        QCOMPARE(findResultsFiles(dir.path()), QStringList { QFileInfo(file).fileName() });
+}
+
+void TestReportReader::namesThatAreNotUtf8()
+{
+    // Copied from Windows: a folder named in CP866 and a file named in Windows-1251. Both are read
+    // and shown as Windows-1251, so that no file goes unread for its name.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray folder = root + "/\x8a\xab\xa0\xe1\xe1"; // "Класс" in CP866
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray bytes = "1\r\n" + usualRecord() + "\r\n";
+    for (const QByteArray &name : { folder + "/920.14c",
+             root
+                 + "/\xd8\xea\xee\xeb\xe0"
+                   "510.14c" }) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    const std::vector<FoundFile> found = findResultsFiles(QStringList { dir.path() });
+    QCOMPARE(found.size(), size_t(2));
+    QStringList shown;
+    std::vector<Problem> problems;
+    for (const FoundFile &f : found) {
+        shown << f.shownName;
+        const auto data = readResultsFile(f, problems);
+        QVERIFY2(data && data->records.size() == 1, qPrintable(f.shownName));
+    }
+    QVERIFY(problems.empty());
+    // CP866 read as Windows-1251 is garbled, but it names the folder and nothing is skipped.
+    QCOMPARE(shown, (QStringList { QStringLiteral("\u0409\u00ab\u00a0\u0431\u0431/920.14c"), "Школа510.14c" }));
 }
 
 void TestReportReader::excerptsLeftOut_data()
