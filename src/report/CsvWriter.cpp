@@ -9,9 +9,20 @@ namespace Report
 namespace
 {
 
+// A text a spreadsheet would take for a formula (a file or surname typed as "=HYPERLINK(...)") is
+// written with a leading apostrophe, which shows it as the text it is; numbers stay as they are.
+bool looksLikeFormula(const QString &cell)
+{
+    if (cell.isEmpty() || !QStringLiteral("=+-@\t\r").contains(cell.front()))
+        return false;
+    bool number = false;
+    cell.toLongLong(&number);
+    return !number;
+}
+
 void appendCell(QByteArray &out, const QString &cell)
 {
-    QByteArray bytes = cell.toUtf8();
+    QByteArray bytes = looksLikeFormula(cell) ? QByteArray("'") + cell.toUtf8() : cell.toUtf8();
     if (bytes.contains(';') || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n')) {
         bytes.replace('"', "\"\"");
         bytes = '"' + bytes + '"';

@@ -10,6 +10,8 @@ namespace Report
 
 struct WriteOptions {
     bool noNames = false; // names replaced by their numbers within the class
+    // Rows of records a sheet holds before they go on in "Записи 2": a sheet's limit less its header.
+    int rowsPerSheet = 1048575;
     // Told how many sociograms of how many are drawn, for a progress line.
     std::function<void(int done, int total)> progress;
 };
@@ -19,7 +21,8 @@ struct WriteOptions {
 
 // results.csv: UTF-8 with a byte order mark, ';' separated, CR LF, a header row.
 QString writeCsv(const School &school, const QString &path, const WriteOptions &options);
-// results.xlsx: the sheet "Записи", a sheet per class, and "Проблемы" when there are any.
+// results.xlsx: the sheets "Записи", "Классы", "Социометрия", a sheet per
+// class with its sociomatrix beside it, and "Проблемы" when there are any.
 QString writeXlsx(const School &school, const QString &path, const WriteOptions &options);
 // index.html: one self-contained printable page with the summaries and sociograms.
 QString writeHtml(const School &school, const QString &path, const WriteOptions &options);

@@ -19,30 +19,38 @@ namespace
 class Sheet
 {
 public:
-    Sheet(lxw_worksheet *sheet, lxw_format *bold, lxw_format *decimals)
+    Sheet(lxw_worksheet *sheet, lxw_format *bold, lxw_format *decimals, lxw_error *error)
         : m_sheet(sheet)
         , m_bold(bold)
         , m_decimals(decimals)
+        , m_error(error)
     {
     }
 
     void text(int row, int col, const QString &value, bool bold = false)
     {
-        if (value.isEmpty())
+        if (value.isEmpty() || !m_sheet)
             return;
         const QByteArray utf8 = value.toUtf8();
-        worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(), bold ? m_bold : nullptr);
+        check(
+            worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(), bold ? m_bold : nullptr));
     }
     void number(int row, int col, double value)
     {
-        if (!std::isnan(value))
-            worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, nullptr);
+        if (!std::isnan(value) && m_sheet)
+            check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, nullptr));
     }
     // A mean or an index, shown with two decimals.
     void fraction(int row, int col, double value)
     {
-        if (!std::isnan(value))
-            worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, m_decimals);
+        if (!std::isnan(value) && m_sheet)
+            check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, m_decimals));
+    }
+    // Keeps the first error of any call, so that a book that could not be written whole is not taken for one.
+    void check(lxw_error err)
+    {
+        if (err != LXW_NO_ERROR && *m_error == LXW_NO_ERROR)
+            *m_error = err;
     }
     void cell(int row, int col, const QString &value, ColumnKind kind)
     {
@@ -58,12 +66,28 @@ public:
         for (qsizetype i = 0; i < titles.size(); ++i)
             text(row, int(i), titles[i], true);
     }
-    lxw_worksheet *raw() const { return m_sheet; }
+    void freeze(int row, int col)
+    {
+        if (m_sheet)
+            worksheet_freeze_panes(m_sheet, lxw_row_t(row), lxw_col_t(col));
+    }
+    void widths(int first, int last, double width)
+    {
+        if (m_sheet)
+            check(worksheet_set_column(m_sheet, lxw_col_t(first), lxw_col_t(last), width, nullptr));
+    }
+    void filter(int lastRow, int lastCol)
+    {
+        if (m_sheet && lastRow > 0)
+            check(worksheet_autofilter(m_sheet, 0, 0, lxw_row_t(lastRow), lxw_col_t(lastCol)));
+    }
+    bool made() const { return m_sheet != nullptr; }
 
 private:
     lxw_worksheet *m_sheet;
     lxw_format *m_bold;
     lxw_format *m_decimals;
+    lxw_error *m_error;
 };
 
 // A sheet name may not hold []:*?/\ and has at most 31 characters.
@@ -119,8 +143,8 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
         s.text(++row, 0, QString::fromUtf8(ExtraNames[size_t(i)]));
         s.fraction(row, 1, c.extraInterest[size_t(i)]);
     }
-    worksheet_set_column(s.raw(), 0, 0, 30, nullptr);
-    worksheet_set_column(s.raw(), 1, 12, 12, nullptr);
+    s.widths(0, 0, 30);
+    s.widths(1, 12, 12);
 }
 
 void writeClassesSheet(Sheet &s, const School &school)
@@ -176,10 +200,10 @@ void writeClassesSheet(Sheet &s, const School &school)
         for (int n : so.groupsTotal)
             s.number(row, col++, n);
     }
-    worksheet_freeze_panes(s.raw(), 1, 1);
-    worksheet_set_column(s.raw(), 0, 0, 8, nullptr);
-    worksheet_set_column(s.raw(), 1, lxw_col_t(titles.size() - 2), 14, nullptr);
-    worksheet_set_column(s.raw(), lxw_col_t(titles.size() - 1), lxw_col_t(titles.size() - 1), 50, nullptr);
+    s.freeze(1, 1);
+    s.widths(0, 0, 8);
+    s.widths(1, lxw_col_t(titles.size() - 2), 14);
+    s.widths(lxw_col_t(titles.size() - 1), lxw_col_t(titles.size() - 1), 50);
 }
 
 void writePupilsSheet(Sheet &s, const School &school, bool noNames)
@@ -216,13 +240,13 @@ void writePupilsSheet(Sheet &s, const School &school, bool noNames)
             s.text(row, col++, statusGroupName(p.groupTotal));
         }
     }
-    worksheet_freeze_panes(s.raw(), 1, 3);
-    worksheet_set_column(s.raw(), 0, 1, 7, nullptr);
-    worksheet_set_column(s.raw(), 2, 2, noNames ? 8 : 28, nullptr);
-    worksheet_set_column(s.raw(), 3, 4, 8, nullptr);
-    worksheet_set_column(s.raw(), 5, lxw_col_t(titles.size() - 1), 14, nullptr);
+    s.freeze(1, 3);
+    s.widths(0, 1, 7);
+    s.widths(2, 2, noNames ? 8 : 28);
+    s.widths(3, 4, 8);
+    s.widths(5, lxw_col_t(titles.size() - 1), 14);
     if (row > 0)
-        worksheet_autofilter(s.raw(), 0, 0, lxw_row_t(row), lxw_col_t(titles.size() - 1));
+        s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
 }
 
 // The sociomatrix: who chose (rows) whom (columns) in which questions.
@@ -240,7 +264,7 @@ void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
         s.text(1, 1, QStringLiteral("Ученик"), true);
     const int first = noNames ? 1 : 2;
     for (size_t j = 0; j < so.pupils.size(); ++j)
-        worksheet_write_number(s.raw(), 1, lxw_col_t(first + int(j)), so.pupils[j].number, nullptr);
+        s.number(1, first + int(j), so.pupils[j].number);
     for (size_t i = 0; i < so.pupils.size(); ++i) {
         const int row = 2 + int(i);
         s.number(row, 0, so.pupils[i].number);
@@ -259,11 +283,11 @@ void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
     s.text(total, noNames ? 0 : 1, QStringLiteral("Получено"), true);
     for (size_t j = 0; j < so.pupils.size(); ++j)
         s.number(total, first + int(j), so.pupils[j].receivedTotal);
-    worksheet_freeze_panes(s.raw(), 2, lxw_col_t(first));
-    worksheet_set_column(s.raw(), 0, 0, 5, nullptr);
+    s.freeze(2, lxw_col_t(first));
+    s.widths(0, 0, 5);
     if (!noNames)
-        worksheet_set_column(s.raw(), 1, 1, 26, nullptr);
-    worksheet_set_column(s.raw(), lxw_col_t(first), lxw_col_t(first + int(so.pupils.size())), 6, nullptr);
+        s.widths(1, 1, 26);
+    s.widths(lxw_col_t(first), lxw_col_t(first + int(so.pupils.size())), 6);
 }
 
 QString causeOf(lxw_error err)
@@ -295,38 +319,58 @@ QString failure(const QString &path, const QString &cause)
 
 QString writeXlsx(const School &school, const QString &path, const WriteOptions &options)
 {
-    // The book is written beside its place and put there only once it is whole.
-    const QString temp = path + QStringLiteral(".tmp");
-    const QByteArray tempName = QFile::encodeName(temp);
-    // Row by row, so that a school of any size needs little memory.
+    const QByteArray fileName = QFile::encodeName(path);
+    // Row by row, so that a school of any size needs little memory; the rows wait in temporary
+    // files beside the book, on the disk the book goes to, not in the system's temporary folder.
+    QByteArray tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
     lxw_workbook_options bookOptions {};
     bookOptions.constant_memory = LXW_TRUE;
-    lxw_workbook *book = workbook_new_opt(tempName.constData(), &bookOptions);
+    bookOptions.tmpdir = tmpdir.data();
+    lxw_workbook *book = workbook_new_opt(fileName.constData(), &bookOptions);
     if (!book)
         return failure(path, QStringLiteral("не удалось начать книгу"));
+    lxw_error error = LXW_NO_ERROR;
     lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
     lxw_format *decimals = workbook_add_format(book);
+    if (!bold || !decimals) {
+        workbook_close(book);
+        return failure(path, causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED));
+    }
+    format_set_bold(bold);
     format_set_num_format(decimals, "0.00");
+    bool sheetsMade = true;
     auto sheet = [&](const QString &name) {
-        return Sheet(workbook_add_worksheet(book, sheetName(name).constData()), bold, decimals);
+        lxw_worksheet *ws = workbook_add_worksheet(book, sheetName(name).constData());
+        sheetsMade = sheetsMade && ws;
+        return Sheet(ws, bold, decimals, &error);
     };
 
-    Sheet records = sheet(QStringLiteral("Записи"));
+    // The records, continued on "Записи 2" and so on beyond a sheet's last row.
     const QStringList columns = recordColumns(Table::Workbook);
-    records.header(0, columns);
-    worksheet_freeze_panes(records.raw(), 1, 0);
-    worksheet_set_column(records.raw(), 0, 0, 7, nullptr);
-    worksheet_set_column(records.raw(), 1, 1, 16, nullptr);
-    worksheet_set_column(records.raw(), 2, lxw_col_t(columns.size() - 1), 12, nullptr);
+    const int lastColumn = int(columns.size()) - 1;
+    int part = 0;
     int row = 0;
+    Sheet records(nullptr, bold, decimals, &error);
+    auto startRecords = [&] {
+        records.filter(row, lastColumn);
+        ++part;
+        records = sheet(part == 1 ? QStringLiteral("Записи") : QStringLiteral("Записи %1").arg(part));
+        row = 0;
+        records.header(0, columns);
+        records.freeze(1, 0);
+        records.widths(0, 0, 7);
+        records.widths(1, 1, 16);
+        records.widths(2, lastColumn, 12);
+    };
+    startRecords();
     forEachRecordRow(school, Table::Workbook, options.noNames, [&](const QStringList &cells) {
+        if (row >= options.rowsPerSheet)
+            startRecords();
         ++row;
         for (qsizetype i = 0; i < cells.size(); ++i)
             records.cell(row, int(i), cells[i], columnKind(Table::Workbook, int(i), options.noNames));
     });
-    if (row > 0)
-        worksheet_autofilter(records.raw(), 0, 0, lxw_row_t(row), lxw_col_t(columns.size() - 1));
+    records.filter(row, lastColumn);
 
     Sheet classes = sheet(QStringLiteral("Классы"));
     writeClassesSheet(classes, school);
@@ -351,19 +395,18 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
                 problems.number(r, 1, p.line);
             problems.text(r, 2, options.noNames ? causeWithoutExcerpts(p.cause) : p.cause);
         }
-        worksheet_set_column(problems.raw(), 0, 0, 24, nullptr);
-        worksheet_set_column(problems.raw(), 2, 2, 100, nullptr);
+        problems.widths(0, 0, 24);
+        problems.widths(2, 2, 100);
     }
 
-    const lxw_error err = workbook_close(book);
-    if (err != LXW_NO_ERROR) {
-        QFile::remove(temp);
-        return failure(path, causeOf(err));
-    }
-    QFile::remove(path);
-    if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        return failure(path, QStringLiteral("готовую книгу не удалось поставить на место"));
+    const lxw_error closed = workbook_close(book);
+    if (error == LXW_NO_ERROR)
+        error = closed;
+    if (error == LXW_NO_ERROR && !sheetsMade)
+        error = LXW_ERROR_MEMORY_MALLOC_FAILED;
+    if (error != LXW_NO_ERROR) {
+        QFile::remove(path);
+        return failure(path, causeOf(error));
     }
     return {};
 }

@@ -1,6 +1,7 @@
 // anketa-report FOLDER... [-o OUT] [--lists FOLDER]... [--no-names]
 // Reads every results file under the folders and writes the school's report:
 // index.html, results.xlsx and results.csv.
+#include "report/OutputFolder.h"
 #include "report/School.h"
 #include "report/Writers.h"
 
@@ -143,10 +144,11 @@ int main(int argc, char **argv)
         lists);
     progress.end();
 
-    if (!QDir().mkpath(out)) {
-        say(QStringLiteral("Не удалось создать папку отчёта «%1». Проверьте права на запись или укажите другую папку "
-                           "ключом -o.")
-                .arg(out));
+    // Written in a private folder inside the report folder and put in place together at the end.
+    Report::OutputFolder folder;
+    QString error = folder.open(out);
+    if (!error.isEmpty()) {
+        say(error);
         return NotWritten;
     }
     Report::WriteOptions options;
@@ -155,12 +157,14 @@ int main(int argc, char **argv)
         if (total >= 40)
             progress.show(QStringLiteral("Нарисовано социограмм"), done, total);
     };
-    const QDir dir(out);
-    QString error = Report::writeCsv(school, dir.filePath(QStringLiteral("results.csv")), options);
+    const QStringList outputs { QStringLiteral("results.csv"), QStringLiteral("results.xlsx"),
+        QStringLiteral("index.html") };
+    error = Report::writeCsv(school, folder.stagingPath(outputs[0]), options);
     if (error.isEmpty())
-        error = Report::writeXlsx(school, dir.filePath(QStringLiteral("results.xlsx")), options);
+        error = Report::writeXlsx(school, folder.stagingPath(outputs[1]), options);
     if (error.isEmpty())
-        error = Report::writeHtml(school, dir.filePath(QStringLiteral("index.html")), options);
+        error = Report::writeHtml(school, folder.stagingPath(outputs[2]), options);
+    error = error.isEmpty() ? folder.commit(outputs) : folder.named(error);
     progress.end();
     if (!error.isEmpty()) {
         say(error);

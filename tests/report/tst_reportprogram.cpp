@@ -209,8 +209,8 @@ void TestReportProgram::exitCodes_data()
                                       << "В папке «пусто» нет ни одного файла результатов (*.14c)";
     QTest::newRow("report folder is a file")
         << QStringList { schoolFolder(), "-o", "файл" } << 3 << "Не удалось создать папку отчёта «файл»";
-    QTest::newRow("report file cannot be written")
-        << QStringList { schoolFolder(), "-o", "занято" } << 3 << "Не удалось записать таблицу «занято/results.csv»";
+    QTest::newRow("report file cannot be written") << QStringList { schoolFolder(), "-o",
+        "занято" } << 3 << "Не удалось записать отчёт в папку «занято»: на месте файла «results.csv» стоит папка";
     QTest::newRow("help") << QStringList { "--help" } << 0 << "";
 }
 

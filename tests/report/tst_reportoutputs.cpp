@@ -1,0 +1,297 @@
+// The report's outputs in a folder others may write to: links planted at
+// their names, two reports at once, a report stopped at each step of putting
+// its files in place, a disk that fills up; spreadsheet formulas in the
+// table; a workbook too long for one sheet; a folder of junk.
+#include "ReportRecord.h"
+#include "ReportRun.h"
+#include "SchoolFixture.h"
+#include "WorkingFolder.h"
+#include "report/Writers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+const QStringList Outputs { "results.csv", "results.xlsx", "index.html" };
+
+bool isRegularFile(const QString &path)
+{
+    struct stat st {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A zip archive written to its end: its last record is the end of the central directory.
+bool wholeWorkbook(const QByteArray &bytes)
+{
+    return bytes.startsWith("PK\x03\x04") && bytes.size() > 22 && bytes.right(22).startsWith("PK\x05\x06");
+}
+
+// A complete output of its kind.
+bool complete(const QString &name, const QByteArray &bytes)
+{
+    if (name == QLatin1String("results.xlsx"))
+        return wholeWorkbook(bytes);
+    if (name == QLatin1String("index.html"))
+        return bytes.startsWith("<!DOCTYPE html>") && bytes.endsWith("</html>\n");
+    return bytes.startsWith("\xEF\xBB\xBF") && bytes.endsWith("\r\n") && bytes.count("\r\n") == 9;
+}
+
+QStringList leftovers(const QString &folder)
+{
+    return QDir(folder).entryList({ QStringLiteral(".anketa-report-*") }, QDir::AllEntries | QDir::Hidden);
+}
+
+Run runReportWith(const QStringList &args, const QString &workingDir, const QProcessEnvironment &env,
+    const std::function<void()> &inChild = {})
+{
+    QProcess p;
+    p.setWorkingDirectory(workingDir);
+    p.setProcessEnvironment(env);
+    if (inChild)
+        p.setChildProcessModifier(inChild);
+    p.start(QStringLiteral(ANKETA_REPORT), args);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+} // namespace
+
+class TestReportOutputs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plantedLinksAreReplaced();
+    void stoppedAtEachStep_data();
+    void stoppedAtEachStep();
+    void twoReportsAtOnce();
+    void diskFullOrTemporaryFolderMissing_data();
+    void diskFullOrTemporaryFolderMissing();
+    void formulasStayText();
+    void recordsGoOnOnFurtherSheets();
+    void problemsAreBounded();
+};
+
+void TestReportOutputs::plantedLinksAreReplaced()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("отчёт"));
+    QVERIFY(QDir().mkpath(out));
+    // A teacher's files, and links to them planted under the outputs' names and the lock's.
+    const QByteArray secret = "не трогать\n";
+    QStringList victims;
+    for (const QString &name : Outputs + QStringList { QStringLiteral(".anketa-report.lock") }) {
+        const QString victim = dir.filePath(QStringLiteral("личное-") + name);
+        writeFile(victim, secret);
+        QVERIFY(QFile::setPermissions(victim, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::link(victim, QDir(out).filePath(name)));
+        victims << victim;
+    }
+    const QString nowhere = dir.filePath(QStringLiteral("создать-здесь"));
+    QVERIFY(QFile::remove(QDir(out).filePath(QStringLiteral("index.html"))));
+    QVERIFY(QFile::link(nowhere, QDir(out).filePath(QStringLiteral("index.html"))));
+
+    const Run r = runReport({ schoolFolder(), QStringLiteral("-o"), out }, dir.path());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    for (const QString &victim : victims) {
+        QCOMPARE(readAll(victim), secret);
+        QCOMPARE(QFileInfo(victim).permissions() & (QFile::WriteOther | QFile::ReadOther), QFile::Permissions());
+    }
+    QVERIFY(!QFileInfo::exists(nowhere));
+    for (const QString &name : Outputs) {
+        QVERIFY2(isRegularFile(QDir(out).filePath(name)), qPrintable(name));
+        QVERIFY2(complete(name, readAll(QDir(out).filePath(name))), qPrintable(name));
+    }
+    QCOMPARE(leftovers(out), QStringList());
+}
+
+void TestReportOutputs::stoppedAtEachStep_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("renamed"); // outputs already in place when it stops
+
+    QTest::newRow("all written and synced") << "synced" << 0;
+    QTest::newRow("the table in place") << "renamed results.csv" << 1;
+    QTest::newRow("the workbook in place") << "renamed results.xlsx" << 2;
+    QTest::newRow("the page in place") << "renamed index.html" << 3;
+}
+
+void TestReportOutputs::stoppedAtEachStep()
+{
+    // Each output is the old one or the new one, whole, wherever the report stops.
+    QFETCH(QString, step);
+    QFETCH(int, renamed);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("отчёт"));
+    QVERIFY(QDir().mkpath(out));
+    std::map<QString, QByteArray> old;
+    for (const QString &name : Outputs) {
+        old[name] = "old " + name.toUtf8();
+        writeFile(QDir(out).filePath(name), old[name]);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ANKETA_REPORT_STOP_AT"), step);
+    const Run stopped = runReportWith({ schoolFolder(), QStringLiteral("-o"), out }, dir.path(), env);
+    QCOMPARE(stopped.exitCode, 70);
+    for (int i = 0; i < Outputs.size(); ++i) {
+        const QByteArray bytes = readAll(QDir(out).filePath(Outputs[i]));
+        if (i < renamed)
+            QVERIFY2(complete(Outputs[i], bytes), qPrintable(Outputs[i]));
+        else
+            QCOMPARE(bytes, old[Outputs[i]]);
+    }
+    // The next report clears what the stopped one left.
+    const Run again = runReport({ schoolFolder(), QStringLiteral("-o"), out }, dir.path());
+    QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+    for (const QString &name : Outputs)
+        QVERIFY(complete(name, readAll(QDir(out).filePath(name))));
+    QCOMPARE(leftovers(out), QStringList());
+}
+
+void TestReportOutputs::twoReportsAtOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("отчёт"));
+    for (int round = 0; round < 3; ++round) {
+        QProcess a, b;
+        for (QProcess *p : { &a, &b }) {
+            p->setWorkingDirectory(dir.path());
+            p->start(QStringLiteral(ANKETA_REPORT), { schoolFolder(), QStringLiteral("-o"), out });
+        }
+        for (QProcess *p : { &a, &b }) {
+            QVERIFY(p->waitForFinished(120000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+        }
+        for (const QString &name : Outputs)
+            QVERIFY2(complete(name, readAll(QDir(out).filePath(name))), qPrintable(name));
+        QCOMPARE(leftovers(out), QStringList());
+    }
+}
+
+void TestReportOutputs::diskFullOrTemporaryFolderMissing_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("the disk fills up") << true << 3;
+    QTest::newRow("no temporary folder") << false << 0;
+}
+
+void TestReportOutputs::diskFullOrTemporaryFolderMissing()
+{
+    QFETCH(bool, diskFull);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("отчёт"));
+    QVERIFY(QDir().mkpath(out));
+    for (const QString &name : Outputs)
+        writeFile(QDir(out).filePath(name), "old");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("нет такой папки")));
+    // A disk that fills up: no file of the report may grow beyond 16 KiB.
+    const Run r = runReportWith({ schoolFolder(), QStringLiteral("-o"), out }, dir.path(), env, [diskFull] {
+        if (!diskFull)
+            return;
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit { 16 << 10, 16 << 10 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    QCOMPARE(r.exitCode, exitCode);
+    for (const QString &name : Outputs) {
+        const QByteArray bytes = readAll(QDir(out).filePath(name));
+        if (diskFull)
+            QCOMPARE(bytes, QByteArray("old"));
+        else
+            QVERIFY2(complete(name, bytes), qPrintable(name));
+    }
+    if (diskFull)
+        QVERIFY2(r.err.contains(QStringLiteral("Не удалось записать")), qPrintable(r.err));
+    QCOMPARE(leftovers(out), QStringList());
+}
+
+void TestReportOutputs::formulasStayText()
+{
+    // A folder and surnames a pupil typed as formulas; a negative time is a number.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString school = dir.filePath(QStringLiteral("школа"));
+    QByteArray negative = pupilRecord("-Минус", true, {});
+    negative.replace(negative.size() - 24, 12, "-3" + QByteArray(11, ' ')); // as the questionnaire writes it
+    writeFile(school + QStringLiteral("/=HYPERLINK(\"x\")/920.14c"),
+        "4\r\n" + pupilRecord("=cmd|' /C calc'!A0", true, {}) + "\r\n" + pupilRecord("+Плюс", false, {}) + "\r\n"
+            + pupilRecord("@Собака", false, {}) + "\r\n" + negative + "\r\n");
+    const Run r = runReport({ school, QStringLiteral("-o"), dir.filePath(QStringLiteral("отчёт")) }, dir.path());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QStringList lines = QString::fromUtf8(readAll(dir.filePath(QStringLiteral("отчёт/results.csv"))).mid(3))
+                                  .split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 6);
+    QStringList files, surnames, seconds;
+    for (int i = 1; i <= 4; ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char(';'));
+        files << cells[0];
+        surnames << cells[4];
+        seconds << cells[69];
+    }
+    QCOMPARE(files.value(0), QStringLiteral("'=HYPERLINK(\"\"x\"\")/920.14c").prepend(QLatin1Char('"')).append('"'));
+    QCOMPARE(surnames, (QStringList { "'=cmd|' /C ca", "'+Плюс", "'@Собака", "'-Минус" }));
+    QCOMPARE(seconds.value(3), QStringLiteral("-3"));
+}
+
+void TestReportOutputs::recordsGoOnOnFurtherSheets()
+{
+    // A sheet holds 1,048,575 records; beyond them they go on, here three to a sheet.
+    const Report::School school = readSchool();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Report::WriteOptions options;
+    options.rowsPerSheet = 3;
+    const QString path = dir.filePath(QStringLiteral("results.xlsx"));
+    QCOMPARE(Report::writeXlsx(school, path, options), QString());
+    static const char script[] = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+print(json.dumps({s.title: [r[1] for r in s.iter_rows(min_row=2, values_only=True)]
+                  for s in book.worksheets if s.title.startswith("Записи")}, ensure_ascii=False))
+)";
+    const QJsonObject sheets = QJsonDocument::fromJson(runPython(script, { path })).object();
+    QCOMPARE(sheets.keys(), (QStringList { "Записи", "Записи 2", "Записи 3" }));
+    QCOMPARE(sheets.value(QStringLiteral("Записи")).toArray(), QJsonArray({ "510.14c", "730.14c", "730.14c" }));
+    QCOMPARE(sheets.value(QStringLiteral("Записи 2")).toArray(), QJsonArray({ "920.14c", "920.14c", "920.14c" }));
+    QCOMPARE(
+        sheets.value(QStringLiteral("Записи 3")).toArray(), QJsonArray({ "sub/Школа1170.14c", "sub/Школа1170.14c" }));
+}
+
+void TestReportOutputs::problemsAreBounded()
+{
+    // Forty files of junk lines: the first thousand problems are listed, the rest counted.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray junk = QByteArray("мусор\r\n").repeated(100);
+    for (int i = 0; i < 40; ++i)
+        writeFile(dir.filePath(QStringLiteral("%1/920.14c").arg(i)), junk);
+    const Report::School school = readSchool(dir.path());
+    QCOMPARE(school.problems.size(), size_t(Report::MaxProblems + 1));
+    QVERIFY2(school.problems.back().cause.startsWith(QStringLiteral("и ещё 1040 проблем")),
+        qPrintable(school.problems.back().cause));
+}
+
+QTEST_GUILESS_MAIN(TestReportOutputs)
+#include "tst_reportoutputs.moc"
