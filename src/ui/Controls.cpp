@@ -99,6 +99,9 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
 {
     QLabel *l = makeLabel(parent, name, text, font, color);
     l->setGeometry(geometry);
+    // The rectangles were drawn for the Windows faces: where Debian's is wider, the text is made
+    // smaller rather than cut at the rectangle's edge.
+    fitToLabel(l);
     return l;
 }
 

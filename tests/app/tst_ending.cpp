@@ -99,7 +99,12 @@ private:
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write("\r\n");
         settings.close();
-        m_program.setProcessEnvironment(m_env);
+        // The program as a container or env -i starts it, with no locale at all: its window titles
+        // must still reach the tools in UTF-8.
+        QProcessEnvironment bare = m_env;
+        for (const char *name : { "LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES" })
+            bare.remove(QString::fromLatin1(name));
+        m_program.setProcessEnvironment(bare);
         m_program.setWorkingDirectory(m_dir.path());
         m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_program.start(QStringLiteral(ANKETA_EXE), {});
@@ -153,6 +158,8 @@ private slots:
         m_env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(display));
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         m_env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // xdotool matches Russian titles only in a UTF-8 locale, whatever the test was started with.
+        m_env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         m_windowManager.setProcessEnvironment(m_env);
         m_windowManager.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
         QElapsedTimer t;

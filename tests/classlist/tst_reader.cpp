@@ -244,6 +244,10 @@ void TestReader::readsCraftedRecords_data()
         "A\x81"
         "B\x8D") << names({ "A?B?" });
     QTest::newRow("BIFF5 cp866") << biff5(866, "\x88\xA2\xA0\xAD") << names({ "Иван" });
+    // The text fills its record to the last byte.
+    QTest::newRow("text filling its record")
+        << QByteArray(sheetBof() + rec(0x0204, le({ 0, 0, 0, 3 }) + QByteArray(1, '\0') + "abc") + eof())
+        << names({ "abc" });
 }
 
 void TestReader::readsCraftedRecords()
@@ -262,6 +266,10 @@ void TestReader::rejectsCraftedRecords_data()
 
     QTest::newRow("text longer than its record")
         << QByteArray(sheetBof() + rec(0x0204, le({ 0, 0, 0, 60000 }) + QByteArray(1, '\0') + "abc") + eof())
+        << "повреждена";
+    // The boundary: one character more than the record holds.
+    QTest::newRow("text one byte longer than its record")
+        << QByteArray(sheetBof() + rec(0x0204, le({ 0, 0, 0, 4 }) + QByteArray(1, '\0') + "abc") + eof())
         << "повреждена";
     QTest::newRow("string table index past its end")
         << QByteArray(sheetBof() + rec(0x00FD, le({ 0, 0, 0, 5, 0 })) + eof()) << "повреждена";

@@ -39,6 +39,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("Polish letter") << QStringLiteral("Łuk") << QByteArray("?uk");
+        // Latin-1 letters have no place in Windows-1251: they must not land on the Cyrillic letters
+        // that share their codes in Latin-1 (é is 0xE9, which is й in Windows-1251).
+        QTest::newRow("Latin-1 letters") << QStringLiteral("Beyoncé Åsa ß") << QByteArray("Beyonc? ?sa ?");
         QTest::newRow("check mark") << QStringLiteral("да✓") << QByteArray("\xE4\xE0?");
         QTest::newRow("outside the BMP, one mark") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
     }
@@ -59,6 +62,7 @@ private slots:
         QTest::newRow("»") << QStringLiteral("»") << true;
         QTest::newRow("a") << QStringLiteral("a") << true;
         QTest::newRow("Ł") << QStringLiteral("Ł") << false;
+        QTest::newRow("é") << QStringLiteral("é") << false;
         QTest::newRow("✓") << QStringLiteral("✓") << false;
     }
     void canHold()
