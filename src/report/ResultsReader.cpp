@@ -2,6 +2,7 @@
 
 #include "flow/Cp1251.h"
 #include "results/ResultsFile.h"
+#include "results/ResultsJournal.h"
 #include "subjects/SubjectCatalogue.h"
 
 #include <QDir>
@@ -472,10 +473,21 @@ std::optional<ResultsFileData> readResultsFile(
             QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл").arg(f.errorString()) });
         return std::nullopt;
     }
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         problems.push_back({ path, 0, QStringLiteral("файл не читается до конца (%1)").arg(f.errorString()) });
         return std::nullopt;
+    }
+    // A store cut short while it rewrote the file in place: the file may be half
+    // written, and its content before that store is whole in the journal.
+    const ResultsJournal::Found journal = ResultsJournal::readBeside(QFile::encodeName(path));
+    if (journal.state == ResultsJournal::Found::Complete) {
+        bytes = journal.content;
+        problems.push_back({ path, 0,
+            QStringLiteral("файл записывался, когда сохранение ответов в него прервалось, поэтому прочитано его "
+                           "прежнее содержимое из «%1». Ответов, которые сохранялись в тот момент, в отчёте нет; "
+                           "файл восстановится сам при следующем сохранении ответов в него")
+                .arg(QFileInfo(ResultsJournal::journalName(path)).fileName()) });
     }
     ResultsFileData data = parseResultsFile(bytes, shownName, *id, problems, path);
     data.path = path;
