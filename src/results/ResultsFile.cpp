@@ -656,7 +656,8 @@ QString recoverJournal(const QByteArray &path, const QByteArray &folder, bool &b
 }
 
 // Opens the journal for a store in place: made here, or an empty one left by a
-// writer who could not remove it. Empty or the cause.
+// writer of the file who could not remove it (a folder with the sticky bit
+// lets only its owner do that). Empty or the cause.
 QString beginJournal(const QByteArray &journal, const struct stat &file, Fd &fd, bool &busy)
 {
     busy = false;
@@ -669,7 +670,7 @@ QString beginJournal(const QByteArray &journal, const struct stat &file, Fd &fd,
         fd = Fd(::open(journal.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat st = {};
         if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1
-            || (st.st_uid != ::geteuid() && st.st_uid != file.st_uid)) {
+            || !ResultsJournal::trusted(st, file.st_uid, file.st_gid, file.st_mode)) {
             fd.reset();
             return journalInTheWay(journal);
         }

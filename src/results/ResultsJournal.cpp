@@ -52,13 +52,13 @@ quint64 getLittleEndian(const char *p, int bytes)
     return value;
 }
 
+} // namespace
+
 bool trusted(const struct stat &journal, uid_t fileOwner, gid_t fileGroup, mode_t fileMode)
 {
     return journal.st_uid == 0 || journal.st_uid == fileOwner || (fileMode & S_IWOTH)
         || ((fileMode & S_IWGRP) && journal.st_gid == fileGroup);
 }
-
-} // namespace
 
 QString journalName(const QString &resultsFile)
 {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // The rollback journal of a results file that is rewritten in place: a whole
@@ -43,10 +44,13 @@ struct Found {
     int err = 0;
 };
 
+// Whether a journal with this owner and group could have been made by a writer
+// of a results file with the owner, group and mode given: root, the file's
+// owner, a member of a group that may write it, or anyone where everyone may.
+bool trusted(const struct stat &journal, uid_t fileOwner, gid_t fileGroup, mode_t fileMode);
+
 // Reads the journal open on fd, without following a link and without waiting
-// on a pipe. A journal is trusted when its owner could have written a results
-// file with the owner, group and mode given: root, the file's owner, a member
-// of a group that may write it, or anyone where everyone may write it.
+// on a pipe; one that is not trusted (above) is not read.
 Found read(int fd, uid_t fileOwner, gid_t fileGroup, mode_t fileMode);
 
 // Opens and reads the journal beside the results file, for a reader that

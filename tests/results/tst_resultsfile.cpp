@@ -961,9 +961,12 @@ void TestResultsFile::twoLoginsInTurn_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("firstByNobody"); // the file is made by the unprivileged user
     QTest::addColumn<bool>("hardLink");
-    QTest::newRow("made by the teacher, writable by all") << 0666 << false << false;
-    QTest::newRow("made by the teacher, with a second hard name") << 0666 << false << true;
-    QTest::newRow("made by a pupil") << -1 << true << false;
+    QTest::addColumn<bool>("sticky"); // a folder where each user may remove only his own files
+    QTest::newRow("made by the teacher, writable by all") << 0666 << false << false << false;
+    QTest::newRow("made by the teacher, with a second hard name") << 0666 << false << true << false;
+    QTest::newRow("made by a pupil") << -1 << true << false << false;
+    // with an emptied journal of a third login there, which the second may not remove
+    QTest::newRow("made by the teacher, sticky folder") << 0666 << false << false << true;
 }
 
 void TestResultsFile::twoLoginsInTurn()
@@ -971,9 +974,10 @@ void TestResultsFile::twoLoginsInTurn()
     QFETCH(int, mode);
     QFETCH(bool, firstByNobody);
     QFETCH(bool, hardLink);
+    QFETCH(bool, sticky);
     if (::geteuid() != 0)
         QSKIP("needs root to act as a second user");
-    QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777) == 0);
+    QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), sticky ? 01777 : 0777) == 0);
     const QByteArray file = QFile::encodeName(m_file);
     auto storeAs = [&](bool nobodyStores, const QByteArray &record) {
         return inChild([&] {
@@ -991,6 +995,12 @@ void TestResultsFile::twoLoginsInTurn()
         QVERIFY(::link(file.constData(), QFile::encodeName(path(QStringLiteral("copy of 730.14c"))).constData()) == 0);
     const FileState made = stateOf(m_file);
     QCOMPARE(made.uid, firstByNobody ? nobody : uid_t(0));
+    if (sticky) {
+        const QByteArray journal = QFile::encodeName(ResultsJournal::journalName(m_file));
+        writeBytes(QFile::decodeName(journal), QByteArray());
+        QCOMPARE(::chown(journal.constData(), 4242, 4242), 0);
+        QCOMPARE(::chmod(journal.constData(), 0666), 0);
+    }
 
     QList<QByteArray> records { R };
     for (int i = 0; i < 6; ++i) {
