@@ -488,7 +488,7 @@ void TestResultsFile::unusablePlace()
     QVERIFY2(soundMessage(r.error, file), qPrintable(r.error));
     QCOMPARE(readBytes(path(QStringLiteral("plain.txt"))), QByteArray("notes"));
     QVERIFY(QDir(path(QStringLiteral("dir.14c"))).isEmpty());
-    QVERIFY(!QFile::exists(tempFileName(file)));
+    QCOMPARE(filesEndingWith(m_dir->path(), QStringLiteral(".tmp")), QStringList());
 
     // The cause removed, the same name works.
     QFile::remove(path(QStringLiteral("plain.txt")));
