@@ -19,10 +19,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <fcntl.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ClassListReader
 {
@@ -365,10 +368,24 @@ Result read(const QString &path)
 {
     // Opened first: the common case costs an open, a size and a read; the
     // reasons for a failure are looked for only after one.
-    QFile file(path);
+    QFile file;
     QFileInfo info(path);
     QString name = info.fileName();
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    // Opened without waiting, so that a pipe under a list's name cannot hold the
+    // program up, and read only when it is a regular file: a pipe or a device
+    // holds no list and could be read without end.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st = {};
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0 && !regular) {
+        ::close(fd);
+        if (!S_ISDIR(st.st_mode))
+            return failure(QStringLiteral("%1 — не обычный файл, а канал, устройство или сокет, и списка класса в "
+                                          "нём нет. Удалите его и сохраните список класса под этим именем как %2 "
+                                          "или %3.")
+                               .arg(quoted(name), SaveAsXls, SaveAsXlsx));
+    }
+    if (!regular || !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         if (!info.exists())
             return failure(QStringLiteral("Файл списка класса %1 не найден в папке %2.")
                                .arg(quoted(name), quoted(QDir::toNativeSeparators(info.absolutePath()))));

@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Settings
 {
 
@@ -47,7 +51,7 @@ QByteArray prefixFromContent(const QByteArray &content)
 PrefixResult ReadSavePrefix(const QString &path)
 {
     PrefixResult r;
-    QFile file(path);
+    QFile file;
     const QString shown = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(path).isDir()) {
         r.error = QStringLiteral("Не удалось открыть файл настроек «%1»: под этим именем находится папка. "
@@ -55,10 +59,24 @@ PrefixResult ReadSavePrefix(const QString &path)
                       .arg(shown);
         return r;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened without waiting and read only when it is a regular file: a pipe
+    // under the name would hold the program up, a device would feed it noise.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st = {};
+    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd >= 0 && !regular) {
+        ::close(fd);
+        r.error = QStringLiteral("Не удалось открыть файл настроек «%1»: это не обычный файл, а канал, устройство "
+                                 "или сокет. Удалите его и при необходимости создайте на его месте текстовый файл. "
+                                 "Ответы будут сохранены в текущую папку.")
+                      .arg(shown);
+        return r;
+    }
+    if (!regular || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         r.error = QStringLiteral("Не удалось открыть файл настроек «%1» (%2). "
                                  "Ответы будут сохранены в текущую папку.")
-                      .arg(shown, file.exists() ? QStringLiteral("нет прав на чтение") : QStringLiteral("файла нет"));
+                      .arg(shown,
+                          QFileInfo::exists(path) ? QStringLiteral("нет прав на чтение") : QStringLiteral("файла нет"));
         return r;
     }
     // Only the first line matters; a huge file is not read whole.

@@ -2,6 +2,7 @@
 
 #include "flow/Cp1251.h"
 #include "results/ResultsFile.h"
+#include "results/ResultsJournal.h"
 #include "subjects/SubjectCatalogue.h"
 
 #include <QDir>
@@ -597,6 +598,18 @@ std::optional<ResultsFileData> readResultsFile(const FoundFile &file, std::vecto
     if (!error.isEmpty()) {
         problems.push_back({ path, 0, error });
         return std::nullopt;
+    }
+    // A store cut short while it rewrote the file in place: the file may be half
+    // written, and its content before that store is whole in the journal.
+    const QByteArray native = file.native.isEmpty() ? QFile::encodeName(path) : file.native;
+    const ResultsJournal::Found journal = ResultsJournal::readBeside(native);
+    if (journal.state == ResultsJournal::Found::Complete) {
+        bytes = journal.content;
+        problems.push_back({ path, 0,
+            QStringLiteral("файл записывался, когда сохранение ответов в него прервалось, поэтому прочитано его "
+                           "прежнее содержимое из «%1». Ответов, которые сохранялись в тот момент, в отчёте нет; "
+                           "файл восстановится сам при следующем сохранении ответов в него")
+                .arg(QFileInfo(ResultsJournal::journalName(path)).fileName()) });
     }
     ResultsFileData data = parseResultsFile(bytes, file.shownName, *id, problems, path);
     data.path = path;

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Names = QList<std::optional<QByteArray>>;
 Q_DECLARE_METATYPE(Names)
 
@@ -103,6 +106,8 @@ private slots:
     void namesAreWindows1251Bytes();
     void reportsFailures_data();
     void reportsFailures();
+    void notARegularFile_data();
+    void notARegularFile();
     void readsCraftedRecords_data();
     void readsCraftedRecords();
     void rejectsCraftedRecords_data();
@@ -208,6 +213,41 @@ void TestReader::reportsFailures()
     QString name = QFileInfo(path).fileName();
     if (!name.isEmpty())
         QVERIFY2(r.error.contains(QStringLiteral("«") + name + QStringLiteral("»")), qPrintable(r.error));
+}
+
+// A name of a class list that is no regular file: the reader returns at once,
+// unable to read it, as for any list it cannot read.
+void TestReader::notARegularFile_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("link to a pipe") << "link to a pipe";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+    QTest::newRow("link to /dev/urandom") << "link to /dev/urandom";
+}
+
+void TestReader::notARegularFile()
+{
+    QFETCH(QString, what);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("9Б.xls"));
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+    if (what == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(name.constData(), 0666), 0);
+    } else if (what == QLatin1String("link to a pipe")) {
+        QCOMPARE(::mkfifo(pipe.constData(), 0666), 0);
+        QCOMPARE(::symlink(pipe.constData(), name.constData()), 0);
+    } else {
+        QCOMPARE(::symlink(QFile::encodeName(what.mid(8)).constData(), name.constData()), 0);
+    }
+
+    const ClassListReader::Result r = ClassListReader::read(path);
+    QVERIFY(!r.ok);
+    QVERIFY(r.list.names.isEmpty());
+    QVERIFY2(r.error.contains(QStringLiteral("«9Б.xls» — не обычный файл")), qPrintable(r.error));
+    QVERIFY2(r.error.contains(QStringLiteral("сохраните список класса")), qPrintable(r.error));
 }
 
 void TestReader::readsCraftedRecords_data()

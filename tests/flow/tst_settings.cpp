@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class SettingsTest : public QObject
 {
     Q_OBJECT
@@ -46,24 +49,42 @@ private slots:
         QCOMPARE(r.prefix, prefix);
     }
 
+    // Read as absent, with a message; a pipe or a device must not hold the program up.
     void unreadableFileIsReported_data()
     {
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("missing") << false;
-        QTest::newRow("a folder of that name") << true;
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing") << "missing" << QStringLiteral("файла нет");
+        QTest::newRow("a folder of that name") << "folder" << QStringLiteral("папка");
+        QTest::newRow("a pipe") << "pipe" << QStringLiteral("не обычный файл");
+        QTest::newRow("a link to a pipe") << "link to a pipe" << QStringLiteral("не обычный файл");
+        QTest::newRow("a link to /dev/zero") << "link to /dev/zero" << QStringLiteral("не обычный файл");
     }
     void unreadableFileIsReported()
     {
-        QFETCH(bool, folder);
+        QFETCH(QString, what);
+        QFETCH(QString, cause);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Save.txt"));
-        if (folder)
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray pipe = QFile::encodeName(dir.filePath(QStringLiteral("pipe")));
+        if (what == QLatin1String("folder")) {
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Save.txt")));
+        } else if (what == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(name.constData(), 0666), 0);
+        } else if (what == QLatin1String("link to a pipe")) {
+            QCOMPARE(::mkfifo(pipe.constData(), 0666), 0);
+            QCOMPARE(::symlink(pipe.constData(), name.constData()), 0);
+        } else if (what == QLatin1String("link to /dev/zero")) {
+            QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
+        }
         const Settings::PrefixResult r = Settings::ReadSavePrefix(path);
         QVERIFY(!r.ok);
         QVERIFY(r.prefix.isEmpty());
         QVERIFY2(r.error.contains(QStringLiteral("Save.txt")), qPrintable(r.error));
         QVERIFY2(r.error.contains(QStringLiteral("Не удалось открыть")), qPrintable(r.error));
+        QVERIFY2(r.error.contains(cause), qPrintable(r.error));
+        QVERIFY2(r.error.contains(QStringLiteral("Ответы будут сохранены в текущую папку")), qPrintable(r.error));
     }
 };
 

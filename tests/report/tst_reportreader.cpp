@@ -5,6 +5,7 @@
 #include "report/ResultsReader.h"
 #include "results/ResultRecord.h"
 #include "results/ResultsFile.h"
+#include "results/ResultsJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,8 @@ private slots:
     void unreadableFileIsAProblem_data();
     void unreadableFileIsAProblem();
     void namesThatAreNotUtf8();
+    void storeCutShortInPlace_data();
+    void storeCutShortInPlace();
     void excerptsLeftOut_data();
     void excerptsLeftOut();
 };
@@ -522,6 +525,60 @@ void TestReportReader::namesThatAreNotUtf8()
     QVERIFY(problems.empty());
     // CP866 read as Windows-1251 is garbled, but it names the folder and nothing is skipped.
     QCOMPARE(shown, (QStringList { QStringLiteral("\u0409\u00ab\u00a0\u0431\u0431/920.14c"), "Школа510.14c" }));
+}
+
+// A store that rewrote a results file in place and was cut short leaves the
+// file half written and its old content in the journal beside it: the report
+// reads the old content and says so. A journal that is not complete was begun
+// before the file was touched, so the file is read as it is.
+void TestReportReader::storeCutShortInPlace_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("fromJournal");
+    const QByteArray a = recordWith(tenOf("5"), pad("95") + pad("610"), cp("Антонов"));
+    const QByteArray b = recordWith(tenOf("4"), pad("95") + pad("610"), cp("Белова"));
+    const QByteArray old = "2\r\n" + a + "\r\n" + b + "\r\n";
+    const QByteArray written = "3\r\n" + a + "\r\n" + b + "\r\n" + a + "\r\n";
+    const QByteArray half = written.left(written.size() / 2);
+    const QByteArray complete = ResultsJournal::encode(old);
+    QTest::newRow("complete journal, file half rewritten") << half << complete << 2 << true;
+    QTest::newRow("complete journal, file rewritten") << written << complete << 2 << true;
+    QTest::newRow("journal cut short") << old << complete.chopped(10) << 2 << false;
+    QTest::newRow("emptied journal") << written << QByteArray() << 3 << false;
+}
+
+void TestReportReader::storeCutShortInPlace()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, journal);
+    QFETCH(int, records);
+    QFETCH(bool, fromJournal);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("920.14c"));
+    writeFile(path, file);
+    writeFile(ResultsJournal::journalName(path), journal);
+
+    std::vector<Problem> problems;
+    const auto data = readResultsFile(path, QStringLiteral("920.14c"), problems);
+    QVERIFY(data);
+    QCOMPARE(int(data->records.size()), records);
+    QCOMPARE(nameText(data->records[0].surname), QStringLiteral("Антонов"));
+    QCOMPARE(nameText(data->records[1].surname), QStringLiteral("Белова"));
+    if (fromJournal) {
+        QCOMPARE(problems.size(), size_t(1));
+        QCOMPARE(problems[0].file, path);
+        QVERIFY2(problems[0].cause.contains(QStringLiteral("прочитано его прежнее содержимое из «920.14c-journal»")),
+            qPrintable(problems[0].cause));
+    } else {
+        QVERIFY(problems.empty());
+    }
+    // Neither the journal nor what else a store keeps beside the file is taken for a results file.
+    writeFile(ResultsFile::lockFileName(path), QByteArray());
+    writeFile(dir.filePath(QStringLiteral("920.14c.abcdefghijkl.tmp")), "1\r\n");
+    QCOMPARE(findResultsFiles(dir.path()), QStringList { "920.14c" });
 }
 
 void TestReportReader::excerptsLeftOut_data()

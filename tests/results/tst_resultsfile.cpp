@@ -2,6 +2,7 @@
 #include "flow/Cp1251.h"
 #include "results/ResultRecord.h"
 #include "results/ResultsFile.h"
+#include "results/ResultsJournal.h"
 #include "results/WorkerRecord.h"
 
 #include <QDir>
@@ -173,6 +174,19 @@ QStringList filesEndingWith(const QString &folder, const QString &end)
     return found;
 }
 
+// A row of a table given twice, once for a file replaced by a new copy and
+// once for one rewritten in place (a file with a second hard name).
+struct BothWays {
+    QTestData &replaced;
+    QTestData &inPlace;
+    template <typename T> BothWays &operator<<(const T &value)
+    {
+        replaced << value;
+        inPlace << value;
+        return *this;
+    }
+};
+
 } // namespace
 
 class TestResultsFile : public QObject
@@ -182,8 +196,9 @@ class TestResultsFile : public QObject
 private:
     QTemporaryDir *m_dir = nullptr;
     QString m_file;
+    QStringList m_otherNames; // names a test made beside the results file, kept by checkNoStrayFiles
     QString path(const QString &name) const { return m_dir->filePath(name); }
-    // Only the results file and its lock file may remain in the folder.
+    // Only the results file, its lock file and the test's own other names may remain in the folder.
     void checkNoStrayFiles();
     // Folders and symbolic links under the test folder: "link=target", a target
     // starting with "@/" standing for the test folder's absolute path.
@@ -217,8 +232,20 @@ private slots:
     void brokenLink();
     void ownerAndModeKept_data();
     void ownerAndModeKept();
-    void fileThatCannotBeKept_data();
-    void fileThatCannotBeKept();
+    void sharedFile_data();
+    void sharedFile();
+    void twoLoginsInTurn_data();
+    void twoLoginsInTurn();
+    void inPlaceCutShort_data();
+    void inPlaceCutShort();
+    void leftoverJournal_data();
+    void leftoverJournal();
+    void plantedName_data();
+    void plantedName();
+    void plantedTemporary_data();
+    void plantedTemporary();
+    void notARegularFile_data();
+    void notARegularFile();
     void accessListKept_data();
     void accessListKept();
 };
@@ -228,6 +255,7 @@ void TestResultsFile::init()
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
     m_file = path(QStringLiteral("730.14c"));
+    m_otherNames.clear();
 }
 
 void TestResultsFile::cleanup()
@@ -241,7 +269,9 @@ void TestResultsFile::checkNoStrayFiles()
     const QStringList names
         = QDir(m_dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString &n : names)
-        QVERIFY2(n == QFileInfo(m_file).fileName() || n == QFileInfo(lockFileName(m_file)).fileName(), qPrintable(n));
+        QVERIFY2(n == QFileInfo(m_file).fileName() || n == QFileInfo(lockFileName(m_file)).fileName()
+                || m_otherNames.contains(n),
+            qPrintable(n));
 }
 
 void TestResultsFile::makeTree(const QStringList &folders, const QStringList &links)
@@ -281,64 +311,74 @@ void TestResultsFile::createThenUpdate()
 // message containing "cause" and leave the file as it was.
 void TestResultsFile::existingFile_data()
 {
+    QTest::addColumn<bool>("inPlace");
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<QString>("cause");
     const QByteArray x = "\r\n" + R + "\r\n";
     const QString notNumber = QStringLiteral("это не число");
     const QString tooLarge = QStringLiteral("выходит за допустимые пределы");
+    auto row = [](const char *name) {
+        return BothWays { QTest::newRow(name) << false, QTest::addRow("%s, in place", name) << true };
+    };
 
-    QTest::newRow("41 and two spaces") << QByteArray("41  \r\nA\r\n") << QByteArray("42\r\nA") + x << QString();
-    QTest::newRow("leading spaces and plus") << QByteArray("  +7\r\n") << QByteArray("8") + x << QString();
-    QTest::newRow("tab and trailing controls") << QByteArray("\t 7\t\x01\r\n") << QByteArray("8") + x << QString();
-    QTest::newRow("leading zeros") << QByteArray("0009\r\n") << QByteArray("10") + x << QString();
-    QTest::newRow("negative") << QByteArray("-5\r\nA\r\n") << QByteArray("-4\r\nA") + x << QString();
-    QTest::newRow("lowest") << QByteArray("-2147483648\r\n") << QByteArray("-2147483647") + x << QString();
-    QTest::newRow("highest that can grow") << QByteArray("2147483646\r\n") << QByteArray("2147483647") + x << QString();
-    QTest::newRow("counter alone, no break") << QByteArray("5") << QByteArray("6") + x << QString();
-    QTest::newRow("lone LF") << QByteArray("2\nA\nB\n") << QByteArray("3\r\nA\r\nB") + x << QString();
-    QTest::newRow("lone CR") << QByteArray("2\rA\rB\r") << QByteArray("3\r\nA\r\nB") + x << QString();
-    QTest::newRow("mixed, last line unended")
-        << QByteArray("3\rA\nB\r\nC") << QByteArray("4\r\nA\r\nB\r\nC") + x << QString();
-    QTest::newRow("empty lines kept") << QByteArray("3\n\nA\r\r\n") << QByteArray("4\r\n\r\nA\r\n") + x << QString();
-    QTest::newRow("LF CR after counter") << QByteArray("1\n\rA\r\n") << QByteArray("2\r\n\r\nA") + x << QString();
-    QTest::newRow("binary after a counter")
-        << QByteArray("1\r\n\0\x01\xff\r\x02", 8) << QByteArray("2\r\n\0\x01\xff\r\n\x02", 9) + x << QString();
+    row("41 and two spaces") << QByteArray("41  \r\nA\r\n") << QByteArray("42\r\nA") + x << QString();
+    row("leading spaces and plus") << QByteArray("  +7\r\n") << QByteArray("8") + x << QString();
+    row("tab and trailing controls") << QByteArray("\t 7\t\x01\r\n") << QByteArray("8") + x << QString();
+    row("leading zeros") << QByteArray("0009\r\n") << QByteArray("10") + x << QString();
+    row("negative") << QByteArray("-5\r\nA\r\n") << QByteArray("-4\r\nA") + x << QString();
+    row("lowest") << QByteArray("-2147483648\r\n") << QByteArray("-2147483647") + x << QString();
+    row("highest that can grow") << QByteArray("2147483646\r\n") << QByteArray("2147483647") + x << QString();
+    row("counter alone, no break") << QByteArray("5") << QByteArray("6") + x << QString();
+    row("lone LF") << QByteArray("2\nA\nB\n") << QByteArray("3\r\nA\r\nB") + x << QString();
+    row("lone CR") << QByteArray("2\rA\rB\r") << QByteArray("3\r\nA\r\nB") + x << QString();
+    row("mixed, last line unended") << QByteArray("3\rA\nB\r\nC") << QByteArray("4\r\nA\r\nB\r\nC") + x << QString();
+    row("empty lines kept") << QByteArray("3\n\nA\r\r\n") << QByteArray("4\r\n\r\nA\r\n") + x << QString();
+    row("LF CR after counter") << QByteArray("1\n\rA\r\n") << QByteArray("2\r\n\r\nA") + x << QString();
+    row("binary after a counter") << QByteArray("1\r\n\0\x01\xff\r\x02", 8)
+                                  << QByteArray("2\r\n\0\x01\xff\r\n\x02", 9) + x << QString();
 
-    QTest::newRow("empty file") << QByteArray() << QByteArray() << QStringLiteral("файл пуст");
-    QTest::newRow("letters") << QByteArray("abc\r\n") + R + "\r\n" << QByteArray() << notNumber;
-    QTest::newRow("letters after digits") << QByteArray("12a\r\n") << QByteArray() << notNumber;
-    QTest::newRow("two numbers") << QByteArray("1 2\r\n") << QByteArray() << notNumber;
-    QTest::newRow("hexadecimal") << QByteArray("0x10\r\n") << QByteArray() << notNumber;
-    QTest::newRow("exponent") << QByteArray("1e3\r\n") << QByteArray() << notNumber;
-    QTest::newRow("sign alone") << QByteArray("-\r\n") << QByteArray() << notNumber;
-    QTest::newRow("counter line empty") << QByteArray("\r\n1\r\n") << QByteArray() << notNumber;
-    QTest::newRow("blanks only") << QByteArray("   \r\n") << QByteArray() << notNumber;
-    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
-                                                   "1\r\n")
-                                     << QByteArray() << notNumber;
-    QTest::newRow("Cyrillic counter") << Cp1251::fromUnicode(QStringLiteral("пять\r\n")) << QByteArray() << notNumber;
-    QTest::newRow("highest") << QByteArray("2147483647\r\n") << QByteArray() << tooLarge;
-    QTest::newRow("above 32 bits") << QByteArray("2147483648\r\n") << QByteArray() << tooLarge;
-    QTest::newRow("below 32 bits") << QByteArray("-2147483649\r\n") << QByteArray() << tooLarge;
-    QTest::newRow("forty digits, mixed breaks") << QByteArray(40, '9') + "\rA\nB\r\n" << QByteArray() << tooLarge;
+    row("empty file") << QByteArray() << QByteArray() << QStringLiteral("файл пуст");
+    row("letters") << QByteArray("abc\r\n") + R + "\r\n" << QByteArray() << notNumber;
+    row("letters after digits") << QByteArray("12a\r\n") << QByteArray() << notNumber;
+    row("two numbers") << QByteArray("1 2\r\n") << QByteArray() << notNumber;
+    row("hexadecimal") << QByteArray("0x10\r\n") << QByteArray() << notNumber;
+    row("exponent") << QByteArray("1e3\r\n") << QByteArray() << notNumber;
+    row("sign alone") << QByteArray("-\r\n") << QByteArray() << notNumber;
+    row("counter line empty") << QByteArray("\r\n1\r\n") << QByteArray() << notNumber;
+    row("blanks only") << QByteArray("   \r\n") << QByteArray() << notNumber;
+    row("byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                         "1\r\n")
+                           << QByteArray() << notNumber;
+    row("Cyrillic counter") << Cp1251::fromUnicode(QStringLiteral("пять\r\n")) << QByteArray() << notNumber;
+    row("highest") << QByteArray("2147483647\r\n") << QByteArray() << tooLarge;
+    row("above 32 bits") << QByteArray("2147483648\r\n") << QByteArray() << tooLarge;
+    row("below 32 bits") << QByteArray("-2147483649\r\n") << QByteArray() << tooLarge;
+    row("forty digits, mixed breaks") << QByteArray(40, '9') + "\rA\nB\r\n" << QByteArray() << tooLarge;
     QByteArray binary("\x7f"
                       "ELF\x02\x01\x01");
     for (int i = 0; i < 4096; ++i)
         binary += char((i * 7919 + 13) % 256);
-    QTest::newRow("binary file") << binary << QByteArray() << notNumber;
-    QTest::newRow("NUL first") << QByteArray("\0"
-                                             "12\r\n",
-        5) << QByteArray() << notNumber;
-    QTest::newRow("megabyte first line") << QByteArray(1 << 20, '7') << QByteArray() << tooLarge;
+    row("binary file") << binary << QByteArray() << notNumber;
+    row("NUL first") << QByteArray("\0"
+                                   "12\r\n",
+        5) << QByteArray()
+                     << notNumber;
+    row("megabyte first line") << QByteArray(1 << 20, '7') << QByteArray() << tooLarge;
 }
 
 void TestResultsFile::existingFile()
 {
+    QFETCH(bool, inPlace);
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     QFETCH(QString, cause);
     writeBytes(m_file, before);
+    const QString second = path(QStringLiteral("second name"));
+    if (inPlace) {
+        QCOMPARE(::link(QFile::encodeName(m_file).constData(), QFile::encodeName(second).constData()), 0);
+        m_otherNames << QFileInfo(second).fileName();
+    }
     // As a writer killed in mid-store would have left it.
     writeBytes(tempFileName(m_file), "stale");
 
@@ -360,6 +400,11 @@ void TestResultsFile::existingFile()
         const StoreResult again = StoreRecord(m_file, R);
         QVERIFY2(again.ok, qPrintable(again.error));
         QCOMPARE(readBytes(m_file), "4\r\n" + R + "\r\n");
+    }
+    if (inPlace) {
+        // Still one file under both names.
+        QVERIFY(stateOf(second) == stateOf(m_file));
+        QVERIFY(QFile::remove(second));
     }
     checkNoStrayFiles();
 }
@@ -443,7 +488,7 @@ void TestResultsFile::unusablePlace()
     QVERIFY2(soundMessage(r.error, file), qPrintable(r.error));
     QCOMPARE(readBytes(path(QStringLiteral("plain.txt"))), QByteArray("notes"));
     QVERIFY(QDir(path(QStringLiteral("dir.14c"))).isEmpty());
-    QVERIFY(!QFile::exists(tempFileName(file)));
+    QCOMPARE(filesEndingWith(m_dir->path(), QStringLiteral(".tmp")), QStringList());
 
     // The cause removed, the same name works.
     QFile::remove(path(QStringLiteral("plain.txt")));
@@ -840,31 +885,31 @@ void TestResultsFile::ownerAndModeKept()
         QCOMPARE(linkText(m_file), QStringLiteral("real.14c"));
 }
 
-// Files whose owner, group or other names a new copy could not keep: the store
-// is refused with the cause, and the file stays as it was in every respect.
-void TestResultsFile::fileThatCannotBeKept_data()
+// Files whose owner, group or other names a new copy could not keep: the
+// record is written into the file where it is, so that it keeps them all.
+// Only a file this user may not write at all is refused, and stays as it was.
+void TestResultsFile::sharedFile_data()
 {
     QTest::addColumn<bool>("asNobody"); // store as the unprivileged user
     QTest::addColumn<int>("mode");
     QTest::addColumn<uint>("uid");
     QTest::addColumn<uint>("gid");
     QTest::addColumn<bool>("hardLink");
-    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("cause"); // empty: stored
+    QTest::newRow("another user's, writable by all") << true << 0666 << 0u << 0u << false << QString();
+    QTest::newRow("another user's, writable by the group") << true << 0664 << 0u << uint(nogroup) << false << QString();
+    QTest::newRow("own file, a group we are not in") << true << 0666 << uint(nobody) << 0u << false << QString();
+    QTest::newRow("a second hard name") << false << 0644 << 0u << 0u << true << QString();
+    QTest::newRow("another user's, with a second hard name") << true << 0666 << 0u << 0u << true << QString();
     QTest::newRow("another user's, not writable")
         << true << 0644 << 0u << 0u << false
         << QStringLiteral("нет прав на запись в этот файл (его владелец — «root»)");
-    QTest::newRow("another user's, writable by all")
-        << true << 0666 << 0u << 0u << false
-        << QStringLiteral("файл принадлежит пользователю «root», а программа работает от имени «nobody»");
-    QTest::newRow("another user's, writable by the group")
-        << true << 0664 << 0u << uint(nogroup) << false << QStringLiteral("файл принадлежит пользователю «root»");
-    QTest::newRow("own file, a group we are not in")
-        << true << 0666 << uint(nobody) << 0u << false
-        << QStringLiteral("файл принадлежит группе «root», а пользователь «nobody» в неё не входит");
-    QTest::newRow("a second hard name") << false << 0644 << 0u << 0u << true << QStringLiteral("жёсткие ссылки");
+    QTest::newRow("another user's, writable by a group we are not in")
+        << true << 0664 << 0u << 0u << true << QStringLiteral("нет прав на запись в этот файл (его владелец — «root»)");
+    QTest::newRow("nobody may write it") << false << 0444 << 0u << 0u << true << QStringLiteral("только для чтения");
 }
 
-void TestResultsFile::fileThatCannotBeKept()
+void TestResultsFile::sharedFile()
 {
     QFETCH(bool, asNobody);
     QFETCH(int, mode);
@@ -882,21 +927,381 @@ void TestResultsFile::fileThatCannotBeKept()
     const QString second = path(QStringLiteral("copy of 730.14c"));
     if (hardLink)
         QVERIFY(::link(file.constData(), QFile::encodeName(second).constData()) == 0);
-    const FileState before = stateOf(m_file);
+    FileState expected = stateOf(m_file);
+    struct stat before = {};
+    QCOMPARE(::stat(file.constData(), &before), 0);
 
     const QString error = inChild([&] {
         if (asNobody && !becomeNobody())
             return StoreResult { false, 0, QStringLiteral("<could not drop privileges>") };
         return StoreRecord(m_file, R2);
     });
-    QVERIFY2(error.contains(cause), qPrintable(error));
-    QVERIFY2(soundMessage(error, m_file), qPrintable(error));
-    QVERIFY(stateOf(m_file) == before);
+    if (cause.isEmpty()) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        expected.bytes = "2\r\n" + R + "\r\n" + R2 + "\r\n";
+    } else {
+        QVERIFY2(error.contains(cause), qPrintable(error));
+        QVERIFY2(soundMessage(error, m_file), qPrintable(error));
+    }
+    QVERIFY(stateOf(m_file) == expected);
+    struct stat after = {};
+    QCOMPARE(::stat(file.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
     if (hardLink) {
-        QVERIFY(stateOf(second) == before);
+        QVERIFY(stateOf(second) == expected);
         QVERIFY(QFile::remove(second));
     }
     checkNoStrayFiles();
+}
+
+// Pupils log in as different users and store into one file in turn: each
+// record is kept, and so are the file's owner, group and mode.
+void TestResultsFile::twoLoginsInTurn_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("firstByNobody"); // the file is made by the unprivileged user
+    QTest::addColumn<bool>("hardLink");
+    QTest::addColumn<bool>("sticky"); // a folder where each user may remove only his own files
+    QTest::newRow("made by the teacher, writable by all") << 0666 << false << false << false;
+    QTest::newRow("made by the teacher, with a second hard name") << 0666 << false << true << false;
+    QTest::newRow("made by a pupil") << -1 << true << false << false;
+    // with an emptied journal of a third login there, which the second may not remove
+    QTest::newRow("made by the teacher, sticky folder") << 0666 << false << false << true;
+}
+
+void TestResultsFile::twoLoginsInTurn()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, firstByNobody);
+    QFETCH(bool, hardLink);
+    QFETCH(bool, sticky);
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as a second user");
+    QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), sticky ? 01777 : 0777) == 0);
+    const QByteArray file = QFile::encodeName(m_file);
+    auto storeAs = [&](bool nobodyStores, const QByteArray &record) {
+        return inChild([&] {
+            if (nobodyStores && !becomeNobody())
+                return StoreResult { false, 0, QStringLiteral("<could not drop privileges>") };
+            return StoreRecord(m_file, record);
+        });
+    };
+    QByteArray expected = "1\r\n" + R + "\r\n";
+    QString error = storeAs(firstByNobody, R);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    if (mode >= 0)
+        QVERIFY(::chmod(file.constData(), mode_t(mode)) == 0);
+    if (hardLink)
+        QVERIFY(::link(file.constData(), QFile::encodeName(path(QStringLiteral("copy of 730.14c"))).constData()) == 0);
+    const FileState made = stateOf(m_file);
+    QCOMPARE(made.uid, firstByNobody ? nobody : uid_t(0));
+    if (sticky) {
+        const QByteArray journal = QFile::encodeName(ResultsJournal::journalName(m_file));
+        writeBytes(QFile::decodeName(journal), QByteArray());
+        QCOMPARE(::chown(journal.constData(), 4242, 4242), 0);
+        QCOMPARE(::chmod(journal.constData(), 0666), 0);
+    }
+
+    QList<QByteArray> records { R };
+    for (int i = 0; i < 6; ++i) {
+        const QByteArray record = workerRecord("turn-" + QByteArray::number(i));
+        error = storeAs(i % 2 == (firstByNobody ? 1 : 0), record);
+        QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("store %1: %2").arg(i).arg(error)));
+        records << record;
+    }
+    FileState expectedState = made;
+    expectedState.bytes = QByteArray::number(records.size()) + "\r\n" + records.join("\r\n") + "\r\n";
+    QVERIFY(stateOf(m_file) == expectedState);
+    if (hardLink) {
+        QVERIFY(stateOf(path(QStringLiteral("copy of 730.14c"))) == expectedState);
+        QVERIFY(QFile::remove(path(QStringLiteral("copy of 730.14c"))));
+    }
+    checkNoStrayFiles();
+}
+
+// A store in place stopped at each of its steps, as a power cut or a kill
+// would stop it: whoever looks next (the report, or the next store) finds the
+// old content or the new, byte for byte, never a mix of the two.
+void TestResultsFile::inPlaceCutShort_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("written"); // what the store writes when it is not stopped
+    QTest::addColumn<bool>("newSeen"); // the store had got far enough for its record to count
+    const QByteArray F = workerRecord("cut-short");
+    const struct {
+        const char *name;
+        QByteArray before;
+        QByteArray written;
+    } files[] = {
+        { "sound file", "2\r\nA\r\nB\r\n", "3\r\nA\r\nB\r\n" + F + "\r\n" },
+        { "counter gains a digit", "9\r\n" + R + "\r\n", "10\r\n" + R + "\r\n" + F + "\r\n" },
+        { "lone LF, last line unended", "2\nA\nB", "3\r\nA\r\nB\r\n" + F + "\r\n" },
+    };
+    const struct {
+        const char *name;
+        InPlaceStep step;
+        bool newSeen;
+    } steps[] = {
+        { "journal written", InPlaceStep::JournalWritten, false },
+        { "half rewritten", InPlaceStep::HalfRewritten, false },
+        { "rewritten, journal kept", InPlaceStep::Rewritten, false },
+        { "journal emptied, not removed", InPlaceStep::JournalEmptied, true },
+    };
+    for (const auto &f : files) {
+        for (const auto &s : steps)
+            QTest::addRow("%s, %s", f.name, s.name) << int(s.step) << f.before << f.written << s.newSeen;
+    }
+}
+
+void TestResultsFile::inPlaceCutShort()
+{
+    QFETCH(int, step);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, written);
+    QFETCH(bool, newSeen);
+    writeBytes(m_file, before);
+    // A second hard name makes the store write in place.
+    const QString second = path(QStringLiteral("second name"));
+    QCOMPARE(::link(QFile::encodeName(m_file).constData(), QFile::encodeName(second).constData()), 0);
+
+    const QString died = inChild([&] {
+        StoreOptions options;
+        options.onStep = [step](InPlaceStep reached) {
+            if (int(reached) == step)
+                ::raise(SIGKILL);
+        };
+        return StoreRecord(m_file, workerRecord("cut-short"), options);
+    });
+    QCOMPARE(died, QStringLiteral("<child died>"));
+    if (InPlaceStep(step) == InPlaceStep::HalfRewritten) {
+        // The kill came where it does harm: the file itself is neither.
+        const QByteArray half = readBytes(m_file);
+        QVERIFY(half != before && half != written);
+    }
+
+    // What the report reads.
+    const ResultsJournal::Found journal = ResultsJournal::readBeside(QFile::encodeName(m_file));
+    const QByteArray seen = journal.state == ResultsJournal::Found::Complete ? journal.content : readBytes(m_file);
+    QCOMPARE(seen, newSeen ? written : before);
+
+    // The next store puts the old content back first, or builds on the new.
+    const QByteArray G = workerRecord("next");
+    const StoreResult r = StoreRecord(m_file, G);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const qsizetype firstBreak = written.indexOf('\r');
+    const QByteArray after = newSeen
+        ? QByteArray::number(written.left(firstBreak).toInt() + 1) + written.mid(firstBreak) + G + "\r\n"
+        : QByteArray(written).replace(workerRecord("cut-short"), G);
+    QCOMPARE(readBytes(m_file), after);
+    QCOMPARE(readBytes(second), after);
+    QVERIFY(QFile::remove(second));
+    checkNoStrayFiles();
+}
+
+// What a store finds at the journal's name, left by a store cut short or put
+// there by someone else: only a complete journal that a writer of the file
+// could have made is restored; the rest is thrown away and the file read as it is.
+void TestResultsFile::leftoverJournal_data()
+{
+    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("kept"); // what the store builds on
+    QTest::addColumn<bool>("stranger"); // the journal belongs to a user who may not write the file
+    const QByteArray old = "1\r\n" + R + "\r\n";
+    const QByteArray other = "2\r\nA\r\nB\r\n";
+    const QByteArray full = ResultsJournal::encode(other);
+    QByteArray flipped = full;
+    flipped[flipped.size() - 3] = 'X';
+    QTest::newRow("complete, file half rewritten") << full << "3\r\nA\r\nB\r\n" + R.left(100) << other << false;
+    QTest::newRow("complete, file rewritten") << full << "3\r\nA\r\nB\r\n" + R + "\r\n" << other << false;
+    QTest::newRow("complete, file untouched") << full << other << other << false;
+    QTest::newRow("complete, of an empty file")
+        << ResultsJournal::encode("1\r\n") << old << QByteArray("1\r\n") << false;
+    QTest::newRow("cut short by a byte") << full.chopped(1) << old << old << false;
+    QTest::newRow("header only") << full.left(28) << old << old << false;
+    QTest::newRow("header cut short") << full.left(20) << old << old << false;
+    QTest::newRow("content damaged") << flipped << old << old << false;
+    QTest::newRow("length too long") << full + "X" << old << old << false;
+    QTest::newRow("emptied") << QByteArray() << old << old << false;
+    QTest::newRow("not a journal") << QByteArray("1\r\nFORGED\r\n") << old << old << false;
+    QTest::newRow("complete, of a stranger") << full << old << old << true;
+}
+
+void TestResultsFile::leftoverJournal()
+{
+    QFETCH(QByteArray, journal);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, kept);
+    QFETCH(bool, stranger);
+    writeBytes(m_file, file);
+    const QString journalName = ResultsJournal::journalName(m_file);
+    writeBytes(journalName, journal);
+    if (stranger) {
+        if (::geteuid() != 0)
+            QSKIP("needs root to give a file to another user");
+        QCOMPARE(::chown(QFile::encodeName(journalName).constData(), nobody, nogroup), 0);
+        QCOMPARE(::chmod(QFile::encodeName(m_file).constData(), 0644), 0);
+    }
+    const StoreResult r = StoreRecord(m_file, R2);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const qsizetype firstBreak = kept.indexOf('\r');
+    QCOMPARE(
+        readBytes(m_file), QByteArray::number(kept.left(firstBreak).toInt() + 1) + kept.mid(firstBreak) + R2 + "\r\n");
+    checkNoStrayFiles();
+}
+
+// Something other than the store's own file put under the name of its lock
+// file or journal: a link to a teacher's private file, a link to a file not
+// made yet, a pipe, a folder. The store neither changes nor makes the file a
+// link leads to and does not wait on a pipe; it stores the record all the
+// same, unguarded, except where it cannot keep a journal for a store in place.
+void TestResultsFile::plantedName_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("cause"); // empty: stored
+    for (const char *suffix : { ".lock", "-journal" }) {
+        for (const bool inPlace : { false, true }) {
+            for (const char *what : { "link to a private file", "link to a file not made yet", "pipe", "folder" }) {
+                const bool refused = inPlace && QByteArray(suffix) == "-journal" && QByteArray(what) == "folder";
+                QTest::addRow("%s at %s%s", what, suffix, inPlace ? ", in place" : "")
+                    << QString::fromLatin1(suffix) << QString::fromLatin1(what) << inPlace
+                    << (refused ? QStringLiteral("не может ни использовать как журнал записи, ни удалить") : QString());
+            }
+        }
+    }
+}
+
+void TestResultsFile::plantedName()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, what);
+    QFETCH(bool, inPlace);
+    QFETCH(QString, cause);
+    const QString victim = path(QStringLiteral("teacher.txt"));
+    writeBytes(victim, "private");
+    QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+    const FileState victimBefore = stateOf(victim);
+    const QString missing = path(QStringLiteral("not made yet"));
+    writeBytes(m_file, "1\r\n" + R + "\r\n");
+    if (inPlace)
+        QCOMPARE(::link(QFile::encodeName(m_file).constData(), QFile::encodeName(path("second name")).constData()), 0);
+
+    const QByteArray planted = QFile::encodeName(m_file + suffix);
+    if (what == QLatin1String("link to a private file"))
+        QCOMPARE(::symlink(QFile::encodeName(victim).constData(), planted.constData()), 0);
+    else if (what == QLatin1String("link to a file not made yet"))
+        QCOMPARE(::symlink(QFile::encodeName(missing).constData(), planted.constData()), 0);
+    else if (what == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(planted.constData(), 0666), 0);
+    else
+        QCOMPARE(::mkdir(planted.constData(), 0777), 0);
+
+    const StoreResult r = StoreRecord(m_file, R2);
+    if (cause.isEmpty()) {
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
+    } else {
+        QVERIFY(!r.ok);
+        QVERIFY2(r.error.contains(cause), qPrintable(r.error));
+        QVERIFY2(soundMessage(r.error, m_file), qPrintable(r.error));
+        QCOMPARE(readBytes(m_file), "1\r\n" + R + "\r\n");
+    }
+    QVERIFY(stateOf(victim) == victimBefore);
+    QVERIFY(!QFileInfo::exists(missing));
+    if (inPlace)
+        QCOMPARE(readBytes(path("second name")), readBytes(m_file));
+    // A store after it goes through as well, and none waits for another.
+    StoreOptions quick;
+    quick.lockTimeoutMs = 100;
+    QCOMPARE(StoreRecord(m_file, R, quick).ok, cause.isEmpty());
+    QVERIFY(stateOf(victim) == victimBefore);
+}
+
+// Links planted at every name a temporary copy could be foreseen to take: the
+// store makes its copy elsewhere and the files they lead to stay as they were.
+void TestResultsFile::plantedTemporary_data()
+{
+    QTest::addColumn<bool>("unguarded"); // the lock cannot be had
+    QTest::newRow("under the lock") << false;
+    QTest::newRow("without the lock") << true;
+}
+
+void TestResultsFile::plantedTemporary()
+{
+    QFETCH(bool, unguarded);
+    const QString victim = path(QStringLiteral("teacher.txt"));
+    writeBytes(victim, "private");
+    QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+    const FileState victimBefore = stateOf(victim);
+    writeBytes(m_file, "1\r\n" + R + "\r\n");
+    if (unguarded)
+        QVERIFY(QDir(m_dir->path()).mkdir(QFileInfo(lockFileName(m_file)).fileName()));
+
+    const QString error = inChild([&] {
+        const QByteArray target = QFile::encodeName(victim);
+        for (const QString &name : { m_file + ".tmp", m_file + '.' + QString::number(::getpid()) + ".tmp",
+                 m_file + ".tmp.tmp", tempFileName(m_file) }) {
+            if (::symlink(target.constData(), QFile::encodeName(name).constData()) != 0)
+                return StoreResult { false, 0, QStringLiteral("<could not plant a link>") };
+        }
+        return StoreRecord(m_file, R2);
+    });
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(stateOf(victim) == victimBefore);
+    struct stat st = {};
+    QCOMPARE(::lstat(QFile::encodeName(m_file).constData(), &st), 0);
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
+}
+
+// A results name that is not a regular file: the store returns at once with
+// the cause, and leaves the name as it was.
+void TestResultsFile::notARegularFile_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("cause");
+    const QString notFile = QStringLiteral("не обычный файл, а канал, устройство или сокет");
+    QTest::newRow("pipe") << "pipe" << notFile;
+    QTest::newRow("link to a pipe") << "link to a pipe" << notFile;
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << notFile;
+    QTest::newRow("link to /dev/null") << "link to /dev/null" << notFile;
+    QTest::newRow("file over 256 MB") << "file over 256 MB" << QStringLiteral("файл больше 256 МБ");
+}
+
+void TestResultsFile::notARegularFile()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, cause);
+    const QByteArray file = QFile::encodeName(m_file);
+    const QByteArray pipe = QFile::encodeName(path(QStringLiteral("pipe")));
+    if (what == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(file.constData(), 0666), 0);
+    } else if (what == QLatin1String("link to a pipe")) {
+        QCOMPARE(::mkfifo(pipe.constData(), 0666), 0);
+        QCOMPARE(::symlink(pipe.constData(), file.constData()), 0);
+    } else if (what.startsWith(QLatin1String("link to /dev/"))) {
+        QCOMPARE(::symlink(QFile::encodeName(what.mid(8)).constData(), file.constData()), 0);
+    } else {
+        writeBytes(m_file, "1\r\n");
+        QCOMPARE(::truncate(file.constData(), (off_t(256) << 20) + 1), 0);
+    }
+    struct stat before = {};
+    QCOMPARE(::lstat(file.constData(), &before), 0);
+
+    const StoreResult r = StoreRecord(m_file, R);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(cause), qPrintable(r.error));
+    QVERIFY2(soundMessage(r.error, m_file), qPrintable(r.error));
+    struct stat after = {};
+    QCOMPARE(::lstat(file.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/zero.lock")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/null.lock")));
 }
 
 // The new copy carries the old file's access list, and none it would take from

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -247,6 +248,8 @@ void TestResultsWriters::writersKilledInMidStore()
     QRandomGenerator random(seed);
     qInfo("seed %u", seed);
 
+    // The temporary copies are named so that no one can foresee them.
+    static const QRegularExpression temporary(QStringLiteral("^1170\\.14c\\.[a-z0-9]{12}\\.tmp$"));
     RecordCache cache;
     QSet<QByteArray> reported;
     int midStore = 0; // kills that came while StoreRecord was running
@@ -278,7 +281,7 @@ void TestResultsWriters::writersKilledInMidStore()
         }
         // What a killed store leaves beside the file is never a results file.
         for (const QString &name : QDir(dir.path()).entryList(QDir::Files)) {
-            if (name == QLatin1String("1170.14c.tmp"))
+            if (temporary.match(name).hasMatch())
                 ++leftTemporary;
             else
                 QVERIFY2(name == QLatin1String("1170.14c") || name == QLatin1String("1170.14c.lock"), qPrintable(name));

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// The rollback journal of a results file that is rewritten in place: a whole
+// copy of the file as it was before the rewrite, kept beside it as
+// "<results file>-journal" while the rewrite is under way. Both the store and
+// the report read it through these functions.
+//
+// On disk: the 16 bytes "ANKETA-JOURNAL\r\n", the length of the old content
+// (8 bytes, least significant first), its CRC-32 (4 bytes, least significant
+// first), then the content. A journal is complete only when its length and
+// checksum agree with what follows them; one that is cut short or damaged was
+// never finished, so the results file was not touched after it was begun. An
+// empty journal is a finished one: nothing to restore.
+namespace ResultsJournal
+{
+
+// Larger results files are not read: no class gathers that much.
+inline constexpr qint64 MaxContentBytes = qint64(256) << 20;
+
+QString journalName(const QString &resultsFile);
+QByteArray journalPath(const QByteArray &resultsPath);
+
+// The journal's bytes for the old content of a results file.
+QByteArray encode(const QByteArray &content);
+// The old content of a complete journal; false when it is incomplete, damaged or empty.
+bool decode(const QByteArray &journal, QByteArray &content);
+
+struct Found {
+    enum State {
+        None, // no journal, or an empty one
+        Incomplete, // begun and never finished: the results file is as it was
+        Complete, // the results file may be half rewritten: the content is what it held before
+        Untrusted, // not a regular file, or made by a user who could not have written the results file
+        Unreadable, // err tells why
+    };
+    State state = None;
+    QByteArray content;
+    int err = 0;
+};
+
+// Whether a journal with this owner and group could have been made by a writer
+// of a results file with the owner, group and mode given: root, the file's
+// owner, a member of a group that may write it, or anyone where everyone may.
+bool trusted(const struct stat &journal, uid_t fileOwner, gid_t fileGroup, mode_t fileMode);
+
+// Reads the journal open on fd, without following a link and without waiting
+// on a pipe; one that is not trusted (above) is not read.
+Found read(int fd, uid_t fileOwner, gid_t fileGroup, mode_t fileMode);
+
+// Opens and reads the journal beside the results file, for a reader that
+// only wants the old content. The results file must be there.
+Found readBeside(const QByteArray &resultsPath);
+
+} // namespace ResultsJournal

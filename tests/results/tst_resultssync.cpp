@@ -1,0 +1,153 @@
+// What the store asks the disk to make durable, and in what order: this test
+// program puts its own fsync, rename and unlink in front of the C library's,
+// so that every call the store makes is seen as it is made.
+#include "results/ResultsFile.h"
+#include "results/ResultsJournal.h"
+#include "results/WorkerRecord.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+bool recording = false;
+ino_t watchedFolder = 0;
+QByteArrayList events;
+
+template <typename F> F next(const char *name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+// A file's name as the events show it: a temporary copy's random part hidden.
+QByteArray shown(const QByteArray &path)
+{
+    static const QRegularExpression temporary(QStringLiteral("\\.[a-z0-9]{12}\\.tmp$"));
+    QString name = QFileInfo(QFile::decodeName(path)).fileName();
+    name.replace(temporary, QStringLiteral(".<temporary>"));
+    return name.toUtf8();
+}
+
+void noteSync(int fd)
+{
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0)
+        return;
+    if (S_ISDIR(st.st_mode)) {
+        events << (st.st_ino == watchedFolder ? "fsync folder" : "fsync another folder");
+        return;
+    }
+    char target[4096];
+    const ssize_t n
+        = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target, sizeof target);
+    events << "fsync " + (n > 0 ? shown(QByteArray(target, n)) : QByteArray("?"));
+}
+
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    if (recording)
+        noteSync(fd);
+    static const auto real = next<int (*)(int)>("fsync");
+    return real(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    if (recording)
+        noteSync(fd);
+    static const auto real = next<int (*)(int)>("fdatasync");
+    return real(fd);
+}
+
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    if (recording)
+        events << "rename " + shown(from) + " " + shown(to);
+    static const auto real = next<int (*)(const char *, const char *)>("rename");
+    return real(from, to);
+}
+
+extern "C" int unlink(const char *path) noexcept
+{
+    if (recording)
+        events << "unlink " + shown(path);
+    static const auto real = next<int (*)(const char *)>("unlink");
+    return real(path);
+}
+
+class TestResultsSync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void durableOrder_data();
+    void durableOrder();
+};
+
+// Each change of the folder (a copy renamed over the file, a journal removed)
+// is followed by a sync of the folder before the store reports success; the
+// journal and the folder entry for it are on disk before the file is touched,
+// and the file is on disk before the journal is emptied and removed.
+void TestResultsSync::durableOrder_data()
+{
+    QTest::addColumn<QByteArray>("before"); // empty: no file yet
+    QTest::addColumn<QByteArray>("journal"); // left beside the file, empty: none
+    QTest::addColumn<bool>("hardLink");
+    QTest::addColumn<QByteArrayList>("expected");
+    const QByteArray old = "1\r\n" + workerRecord("old") + "\r\n";
+    const QByteArrayList replaced { "fsync 730.14c.<temporary>", "rename 730.14c.<temporary> 730.14c", "fsync folder" };
+    const QByteArrayList restored { "fsync 730.14c", "fsync 730.14c-journal", "unlink 730.14c-journal",
+        "fsync folder" };
+    QTest::newRow("new file") << QByteArray() << QByteArray() << false << replaced;
+    QTest::newRow("file replaced") << old << QByteArray() << false << replaced;
+    QTest::newRow("file written in place") << old << QByteArray() << true
+                                           << QByteArrayList { "fsync 730.14c-journal", "fsync folder", "fsync 730.14c",
+                                                  "fsync 730.14c-journal", "unlink 730.14c-journal", "fsync folder" };
+    QTest::newRow("journal of a store cut short restored first")
+        << QByteArray("2\r\nhalf") << ResultsJournal::encode(old) << false << restored + replaced;
+}
+
+void TestResultsSync::durableOrder()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, journal);
+    QFETCH(bool, hardLink);
+    QFETCH(QByteArrayList, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("730.14c"));
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    if (!before.isEmpty())
+        QVERIFY(write(file, before));
+    if (!journal.isEmpty())
+        QVERIFY(write(ResultsJournal::journalName(file), journal));
+    if (hardLink)
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath("second")).constData()), 0);
+    struct stat folder = {};
+    QCOMPARE(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
+    watchedFolder = folder.st_ino;
+
+    events.clear();
+    recording = true;
+    const ResultsFile::StoreResult r = ResultsFile::StoreRecord(file, workerRecord("new"));
+    recording = false;
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(events, expected);
+}
+
+QTEST_GUILESS_MAIN(TestResultsSync)
+#include "tst_resultssync.moc"
