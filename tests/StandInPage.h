@@ -1,7 +1,7 @@
 #pragma once
 
 #include "WorkingFolder.h"
-#include "pages/PageBase.h"
+#include "ui/PageBase.h"
 
 // A page with nothing on it, standing in for a page a test does not need; it
 // counts its activations.

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ManualClock.h"
 #include "TestMessages.h"
 #include "app/PageFlow.h"
 #include "classlist/ClassListState.h"
 #include "flow/AnswerSheet.h"
 #include "flow/TestClock.h"
-#include "pages/Session.h"
+#include "ui/Session.h"
 
 // What pages are given in a test: a fresh answer sheet, a clock the test sets,
 // a page flow holding only the pages the test adds (the others are just

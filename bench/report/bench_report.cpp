@@ -4,7 +4,7 @@
 // laying out its 150 sociograms (four questions and all four together).
 //   bench_report [files] [records per file] [folder to keep the school's report in]
 #include "GraphvizSociogram.h"
-#include "flow/Cp1251.h"
+#include "codec/Cp1251.h"
 #include "report/School.h"
 #include "report/Writers.h"
 

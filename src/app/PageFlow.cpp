@@ -2,7 +2,7 @@
 
 #include "classlist/ClassListState.h"
 #include "flow/AnswerSheet.h"
-#include "pages/PageBase.h"
+#include "ui/PageBase.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 #include "PageFlow.h"
 #include "classlist/ClassListState.h"
 #include "flow/AnswerSheet.h"
-#include "pages/Session.h"
+#include "ui/Session.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "PageFlow.h"
 #include "flow/ScreenFit.h"
-#include "pages/PageBase.h"
+#include "ui/PageBase.h"
 #include "ui/WindowScale.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 #include "Questionnaire.h"
 #include "ScreenScale.h"
-#include "flow/SplashPage.h"
-#include "flow/TestClock.h"
+#include "flow/Clock.h"
+#include "flow/pages/SplashPage.h"
 #include "ui/Messages.h"
 
 #include <QApplication>

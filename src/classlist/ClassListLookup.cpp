@@ -1,6 +1,6 @@
 #include "classlist/ClassListLookup.h"
 
-#include "flow/Cp1251.h"
+#include "codec/Cp1251.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -3,17 +3,16 @@
 // comma-separated text.
 //
 // A BIFF workbook is read in one pass of our own bounds-checked scanner
-// (BiffSheet), which decodes the first column itself. FreeXL, the library we
-// used for the cells before, trusts every record length, so it could only be
-// given a stream the scanner had rebuilt: two parses per load. The scanner
-// alone checks every length against the data and is the faster of the two;
-// libgsf still opens the compound file around the stream.
+// (BiffSheet), which decodes the first column itself: FreeXL, the library for
+// such cells, trusts every record length, so it could only be given a stream
+// checked and rebuilt beforehand, two parses per load. libgsf opens the
+// compound file around the stream.
 #include "classlist/ClassListReader.h"
 
 #include "classlist/BiffSheet.h"
 #include "classlist/CsvSheet.h"
 #include "classlist/ZipWorkbook.h"
-#include "flow/Cp1251.h"
+#include "codec/Cp1251.h"
 
 #include <QDir>
 #include <QFile>

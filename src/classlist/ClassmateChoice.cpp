@@ -1,4 +1,5 @@
 #include "ClassmateChoice.h"
+#include "classlist/ClassListLoad.h"
 
 namespace
 {

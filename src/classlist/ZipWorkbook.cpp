@@ -5,19 +5,18 @@
 // SAX parser reads the XML parts (no network, no entity substitution, its
 // own depth and size limits).
 //
-// liborcus has whole-format filters for both, and we tried them first, then
-// its SAX parser; none is used here because, in 0.17 (Debian 12): the xlsx
-// filter silently drops inline strings, which openpyxl and Gnumeric write for
-// every text cell, and part names given from the package root
-// ("/xl/worksheets/sheet1.xml", as openpyxl writes them), so two of the three
-// writers we tried gave an empty list; the ods filter fails on nested text
-// spans (Gnumeric writes them for rich text) and does not read settings.xml,
-// where the active sheet is named; both size each part from what the zip
-// directory declares (gigabytes from a small file); and within minutes of
-// fuzzing, the filter crashed and the SAX parser aborted on assertions and
-// ran past the end of its buffer (a cut-short attribute value, a character
-// reference beyond U+10FFFF). What is ours is the little of each format a list
-// needs: the sheet list and the active sheet, and the cells of that sheet.
+// liborcus has whole-format filters for both and a SAX parser; none is used
+// here because, in 0.17 (Debian 12): the xlsx filter drops inline strings,
+// which openpyxl and Gnumeric write for every text cell, and part names given
+// from the package root ("/xl/worksheets/sheet1.xml", as openpyxl writes
+// them); the ods filter fails on nested text spans (Gnumeric writes them for
+// rich text) and does not read settings.xml, where the active sheet is named;
+// both size each part from what the zip directory declares (gigabytes from a
+// small file); and under fuzzing the filter crashes and the SAX parser aborts
+// on assertions and reads past the end of its buffer (a cut-short attribute
+// value, a character reference beyond U+10FFFF). What is ours is the little of
+// each format a list needs: the sheet list and the active sheet, and the cells
+// of that sheet.
 #include "classlist/ZipWorkbook.h"
 
 #include "classlist/SheetColumn.h"

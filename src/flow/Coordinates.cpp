@@ -1,7 +1,7 @@
 #include "Coordinates.h"
 
 #include "AnswerSheet.h"
-#include "Cp1251.h"
+#include "codec/Cp1251.h"
 
 namespace
 {

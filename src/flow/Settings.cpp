@@ -1,6 +1,6 @@
 #include "Settings.h"
 
-#include "Cp1251.h"
+#include "codec/Cp1251.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,40 +1,12 @@
 #pragma once
 
+#include "flow/Clock.h"
+
 #include <QByteArray>
-#include <QtGlobal>
 
 struct AnswerSheet;
 
-// The source of the local wall-clock time, so that tests can set the time.
-class Clock
-{
-public:
-    virtual ~Clock() = default;
-    // Local date and time in milliseconds (the UTC count shifted by the local offset).
-    virtual qint64 localNowMs() const = 0;
-};
-
-class SystemClock : public Clock
-{
-public:
-    qint64 localNowMs() const override;
-};
-
-class ManualClock : public Clock
-{
-public:
-    explicit ManualClock(qint64 nowMs = 0)
-        : m_now(nowMs)
-    {
-    }
-    qint64 localNowMs() const override { return m_now; }
-    void set(qint64 nowMs) { m_now = nowMs; }
-    void advance(qint64 ms) { m_now += ms; }
-
-private:
-    qint64 m_now;
-};
-
+// The test's time: from its start on the grades page to now.
 namespace TestClock
 {
 

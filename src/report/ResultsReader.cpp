@@ -1,6 +1,6 @@
 #include "ResultsReader.h"
 
-#include "flow/Cp1251.h"
+#include "codec/Cp1251.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsJournal.h"
 #include "subjects/SubjectCatalogue.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "flow/AnswerSheet.h"
+#include "subjects/SubjectPage.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -15,16 +18,15 @@ namespace Report
 {
 
 inline constexpr int SubjectCount = 10;
-inline constexpr int ExtraCount = 5;
+inline constexpr int ExtraCount = ExtraDisciplineCount;
 inline constexpr int TeacherCount = 3;
 inline constexpr int QuestionCount = 4;
 inline constexpr int PicksPerQuestion = 3;
 inline constexpr int PickCount = QuestionCount * PicksPerQuestion;
-inline constexpr int NameWidth = 12;
+inline constexpr int NameWidth = RecordFieldWidth; // a name as the record holds it
 
-// The five extra disciplines in record order (UTF-8).
-inline constexpr std::array<const char *, ExtraCount> ExtraNames { "ЭКОНОМИКА И ФИНАНСЫ", "МИРОВАЯ КУЛЬТУРА",
-    "СПОРТИВНЫЕ СЕКЦИИ", "РЕЛИГИОЗНОЕ ОБРАЗ-ИЕ", "ВОЕННОЕ ОБРАЗОВАНИЕ" };
+// The five extra disciplines in record order (UTF-8), as the questionnaire asks them.
+inline constexpr const auto &ExtraNames = ExtraDisciplines;
 
 // A name as the record holds it: 12 Windows-1251 characters, padding included.
 using Name = std::array<char, NameWidth>;

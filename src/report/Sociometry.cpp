@@ -1,10 +1,11 @@
 #include "Sociometry.h"
 
 #include "classlist/ClassListCells.h"
+#include "classlist/ClassListLoad.h"
 #include "classlist/ClassListLookup.h"
 #include "classlist/ClassListReader.h"
+#include "codec/Cp1251.h"
 #include "flow/Coordinates.h"
-#include "flow/Cp1251.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "Completion.h"
 
 #include "ResultRecord.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
 
 namespace Completion
 {

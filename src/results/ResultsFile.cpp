@@ -1,7 +1,7 @@
 #include "ResultsFile.h"
 
 #include "ResultsJournal.h"
-#include "flow/Cp1251.h"
+#include "codec/Cp1251.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

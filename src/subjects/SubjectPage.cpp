@@ -1,8 +1,8 @@
 #include "SubjectPage.h"
 
 #include "SubjectCatalogue.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classlist/ClassListCells.h"
+
 #include <QTableWidget>
 
 // A class list in two columns: the names, drawn as a column of buttons the
@@ -14,7 +16,7 @@ class ClassListGrid : public QTableWidget
 {
     Q_OBJECT
 public:
-    static constexpr int InitialRows = 33;
+    static constexpr int InitialRows = ClassListCells::InitialRows;
     static constexpr int RowHeight = 20;
 
     ClassListGrid(QWidget *parent, const char *name, const QRect &geometry, int markColumnWidth,

@@ -3,14 +3,15 @@
 // One whole run with the class list, written once as the pupil's presses and
 // played either with the mouse or with the keys alone; both must store the
 // same record.
+#include "ManualClock.h"
 #include "PageDriver.h"
 #include "TestMessages.h"
 #include "Text1251.h"
 #include "WorkingFolder.h"
 #include "app/Questionnaire.h"
 #include "flow/TestClock.h"
-#include "pages/PageBase.h"
 #include "ui/ClassListGrid.h"
+#include "ui/PageBase.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,8 +2,8 @@
 // carries a name; an answer button names its row and its answer.
 #include "ScriptedRun.h"
 #include "TestSession.h"
-#include "subjects/GradesPage.h"
-#include "teachers/FavouriteTeachersPage.h"
+#include "subjects/pages/GradesPage.h"
+#include "teachers/pages/FavouriteTeachersPage.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -58,7 +58,7 @@ QString nameOf(QWidget *page, const char *control)
 
 } // namespace
 
-class AccessibleNamesTest : public QObject
+class TestAccessibleNames : public QObject
 {
     Q_OBJECT
 private:
@@ -123,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccessibleNamesTest)
+QTEST_MAIN(TestAccessibleNames)
 #include "tst_accessiblenames.moc"

@@ -31,7 +31,7 @@ QByteArray x(const QProcessEnvironment &env, const QString &tool, const QStringL
 
 } // namespace
 
-class EndingTest : public QObject
+class TestEnding : public QObject
 {
     Q_OBJECT
 private:
@@ -256,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(EndingTest)
+QTEST_GUILESS_MAIN(TestEnding)
 #include "tst_ending.moc"

@@ -8,7 +8,7 @@
 
 using namespace ScriptedRun;
 
-class KeyboardTest : public QObject
+class TestKeyboard : public QObject
 {
     Q_OBJECT
 private:
@@ -160,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeyboardTest)
+QTEST_MAIN(TestKeyboard)
 #include "tst_keyboard.moc"

@@ -2,10 +2,11 @@
 // rectangles were drawn for the Windows faces, and Debian's face is wider in
 // places, so a text that would be cut at the right edge («…за одной партой?»
 // without its question mark) is set smaller instead.
+#include "ManualClock.h"
 #include "TestMessages.h"
 #include "app/Questionnaire.h"
 #include "flow/TestClock.h"
-#include "pages/PageBase.h"
+#include "ui/PageBase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class LabelsFitTest : public QObject
+class TestLabelsFit : public QObject
 {
     Q_OBJECT
 private slots:
@@ -48,5 +49,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LabelsFitTest)
+QTEST_MAIN(TestLabelsFit)
 #include "tst_labelsfit.moc"

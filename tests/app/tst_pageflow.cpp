@@ -3,11 +3,11 @@
 #include "StandInPage.h"
 #include "TestSession.h"
 #include "Text1251.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
 #include "flow/TestClock.h"
-#include "pages/PageBase.h"
 #include "ui/Messages.h"
+#include "ui/PageBase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,7 +33,7 @@ void windowActivates(PageBase &page)
 
 } // namespace
 
-class PageFlowTest : public QObject
+class TestPageFlow : public QObject
 {
     Q_OBJECT
 private:
@@ -188,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PageFlowTest)
+QTEST_MAIN(TestPageFlow)
 #include "tst_pageflow.moc"

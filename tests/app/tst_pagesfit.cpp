@@ -6,13 +6,14 @@
 // by tests/data/screens/<name>.json; the name is the first argument
 // (1024x768 by default). Given "-platform xcb" after it, the test runs on the
 // X screen of DISPLAY instead, which must have the named size.
+#include "ManualClock.h"
 #include "TestMessages.h"
 #include "Text1251.h"
 #include "app/Questionnaire.h"
 #include "app/ScreenScale.h"
 #include "flow/TestClock.h"
-#include "pages/PageBase.h"
 #include "ui/ClassListGrid.h"
+#include "ui/PageBase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,11 +54,11 @@ const SubjectPage SubjectPages[] = {
 };
 } // namespace
 
-class PagesFitTest : public QObject
+class TestPagesFit : public QObject
 {
     Q_OBJECT
 public:
-    explicit PagesFitTest(const QByteArray &screen)
+    explicit TestPagesFit(const QByteArray &screen)
         : m_screen(screen)
     {
     }
@@ -263,7 +264,7 @@ int main(int argc, char **argv)
     int count = int(args.size()) - 1;
 
     QApplication app(count, args.data());
-    PagesFitTest test(screen);
+    TestPagesFit test(screen);
     return QTest::qExec(&test, count, args.data());
 }
 

@@ -1,16 +1,17 @@
 // Whole runs of the questionnaire in one process: the pupil's presses by
 // control name, from the intro page to the stored results file.
+#include "ManualClock.h"
 #include "PageDriver.h"
 #include "TestMessages.h"
 #include "Text1251.h"
 #include "TypeText.h"
 #include "WorkingFolder.h"
 #include "app/Questionnaire.h"
-#include "flow/Cp1251.h"
+#include "codec/Cp1251.h"
 #include "flow/TestClock.h"
-#include "pages/PageBase.h"
 #include "ui/ClassListGrid.h"
 #include "ui/ClockBox.h"
+#include "ui/PageBase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +57,7 @@ int rowsOffered(int classNumber)
 
 } // namespace
 
-class RunTest : public QObject
+class TestRun : public QObject
 {
     Q_OBJECT
 private:
@@ -528,5 +529,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RunTest)
+QTEST_MAIN(TestRun)
 #include "tst_run.moc"

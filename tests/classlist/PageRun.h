@@ -4,13 +4,13 @@
 #include "TestMessages.h"
 #include "TestSession.h"
 #include "Text1251.h"
-#include "classlist/ClassmatePage.h"
-#include "classlist/SurnamePage.h"
+#include "classlist/pages/ClassmatePage.h"
+#include "classlist/pages/SurnamePage.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
 #include "flow/TestClock.h"
-#include "pages/PageBase.h"
 #include "ui/ClassListGrid.h"
+#include "ui/PageBase.h"
 
 #include <QApplication>
 #include <QDir>

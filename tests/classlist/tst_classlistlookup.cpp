@@ -1,5 +1,5 @@
 #include "classlist/ClassListLookup.h"
-#include "flow/Cp1251.h"
+#include "codec/Cp1251.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,8 @@
 #include "Text1251.h"
 #include "classlist/ClassListCells.h"
+#include "classlist/ClassListLoad.h"
 #include "classlist/ClassmateChoice.h"
-#include "flow/Cp1251.h"
+#include "codec/Cp1251.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "../fuzz/ReaderChecks.h"
 #include "classlist/ClassListReader.h"
-#include "flow/Cp1251.h"
+#include "codec/Cp1251.h"
 
 #include <QDir>
 #include <QFile>

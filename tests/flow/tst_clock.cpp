@@ -1,10 +1,11 @@
+#include "ManualClock.h"
 #include "flow/AnswerSheet.h"
 #include "flow/TestClock.h"
 
 #include <QTest>
 #include <limits>
 
-class TestClockTest : public QObject
+class TestTestClock : public QObject
 {
     Q_OBJECT
 private slots:
@@ -68,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClockTest)
+QTEST_GUILESS_MAIN(TestTestClock)
 #include "tst_clock.moc"

@@ -1,10 +1,10 @@
 #include "TestSession.h"
 #include "Text1251.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
 #include "flow/Coordinates.h"
-#include "flow/CoordinatesPage.h"
-#include "flow/Cp1251.h"
 #include "flow/TestClock.h"
+#include "flow/pages/CoordinatesPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class CoordinatesTest : public QObject
+class TestCoordinates : public QObject
 {
     Q_OBJECT
 private:
@@ -127,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CoordinatesTest)
+QTEST_MAIN(TestCoordinates)
 #include "tst_coordinates.moc"

@@ -2,10 +2,10 @@
 #include "StandInPage.h"
 #include "TestSession.h"
 #include "Text1251.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
-#include "flow/IntroPage.h"
 #include "flow/TestClock.h"
+#include "flow/pages/IntroPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,7 @@ using Fixture = TestSession;
 
 } // namespace
 
-class IntroPageTest : public QObject
+class TestIntroPage : public QObject
 {
     Q_OBJECT
 private:
@@ -72,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(IntroPageTest)
+QTEST_MAIN(TestIntroPage)
 #include "tst_intropage.moc"

@@ -10,7 +10,7 @@ Q_DECLARE_METATYPE(Route::Move::Kind)
 using Kind = Route::Move::Kind;
 using Trigger = Route::Trigger;
 
-class RouteTest : public QObject
+class TestRoute : public QObject
 {
     Q_OBJECT
 private slots:
@@ -115,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(RouteTest)
+QTEST_APPLESS_MAIN(TestRoute)
 #include "tst_route.moc"

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-class ScreenFitTest : public QObject
+class TestScreenFit : public QObject
 {
     Q_OBJECT
 private slots:
@@ -123,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(ScreenFitTest)
+QTEST_APPLESS_MAIN(TestScreenFit)
 #include "tst_screenfit.moc"

@@ -1,5 +1,5 @@
 #include "Text1251.h"
-#include "flow/Cp1251.h"
+#include "codec/Cp1251.h"
 #include "flow/Settings.h"
 
 #include <QDir>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-class SettingsTest : public QObject
+class TestSettings : public QObject
 {
     Q_OBJECT
 private slots:
@@ -88,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsTest)
+QTEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"

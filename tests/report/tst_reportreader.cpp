@@ -1,7 +1,7 @@
 #include "ReportRecord.h"
 #include "WorkingFolder.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
 #include "report/ResultsReader.h"
 #include "results/ResultRecord.h"
 #include "results/ResultsFile.h"

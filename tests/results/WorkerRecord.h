@@ -1,7 +1,7 @@
 #pragma once
 
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
 #include "results/ResultRecord.h"
 
 #include <QByteArray>

@@ -3,10 +3,10 @@
 #include "TestSession.h"
 #include "Text1251.h"
 #include "TypeText.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
 #include "flow/TestClock.h"
-#include "results/CompletionPage.h"
+#include "results/pages/CompletionPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,7 @@ QByteArray readFile(const QString &name)
 
 } // namespace
 
-class CompletionPageTest : public QObject
+class TestCompletionPage : public QObject
 {
     Q_OBJECT
 private:
@@ -230,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CompletionPageTest)
+QTEST_MAIN(TestCompletionPage)
 #include "tst_completionpage.moc"

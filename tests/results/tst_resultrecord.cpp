@@ -1,6 +1,6 @@
 #include "Text1251.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
 #include "results/ResultRecord.h"
 
 #include <QTest>

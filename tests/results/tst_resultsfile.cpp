@@ -1,5 +1,5 @@
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
 #include "results/ResultRecord.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsJournal.h"

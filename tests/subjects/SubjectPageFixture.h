@@ -4,11 +4,11 @@
 #include "TestSession.h"
 #include "flow/AnswerSheet.h"
 #include "flow/TestClock.h"
-#include "subjects/DistractionPage.h"
-#include "subjects/ExtraDisciplinesPage.h"
-#include "subjects/GradesPage.h"
-#include "subjects/HomeworkPage.h"
-#include "subjects/InterestPage.h"
+#include "subjects/pages/DistractionPage.h"
+#include "subjects/pages/ExtraDisciplinesPage.h"
+#include "subjects/pages/GradesPage.h"
+#include "subjects/pages/HomeworkPage.h"
+#include "subjects/pages/InterestPage.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,12 +1,13 @@
+#include "ManualClock.h"
 #include "PageDriver.h"
 #include "TestMessages.h"
 #include "TestSession.h"
 #include "Text1251.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
 #include "flow/TestClock.h"
-#include "teachers/DemandingTeachersPage.h"
-#include "teachers/FavouriteTeachersPage.h"
+#include "teachers/pages/DemandingTeachersPage.h"
+#include "teachers/pages/FavouriteTeachersPage.h"
 #include "ui/ClockBox.h"
 
 #include <QDir>

@@ -1,4 +1,5 @@
 // The widget kit the pages are drawn with.
+#include "ManualClock.h"
 #include "flow/AnswerSheet.h"
 #include "flow/TestClock.h"
 #include "ui/ClockBox.h"
@@ -10,7 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class WidgetsTest : public QObject
+class TestWidgets : public QObject
 {
     Q_OBJECT
 private slots:
@@ -95,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WidgetsTest)
+QTEST_MAIN(TestWidgets)
 #include "tst_widgets.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClassListReader.h"
-#include "pages/PageBase.h"
+#include "classlist/ClassListReader.h"
+#include "ui/PageBase.h"
 
 #include <optional>
 

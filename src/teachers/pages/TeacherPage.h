@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TeacherChoice.h"
-#include "pages/PageBase.h"
+#include "teachers/TeacherChoice.h"
+#include "ui/PageBase.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SubjectPage.h"
 #include "flow/AnswerSheet.h"
-#include "pages/PageBase.h"
+#include "subjects/SubjectPage.h"
+#include "ui/PageBase.h"
 
 #include <QFont>
 #include <QList>

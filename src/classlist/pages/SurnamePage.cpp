@@ -1,9 +1,10 @@
 #include "SurnamePage.h"
+#include "classlist/ClassListLoad.h"
 
-#include "ClassListState.h"
 #include "ClassmatePage.h"
+#include "classlist/ClassListState.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
 #include "ui/ClassListGrid.h"
 #include "ui/Controls.h"
 #include "ui/FocusFrame.h"

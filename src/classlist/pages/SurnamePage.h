@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClassListCells.h"
 #include "ClassListPage.h"
+#include "classlist/ClassListCells.h"
 
 class ClassListGrid;
 class GlassButton;

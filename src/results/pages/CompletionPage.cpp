@@ -1,10 +1,10 @@
 #include "CompletionPage.h"
 
-#include "Completion.h"
-#include "ResultsFile.h"
 #include "classlist/ClassListState.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
+#include "results/Completion.h"
+#include "results/ResultsFile.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"

@@ -1,7 +1,7 @@
 #include "CoordinatesPage.h"
 
-#include "AnswerSheet.h"
-#include "Cp1251.h"
+#include "codec/Cp1251.h"
+#include "flow/AnswerSheet.h"
 #include "ui/Controls.h"
 #include "ui/FocusFrame.h"
 #include "ui/GlassButton.h"

@@ -2,11 +2,11 @@
 // the tests' own table (Text1251.h) against the same bytes, so that neither
 // can drift with the other.
 #include "Text1251.h"
-#include "flow/Cp1251.h"
+#include "codec/Cp1251.h"
 
 #include <QTest>
 
-class Cp1251Test : public QObject
+class TestCp1251 : public QObject
 {
     Q_OBJECT
 private slots:
@@ -73,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(Cp1251Test)
+QTEST_GUILESS_MAIN(TestCp1251)
 #include "tst_cp1251.moc"

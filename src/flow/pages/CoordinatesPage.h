@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Coordinates.h"
-#include "pages/PageBase.h"
+#include "flow/Coordinates.h"
+#include "ui/PageBase.h"
 
 class QLabel;
 class QPushButton;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PageBase.h"
+#include "ui/PageBase.h"
 
 class GlassButton;
 

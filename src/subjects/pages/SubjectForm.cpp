@@ -1,6 +1,6 @@
 #include "SubjectForm.h"
 
-#include "flow/Cp1251.h"
+#include "codec/Cp1251.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"
 #include "ui/FocusFrame.h"

@@ -1,7 +1,8 @@
 #include "ClassListPage.h"
 
-#include "ClassListCells.h"
-#include "ClassListState.h"
+#include "classlist/ClassListCells.h"
+#include "classlist/ClassListLoad.h"
+#include "classlist/ClassListState.h"
 #include "ui/Messages.h"
 
 #include <QScopedValueRollback>

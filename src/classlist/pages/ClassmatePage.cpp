@@ -1,8 +1,9 @@
 #include "ClassmatePage.h"
+#include "classlist/ClassListLoad.h"
 
-#include "ClassListState.h"
+#include "classlist/ClassListState.h"
+#include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "flow/Cp1251.h"
 #include "ui/ClassListGrid.h"
 #include "ui/ClockBox.h"
 #include "ui/Controls.h"

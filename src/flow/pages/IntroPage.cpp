@@ -1,7 +1,7 @@
 #include "IntroPage.h"
 
-#include "AnswerSheet.h"
-#include "Settings.h"
+#include "flow/AnswerSheet.h"
+#include "flow/Settings.h"
 #include "ui/Controls.h"
 #include "ui/GlassButton.h"
 #include "ui/GlowLabel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClassListPage.h"
-#include "ClassmateChoice.h"
+#include "classlist/ClassmateChoice.h"
 
 #include <array>
 #include <optional>
