@@ -13,18 +13,16 @@
 #include "classlist/CsvSheet.h"
 #include "classlist/ZipWorkbook.h"
 #include "codec/Cp1251.h"
+#include "flow/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <array>
-#include <fcntl.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-input.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ClassListReader
 {
@@ -365,47 +363,30 @@ Result readData(const QByteArray &file, const QString &fileName)
 
 Result read(const QString &path)
 {
-    // Opened first: the common case costs an open, a size and a read; the
-    // reasons for a failure are looked for only after one.
-    QFile file;
-    QFileInfo info(path);
-    QString name = info.fileName();
-    // Opened without waiting, so that a pipe under a list's name cannot hold the
-    // program up, and read only when it is a regular file: a pipe or a device
-    // holds no list and could be read without end.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st = {};
-    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (fd >= 0 && !regular) {
-        ::close(fd);
-        if (!S_ISDIR(st.st_mode))
-            return failure(QStringLiteral("%1 — не обычный файл, а канал, устройство или сокет, и списка класса в "
-                                          "нём нет. Удалите его и сохраните список класса под этим именем как %2 "
-                                          "или %3.")
-                               .arg(quoted(name), SaveAsXls, SaveAsXlsx));
-    }
-    if (!regular || !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        if (!info.exists())
-            return failure(QStringLiteral("Файл списка класса %1 не найден в папке %2.")
-                               .arg(quoted(name), quoted(QDir::toNativeSeparators(info.absolutePath()))));
-        if (info.isDir())
-            return failure(QStringLiteral("%1 — это не файл, а папка; списка класса в ней нет.").arg(quoted(name)));
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    RegularFile::Read file = RegularFile::read(QFile::encodeName(path), MaxFileBytes);
+    switch (file.kind) {
+    case RegularFile::Kind::Regular:
+        break;
+    case RegularFile::Kind::TooLarge:
+        return failure(tooBig(name));
+    case RegularFile::Kind::Missing:
+        return failure(QStringLiteral("Файл списка класса %1 не найден в папке %2.")
+                           .arg(quoted(name), quoted(QDir::toNativeSeparators(info.absolutePath()))));
+    case RegularFile::Kind::Folder:
+        return failure(QStringLiteral("%1 — это не файл, а папка; списка класса в ней нет.").arg(quoted(name)));
+    case RegularFile::Kind::Special:
+        // A pipe or a device holds no list and could be read without end.
+        return failure(QStringLiteral("%1 — не обычный файл, а канал, устройство или сокет, и списка класса в нём "
+                                      "нет. Удалите его и сохраните список класса под этим именем как %2 или %3.")
+                           .arg(quoted(name), SaveAsXls, SaveAsXlsx));
+    case RegularFile::Kind::Unreadable:
         return failure(QStringLiteral("Не удалось открыть файл списка класса %1: нет доступа к нему, или он занят "
                                       "другой программой.")
                            .arg(quoted(name)));
     }
-    qint64 size = file.size();
-    if (size > MaxFileBytes)
-        return failure(tooBig(name));
-    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
-    qint64 got = file.read(bytes.data(), bytes.size());
-    if (got < 0)
-        return failure(QStringLiteral("Не удалось прочитать файл списка класса %1: нет доступа к нему, или он занят "
-                                      "другой программой.")
-                           .arg(quoted(name)));
-    if (got > MaxFileBytes) // it grew since
-        return failure(tooBig(name));
-    bytes.truncate(qsizetype(got));
+    const QByteArray bytes = std::move(file.bytes);
     return readData(bytes, name);
 }
 

@@ -1,14 +1,11 @@
 #include "Settings.h"
 
 #include "codec/Cp1251.h"
+#include "flow/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Settings
 {
@@ -51,7 +48,6 @@ QByteArray prefixFromContent(const QByteArray &content)
 PrefixResult ReadSavePrefix(const QString &path)
 {
     PrefixResult r;
-    QFile file;
     const QString shown = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(path).isDir()) {
         r.error = QStringLiteral("Не удалось открыть файл настроек «%1»: под этим именем находится папка. "
@@ -59,36 +55,24 @@ PrefixResult ReadSavePrefix(const QString &path)
                       .arg(shown);
         return r;
     }
-    // Opened without waiting and read only when it is a regular file: a pipe
-    // under the name would hold the program up, a device would feed it noise.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st = {};
-    const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (fd >= 0 && !regular) {
-        ::close(fd);
+    // Only the first line matters: a huge file is not read whole.
+    const RegularFile::Read file = RegularFile::read(QFile::encodeName(path), 1 << 20);
+    if (file.kind == RegularFile::Kind::Special) {
         r.error = QStringLiteral("Не удалось открыть файл настроек «%1»: это не обычный файл, а канал, устройство "
                                  "или сокет. Удалите его и при необходимости создайте на его месте текстовый файл. "
                                  "Ответы будут сохранены в текущую папку.")
                       .arg(shown);
         return r;
     }
-    if (!regular || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (file.kind != RegularFile::Kind::Regular && file.kind != RegularFile::Kind::TooLarge) {
         r.error = QStringLiteral("Не удалось открыть файл настроек «%1» (%2). "
                                  "Ответы будут сохранены в текущую папку.")
                       .arg(shown,
-                          QFileInfo::exists(path) ? QStringLiteral("нет прав на чтение") : QStringLiteral("файла нет"));
+                          file.kind == RegularFile::Kind::Missing ? QStringLiteral("файла нет")
+                                                                  : QStringLiteral("нет прав на чтение"));
         return r;
     }
-    // Only the first line matters; a huge file is not read whole.
-    QByteArray head;
-    while (!file.atEnd() && head.size() < (1 << 20)) {
-        const QByteArray chunk = file.read(64 * 1024);
-        if (chunk.isEmpty())
-            break;
-        head += chunk;
-        if (chunk.contains('\r') || chunk.contains('\n'))
-            break;
-    }
+    const QByteArray &head = file.bytes;
     r.ok = true;
     r.prefix = prefixFromContent(head);
     return r;

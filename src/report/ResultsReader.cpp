@@ -1,6 +1,7 @@
 #include "ResultsReader.h"
 
 #include "codec/Cp1251.h"
+#include "flow/RegularFile.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsJournal.h"
 #include "subjects/SubjectCatalogue.h"
@@ -29,75 +30,40 @@ constexpr char NoGradeText[] = "\xED\xE5\xF2"; // "нет" in Windows-1251
 constexpr int NoGradeWidth = 14;
 // Beyond this many problems of one file only their number is reported.
 constexpr int ProblemsPerFile = 50;
-// No school's results file comes near this (330,000 records); anything larger
-// is not read, so that a link to a device or a huge file cannot exhaust memory.
-constexpr qint64 MaxFileBytes = 256ll << 20;
+// The largest results file the store writes; anything larger is not read, so
+// that a huge file cannot exhaust memory.
+constexpr qint64 MaxFileBytes = ResultsJournal::MaxContentBytes;
 // Folders deeper than this under the folder given are not searched.
 constexpr int MaxDepth = 32;
-
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f)
-        : fd(f)
-    {
-    }
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-};
 
 QString errnoText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The whole of a regular file, opened without waiting on a FIFO or a device;
-// the cause in Russian when it cannot be had.
+// The whole of a regular file; the cause in Russian when it cannot be had.
 QString readRegularFile(const QByteArray &path, QByteArray &bytes)
 {
-    const Fd f(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (f.fd < 0)
-        return QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл").arg(errnoText(errno));
-    struct stat st {
-    };
-    if (::fstat(f.fd, &st) != 0)
-        return QStringLiteral("файл не читается (%1)").arg(errnoText(errno));
-    if (!S_ISREG(st.st_mode))
+    RegularFile::Read r = RegularFile::read(path, MaxFileBytes);
+    switch (r.kind) {
+    case RegularFile::Kind::Regular:
+        bytes = std::move(r.bytes);
+        return {};
+    case RegularFile::Kind::TooLarge:
+        return QStringLiteral("файл больше, чем бывает файл результатов (до %1 МБ): он пропущен. Проверьте, тот ли "
+                              "это файл")
+            .arg(MaxFileBytes >> 20);
+    case RegularFile::Kind::Folder:
+    case RegularFile::Kind::Special:
         return QStringLiteral("это не обычный файл, а %1: он пропущен. Файлы результатов анкета пишет только "
                               "обычными файлами; удалите его из папки")
-            .arg(S_ISDIR(st.st_mode)                               ? QStringLiteral("папка")
-                    : S_ISFIFO(st.st_mode)                         ? QStringLiteral("канал (FIFO)")
-                    : (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) ? QStringLiteral("устройство")
-                                                                   : QStringLiteral("особый файл"));
-    if (st.st_size > MaxFileBytes)
-        return QStringLiteral("файл размером %1 МБ больше, чем бывает файл результатов (до %2 МБ): он пропущен. "
-                              "Проверьте, тот ли это файл")
-            .arg(st.st_size >> 20)
-            .arg(MaxFileBytes >> 20);
-    // The file may grow while it is read: no more than the bound is taken.
-    bytes.resize(qsizetype(st.st_size));
-    qsizetype got = 0;
-    for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() >= MaxFileBytes)
-                break;
-            bytes.resize(std::min<qsizetype>(MaxFileBytes, bytes.size() + 65536));
-        }
-        const ssize_t n = ::read(f.fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return QStringLiteral("файл не читается до конца (%1)").arg(errnoText(errno));
-        if (n == 0)
-            break;
-        got += n;
+            .arg(r.kind == RegularFile::Kind::Folder ? QStringLiteral("папка")
+                                                     : QStringLiteral("канал (FIFO), устройство или сокет"));
+    case RegularFile::Kind::Missing:
+    case RegularFile::Kind::Unreadable:
+        break;
     }
-    bytes.truncate(got);
-    return {};
+    return QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл").arg(errnoText(r.error));
 }
 
 bool endsWithResultsSuffix(QByteArrayView name)

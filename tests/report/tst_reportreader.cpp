@@ -446,9 +446,9 @@ void TestReportReader::unreadableFileIsAProblem_data()
     QTest::newRow("a link to a FIFO") << "link to fifo"
                                       << "это не обычный файл, а канал (FIFO)";
     QTest::newRow("a link to /dev/zero") << "link to /dev/zero"
-                                         << "это не обычный файл, а устройство";
+                                         << "это не обычный файл, а канал (FIFO), устройство или сокет";
     QTest::newRow("larger than any results file") << "huge"
-                                                  << "файл размером 300 МБ больше";
+                                                  << "файл больше, чем бывает файл результатов";
     QTest::newRow("a link to nothing") << "dangling"
                                        << "файл не открывается для чтения";
     QTest::newRow("a name that tells no class") << "no class"
