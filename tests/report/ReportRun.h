@@ -7,16 +7,25 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <functional>
+
 struct Run {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-inline Run runReport(const QStringList &args, const QString &workingDir)
+// The report program with the arguments; the environment and a step in the
+// child before it starts (a resource limit, say) may be given.
+inline Run runReport(const QStringList &args, const QString &workingDir,
+    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+    const std::function<void()> &inChild = {})
 {
     QProcess p;
     p.setWorkingDirectory(workingDir);
+    p.setProcessEnvironment(env);
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     p.start(QStringLiteral(ANKETA_REPORT), args);
     Run r;
     if (!p.waitForFinished(120000))

@@ -50,24 +50,6 @@ QStringList leftovers(const QString &folder)
     return QDir(folder).entryList({ QStringLiteral(".anketa-report-*") }, QDir::AllEntries | QDir::Hidden);
 }
 
-Run runReportWith(const QStringList &args, const QString &workingDir, const QProcessEnvironment &env,
-    const std::function<void()> &inChild = {})
-{
-    QProcess p;
-    p.setWorkingDirectory(workingDir);
-    p.setProcessEnvironment(env);
-    if (inChild)
-        p.setChildProcessModifier(inChild);
-    p.start(QStringLiteral(ANKETA_REPORT), args);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 } // namespace
 
 class TestReportOutputs : public QObject
@@ -147,7 +129,7 @@ void TestReportOutputs::stoppedAtEachStep()
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ANKETA_REPORT_STOP_AT"), step);
-    const Run stopped = runReportWith({ schoolFolder(), QStringLiteral("-o"), out }, dir.path(), env);
+    const Run stopped = runReport({ schoolFolder(), QStringLiteral("-o"), out }, dir.path(), env);
     QCOMPARE(stopped.exitCode, 70);
     for (int i = 0; i < Outputs.size(); ++i) {
         const QByteArray bytes = readAll(QDir(out).filePath(Outputs[i]));
@@ -207,7 +189,7 @@ void TestReportOutputs::diskFullOrTemporaryFolderMissing()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("нет такой папки")));
     // A disk that fills up: no file of the report may grow beyond 16 KiB.
-    const Run r = runReportWith({ schoolFolder(), QStringLiteral("-o"), out }, dir.path(), env, [diskFull] {
+    const Run r = runReport({ schoolFolder(), QStringLiteral("-o"), out }, dir.path(), env, [diskFull] {
         if (!diskFull)
             return;
         std::signal(SIGXFSZ, SIG_IGN);
