@@ -22,7 +22,10 @@ function(anketa_add_test name)
   else()
     set(asan "ASAN_OPTIONS=detect_leaks=0")
   endif()
+  # A case that skips (a store test that needs root, say) marks the whole
+  # program as skipped in CTest's summary, so that no skip passes unseen.
   set_tests_properties(${name} PROPERTIES
+    SKIP_REGULAR_EXPRESSION "SKIP   : "
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${asan};UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
