@@ -1,9 +1,9 @@
 #include "classlist/BiffSheet.h"
 
 #include "classlist/SheetColumn.h"
+#include "codec/CodePage.h"
 
 #include <QList>
-#include <QMutex>
 #include <QStringDecoder>
 #include <array>
 #include <bit>
@@ -133,9 +133,7 @@ void appendChars(QByteArray &raw, const uchar *d, int n, bool wide)
     }
 }
 
-// Text as the program wants it from a cell: control characters (a line break
-// typed into a name) become spaces, so a name stays on one line; lone
-// surrogates become '?'.
+// Text as the program wants it from a cell: lone surrogates become '?'.
 QByteArray finishUtf16(QByteArray raw)
 {
     qsizetype units = qMin<qsizetype>(raw.size(), MaxTextBytes) / 2;
@@ -148,9 +146,7 @@ QByteArray finishUtf16(QByteArray raw)
     auto isLow = [](quint16 u) { return u >= 0xDC00 && u < 0xE000; };
     for (qsizetype i = 0; i < units; ++i) {
         quint16 u = u16(d + 2 * i);
-        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
-            set(i, 0x20);
-        else if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && isLow(u16(d + 2 * i + 2)))
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && isLow(u16(d + 2 * i + 2)))
             ++i;
         else if (u >= 0xD800 && u < 0xE000)
             set(i, '?');
@@ -160,137 +156,8 @@ QByteArray finishUtf16(QByteArray raw)
 
 QByteArray byteText(const uchar *d, int len)
 {
-    QByteArray out(reinterpret_cast<const char *>(d), qMin(len, MaxTextBytes));
-    for (char &c : out)
-        if (uchar(c) < 0x20 || uchar(c) == 0x7F)
-            c = ' ';
-    return out;
+    return QByteArray(reinterpret_cast<const char *>(d), qMin(len, MaxTextBytes));
 }
-
-// Text of BIFF2 to BIFF7 in the workbook's code page. A byte the code page
-// does not define reads as '?', so that one odd character does not cost the
-// whole list.
-class CodePageText
-{
-public:
-    explicit CodePageText(int codePage)
-        : name(converterName(codePage))
-    {
-        QStringDecoder probe(name, QStringConverter::Flag::Stateless);
-        if (!probe.isValid())
-            name = "windows-1252";
-        multiByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 1361;
-        if (!multiByte)
-            table = byteTable(name);
-    }
-    QString decode(const QByteArray &bytes) const
-    {
-        if (multiByte) {
-            QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
-            QString out = decoder.decode(bytes);
-            out.replace(QChar::ReplacementCharacter, QLatin1Char('?'));
-            return out;
-        }
-        QString out(bytes.size(), Qt::Uninitialized);
-        QChar *o = out.data();
-        for (char b : bytes)
-            *o++ = QChar((*table)[uchar(b)]);
-        return out;
-    }
-
-private:
-    using Table = std::array<char16_t, 0x100>;
-    // Each byte's character, made once per code page (decoding 256 bytes
-    // one by one costs more than reading a list).
-    static const Table *byteTable(const char *name)
-    {
-        static QMutex mutex;
-        static std::map<std::string, std::unique_ptr<Table>> tables;
-        QMutexLocker lock(&mutex);
-        std::unique_ptr<Table> &t = tables[name];
-        if (t)
-            return t.get();
-        t = std::make_unique<Table>();
-        QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
-        for (int b = 0; b < 0x100; ++b) {
-            char byte = char(b);
-            QString u = decoder.decode(QByteArrayView(&byte, 1));
-            bool undefined = decoder.hasError() || u.size() != 1 || u.at(0) == QChar::ReplacementCharacter
-                || (u.at(0).unicode() == 0x1A && b != 0x1A) || (u.at(0).unicode() >= 0x80 && u.at(0).unicode() < 0xA0);
-            decoder.resetState();
-            (*t)[b] = undefined ? u'?' : u.at(0).unicode();
-        }
-        return t.get();
-    }
-
-private:
-    static const char *converterName(int codePage)
-    {
-        switch (codePage) {
-        case 367:
-            return "US-ASCII";
-        case 874:
-            return "windows-874";
-        case 932:
-            return "Shift_JIS";
-        case 936:
-            return "GBK";
-        case 949:
-            return "windows-949";
-        case 950:
-            return "Big5";
-        case 1250:
-            return "windows-1250";
-        case 1251:
-            return "windows-1251";
-        case 1253:
-            return "windows-1253";
-        case 1254:
-            return "windows-1254";
-        case 1255:
-            return "windows-1255";
-        case 1256:
-            return "windows-1256";
-        case 1257:
-            return "windows-1257";
-        case 1258:
-            return "windows-1258";
-        case 10000:
-        case 32768:
-            return "macintosh";
-        case 10007:
-            return "x-mac-cyrillic";
-        case 437:
-        case 737:
-        case 775:
-        case 850:
-        case 852:
-        case 855:
-        case 857:
-        case 860:
-        case 861:
-        case 862:
-        case 863:
-        case 864:
-        case 865:
-        case 866:
-        case 869: {
-            static const char *const ibm[] = { "IBM437", "IBM737", "IBM775", "IBM850", "IBM852", "IBM855", "IBM857",
-                "IBM860", "IBM861", "IBM862", "IBM863", "IBM864", "IBM865", "IBM866", "IBM869" };
-            static const int numbers[] = { 437, 737, 775, 850, 852, 855, 857, 860, 861, 862, 863, 864, 865, 866, 869 };
-            for (int i = 0; i < int(std::size(numbers)); ++i)
-                if (numbers[i] == codePage)
-                    return ibm[i];
-            break;
-        }
-        }
-        return "windows-1252"; // 1252, 32769 and anything unknown
-    }
-
-    const char *name;
-    bool multiByte = false;
-    const Table *table = nullptr;
-};
 
 // A BIFF8 string in one record: flags byte at d, then optional run and
 // extension counts, then the characters, one or two bytes each.
@@ -350,7 +217,7 @@ public:
     }
     int size() const { return int(starts.size()); }
     bool isEmpty(int i) const { return !(starts[i] & EmptyBit); }
-    // The string as UTF-16LE bytes, control characters as spaces.
+    // The string as UTF-16LE bytes.
     QByteArray decode(int i)
     {
         quint64 at = starts[i] & ~EmptyBit;
@@ -639,7 +506,7 @@ FirstColumn column(const Stream &s, const Sheet &sheet, int codePage)
     c.names.resize(rows);
     Sheet decoding = sheet;
     decoding.decodeColumn = minCol;
-    std::optional<CodePageText> decoder;
+    std::optional<::CodePage> decoder;
     if (codePage != CodePageUtf16)
         decoder.emplace(codePage);
     walk(s, decoding, [&](int row, int col, const Value &v) {

@@ -264,42 +264,8 @@ StreamState workbookStream(const QByteArray &file, QByteArray &stream)
     return state == StreamState::NotWorkbook && encryptedPackage ? StreamState::Encrypted : state;
 }
 
-// Cp1251::fromUnicode character by character is the slow part of a load, so
-// the characters it maps one to one are looked up in a table made from it
-// once; any other character still goes through it.
-QByteArray windows1251(const QString &text)
-{
-    static const std::array<char, 0x10000> table = [] {
-        std::array<char, 0x10000> t {};
-        for (int b = 0x80; b < 0x100; ++b) {
-            QByteArray byte(1, char(b));
-            QString u = Cp1251::toUnicode(byte);
-            if (u.size() == 1 && Cp1251::fromUnicode(u) == byte)
-                t[u.at(0).unicode()] = char(b);
-        }
-        return t;
-    }();
-    // Every character, or surrogate pair, gives exactly one byte.
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char *o = out.data();
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = text.at(i).unicode();
-        if (c < 0x80) {
-            o[n++] = char(c);
-        } else if (table[c]) {
-            o[n++] = table[c];
-        } else {
-            qsizetype len = (QChar::isHighSurrogate(c) && i + 1 < text.size()) ? 2 : 1;
-            QByteArray b = Cp1251::fromUnicode(text.mid(i, len));
-            o[n++] = b.isEmpty() ? '?' : b.at(0);
-            i += len - 1;
-        }
-    }
-    out.truncate(n);
-    return out;
-}
-
+// A cell's text as a name: control characters (a line break typed into a cell) become spaces, so that
+// a name stays on one line, whichever kind of file it came from.
 std::optional<QByteArray> nameBytes(QString text)
 {
     for (QChar &c : text) {
@@ -309,7 +275,7 @@ std::optional<QByteArray> nameBytes(QString text)
     }
     if (text.isEmpty())
         return std::nullopt;
-    return windows1251(text);
+    return Cp1251::fromUnicode(text);
 }
 
 Result names(const QList<std::optional<QString>> &column)

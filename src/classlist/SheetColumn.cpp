@@ -60,13 +60,7 @@ QList<std::optional<QString>> SheetColumn::names() const
         return out;
     out.resize(maxRow - minRow + 1);
     for (const auto &[row, value] : column) {
-        QString t = value; // a later cell at the same place wins, as in the file
-        for (QChar &c : t) {
-            char16_t u = c.unicode();
-            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == QChar::LineSeparator || u == QChar::ParagraphSeparator)
-                c = QLatin1Char(' ');
-        }
-        out[row - minRow] = std::move(t);
+        out[row - minRow] = value; // a later cell at the same place wins, as in the file
     }
     return out;
 }
