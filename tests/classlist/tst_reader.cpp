@@ -284,6 +284,10 @@ void TestReader::readsCraftedRecords_data()
         "A\x81"
         "B\x8D") << names({ "A?B?" });
     QTest::newRow("BIFF5 cp866") << biff5(866, "\x88\xA2\xA0\xAD") << names({ "Иван" });
+    // A line break or a tab typed into a cell is a space, so that a name stays on one line.
+    QTest::newRow("BIFF8 control characters")
+        << QByteArray(sheetBof() + label(0, 0, "An\nna\tLi\x7F") + eof()) << names({ "An na Li " });
+    QTest::newRow("BIFF5 control characters") << biff5(1251, "\xC8\r\n\xE2") << names({ "И  в" });
     // The text fills its record to the last byte.
     QTest::newRow("text filling its record")
         << QByteArray(sheetBof() + rec(0x0204, le({ 0, 0, 0, 3 }) + QByteArray(1, '\0') + "abc") + eof())
