@@ -27,7 +27,6 @@ namespace
 {
 
 constexpr char NoGradeText[] = "\xED\xE5\xF2"; // "нет" in Windows-1251
-constexpr int NoGradeWidth = 14;
 // Beyond this many problems of one file only their number is reported.
 constexpr int ProblemsPerFile = 50;
 // The largest results file the store writes; anything larger is not read, so
@@ -129,24 +128,24 @@ QString shown(QByteArrayView bytes)
 
 // A field's name for a message, put together only when a message is needed.
 struct Field {
-    enum Kind { Plain, Subject, Extra, Numbered };
-    const char *part; // UTF-8
-    Kind kind = Plain;
+    const RecordLayout::Part &part;
     int index = 0;
 
     QString text() const
     {
-        const QString name = QString::fromUtf8(part);
-        switch (kind) {
-        case Subject:
+        using RecordLayout::Label;
+        const QString name = QString::fromUtf8(part.name);
+        switch (part.label) {
+        case Label::Subject:
             return name + QLatin1Char(' ') + subjectName(index);
-        case Extra:
+        case Label::Extra:
             return name + QLatin1Char(' ') + QString::fromUtf8(ExtraNames[size_t(index)]);
-        case Numbered:
+        case Label::Numbered:
             return name + QLatin1Char(' ') + QString::number(index + 1);
-        default:
-            return name;
+        case Label::Plain:
+            break;
         }
+        return name;
     }
 };
 
@@ -227,7 +226,7 @@ private:
 };
 
 // A small number among the allowed ones, or -1.
-int smallNumber(QByteArrayView v, std::initializer_list<int> allowed)
+int smallNumber(QByteArrayView v, std::span<const int> allowed)
 {
     if (v.size() > 2)
         return -1;
@@ -242,16 +241,15 @@ int smallNumber(QByteArrayView v, std::initializer_list<int> allowed)
     return std::find(allowed.begin(), allowed.end(), n) != allowed.end() ? n : -1;
 }
 
-bool readNumbers(
-    Cursor &c, qint8 *out, int count, const char *what, Field::Kind kind, std::initializer_list<int> allowed)
+bool readNumbers(Cursor &c, qint8 *out, const RecordLayout::Part &part)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < part.count; ++i) {
         const qsizetype start = c.pos();
-        const Field field { what, kind, i };
+        const Field field { part, i };
         std::optional<QByteArrayView> v = c.value(field);
         if (!v)
             return false;
-        const int n = smallNumber(*v, allowed);
+        const int n = smallNumber(*v, part.allowed);
         if (n < 0) {
             c.bad(field, start, *v);
             return false;
@@ -259,6 +257,22 @@ bool readNumbers(
         out[i] = qint8(n);
     }
     return true;
+}
+
+// Where a part of numbers goes in a record, by the sheet's segment it comes from.
+qint8 *numbersOf(Record &r, const RecordLayout::Part &part)
+{
+    if (part.text == &AnswerSheet::HomeworkText)
+        return r.homework.data();
+    if (part.text == &AnswerSheet::DistractionText)
+        return r.distraction.data();
+    if (part.text == &AnswerSheet::InterestText)
+        return r.interest.data();
+    if (part.text == &AnswerSheet::FavouriteText)
+        return r.favourite.data();
+    if (part.text == &AnswerSheet::DemandingText)
+        return r.demanding.data();
+    return r.extra.data();
 }
 
 // A seconds field: a value below 1000 in 12 characters, or a negative value
@@ -330,80 +344,75 @@ QString parseRecord(QByteArrayView line, Record &out)
                 .arg(int(ch));
     }
     Cursor c(line);
-
-    if (auto s = c.take(NameWidth, Field { "фамилия" }))
-        std::copy(s->begin(), s->end(), out.surname.begin());
-    else
-        return c.error();
-
-    const qsizetype sexStart = c.pos();
-    if (auto v = c.value(Field { "пол" })) {
-        if (*v == "1")
-            out.male = true;
-        else if (*v == "0")
-            out.male = false;
-        else
-            c.bad(Field { "пол" }, sexStart, line.sliced(sexStart, NameWidth));
-    }
-    if (c.failed())
-        return c.error();
-
-    for (int i = 0; i < SubjectCount; ++i) {
-        const Field field { "оценка", Field::Subject, i };
-        if (c.rest().startsWith(QByteArrayView(NoGradeText))) {
-            const qsizetype start = c.pos();
-            auto f = c.take(NoGradeWidth, field);
-            if (!f)
-                return c.error();
-            if (f->sliced(3) != QByteArrayView("           ")) {
-                c.bad(field, start, *f, NoGradeWidth);
-                return c.error();
-            }
-            out.grades[size_t(i)] = NoGrade;
-            continue;
-        }
-        const qsizetype start = c.pos();
-        auto v = c.value(field);
-        if (!v)
-            return c.error();
-        const int g = smallNumber(*v, { 0, 2, 3, 4, 5 });
-        if (g < 0) {
-            c.bad(field, start, line.sliced(start, NameWidth));
-            return c.error();
-        }
-        out.grades[size_t(i)] = qint8(g);
-    }
-
-    if (!readNumbers(
-            c, out.homework.data(), SubjectCount, "домашняя работа", Field::Subject, { 0, 10, 20, 30, 40, 60, 90 })
-        || !readNumbers(c, out.distraction.data(), SubjectCount, "отвлечение", Field::Subject, { 0, 5, 10, 20, 30, 40 })
-        || !readNumbers(
-            c, out.interest.data(), SubjectCount, "интерес", Field::Subject, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 })
-        || !readNumbers(c, out.favourite.data(), TeacherCount, "любимый учитель", Field::Numbered,
-            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 })
-        || !readNumbers(c, out.demanding.data(), TeacherCount, "требовательный учитель", Field::Numbered,
-            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 })
-        || !readNumbers(c, out.extra.data(), ExtraCount, "доп.", Field::Extra, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }))
-        return c.error();
-
-    for (int i = 0; i < PickCount; ++i) {
-        auto n = c.take(NameWidth, Field { "одноклассник", Field::Numbered, i });
-        if (!n)
-            return c.error();
-        std::copy(n->begin(), n->end(), out.classmates[size_t(i)].begin());
-    }
-
     out.gradeSeconds.reset();
     out.totalSeconds.reset();
-    if (!c.atEnd()) {
-        out.gradeSeconds = readSeconds(c, Field { "секунды оценки" });
-        if (c.failed())
-            return c.error();
-    }
-    if (!c.atEnd()) {
-        out.totalSeconds = readSeconds(c, Field { "секунды теста" });
-        if (c.failed())
-            return c.error();
+    using RecordLayout::Kind;
+    for (const RecordLayout::Part &part : RecordLayout::Parts) {
+        switch (part.kind) {
+        case Kind::Name: {
+            Name *names = part.count == 1 ? &out.surname : out.classmates.data();
+            for (int i = 0; i < part.count; ++i) {
+                auto n = c.take(NameWidth, Field { part, i });
+                if (!n)
+                    return c.error();
+                std::copy(n->begin(), n->end(), names[i].begin());
+            }
+            break;
+        }
+        case Kind::Sex: {
+            const qsizetype start = c.pos();
+            if (auto v = c.value(Field { part })) {
+                if (*v == "1")
+                    out.male = true;
+                else if (*v == "0")
+                    out.male = false;
+                else
+                    c.bad(Field { part }, start, line.sliced(start, NameWidth));
+            }
+            if (c.failed())
+                return c.error();
+            break;
+        }
+        case Kind::Grade:
+            for (int i = 0; i < part.count; ++i) {
+                const Field field { part, i };
+                const qsizetype start = c.pos();
+                if (c.rest().startsWith(QByteArrayView(NoGradeText))) {
+                    auto f = c.take(RecordLayout::NoGradeWidth, field);
+                    if (!f)
+                        return c.error();
+                    if (f->sliced(3) != QByteArrayView("           ")) {
+                        c.bad(field, start, *f, RecordLayout::NoGradeWidth);
+                        return c.error();
+                    }
+                    out.grades[size_t(i)] = NoGrade;
+                    continue;
+                }
+                auto v = c.value(field);
+                if (!v)
+                    return c.error();
+                const int g = smallNumber(*v, part.allowed);
+                if (g < 0) {
+                    c.bad(field, start, line.sliced(start, NameWidth));
+                    return c.error();
+                }
+                out.grades[size_t(i)] = qint8(g);
+            }
+            break;
+        case Kind::Number:
+            if (!readNumbers(c, numbersOf(out, part), part))
+                return c.error();
+            break;
+        case Kind::Seconds:
+            // The seconds may be left out at the end of the record.
+            if (!c.atEnd()) {
+                (part.seconds == &AnswerSheet::GradeSeconds ? out.gradeSeconds : out.totalSeconds)
+                    = readSeconds(c, Field { part });
+                if (c.failed())
+                    return c.error();
+            }
+            break;
+        }
     }
     if (!c.atEnd())
         return QStringLiteral("после всех полей записи стоят лишние символы с позиции %1: «%2»")

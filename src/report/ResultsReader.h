@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/AnswerSheet.h"
+#include "results/RecordLayout.h"
 #include "subjects/SubjectPage.h"
 
 #include <QByteArray>
@@ -17,13 +18,14 @@
 namespace Report
 {
 
-inline constexpr int SubjectCount = 10;
-inline constexpr int ExtraCount = ExtraDisciplineCount;
-inline constexpr int TeacherCount = 3;
+inline constexpr int SubjectCount = RecordLayout::SubjectCount;
+inline constexpr int ExtraCount = RecordLayout::ExtraCount;
+inline constexpr int TeacherCount = RecordLayout::TeacherCount;
 inline constexpr int QuestionCount = 4;
 inline constexpr int PicksPerQuestion = 3;
-inline constexpr int PickCount = QuestionCount * PicksPerQuestion;
-inline constexpr int NameWidth = RecordFieldWidth; // a name as the record holds it
+inline constexpr int PickCount = RecordLayout::PickCount;
+static_assert(PickCount == QuestionCount * PicksPerQuestion);
+inline constexpr int NameWidth = RecordLayout::FieldWidth; // a name as the record holds it
 
 // The five extra disciplines in record order (UTF-8), as the questionnaire asks them.
 inline constexpr const auto &ExtraNames = ExtraDisciplines;

@@ -40,12 +40,10 @@ QByteArray NormaliseSurname(const QByteArray &typed)
 Assembled AssembleRecord(const AnswerSheet &sheet)
 {
     Assembled r;
-    r.text = sheet.Surname + sheet.SexField + sheet.GradesText + sheet.HomeworkText + sheet.DistractionText
-        + sheet.InterestText + sheet.FavouriteText + sheet.DemandingText + sheet.ExtraText + sheet.ClassmatesText;
+    for (const RecordLayout::Part &part : RecordLayout::Parts)
+        r.text += part.text ? sheet.*part.text : SecondsField(sheet.*part.seconds);
     r.gradeSecondsLeftOut = sheet.GradeSeconds >= SecondsLimit;
     r.totalSecondsLeftOut = sheet.TotalSeconds >= SecondsLimit;
-    r.text += SecondsField(sheet.GradeSeconds);
-    r.text += SecondsField(sheet.TotalSeconds);
     blankControlCharacters(r.text);
     return r;
 }

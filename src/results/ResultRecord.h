@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/AnswerSheet.h"
+#include "results/RecordLayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,9 +12,8 @@ struct AnswerSheet;
 namespace ResultRecord
 {
 
-constexpr int FieldWidth = RecordFieldWidth;
-// Seconds from this value on are left out of the record.
-constexpr qint32 SecondsLimit = 1000;
+constexpr int FieldWidth = RecordLayout::FieldWidth;
+constexpr qint32 SecondsLimit = RecordLayout::SecondsLimit;
 
 // The seconds value and spaces up to 12 characters; empty from 1000 on.
 QByteArray SecondsField(qint32 seconds);
@@ -26,8 +26,9 @@ struct Assembled {
     bool gradeSecondsLeftOut = false;
     bool totalSecondsLeftOut = false;
 };
-// The record of the sheet. Control characters in any part become spaces, so
-// the record is always one line of the results file and keeps its widths.
+// The record of the sheet, its parts in the order of RecordLayout. Control
+// characters in any part become spaces, so the record is always one line of
+// the results file and keeps its widths.
 Assembled AssembleRecord(const AnswerSheet &sheet);
 
 // SavePrefix, ClassNumber, StreamCode, "0" and ".14c", in Windows-1251.

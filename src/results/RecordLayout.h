@@ -1,0 +1,72 @@
+#pragma once
+
+#include "flow/AnswerSheet.h"
+
+#include <array>
+#include <span>
+
+// The result record's layout, the one both its writer and the report's reader
+// follow: its parts in order, each of some fields of 12 characters (a grade
+// "нет" takes 14), the values a number field may hold, and the answer sheet's
+// segment each part comes from.
+namespace RecordLayout
+{
+
+inline constexpr int FieldWidth = RecordFieldWidth;
+// "нет" and 11 spaces: the one field wider than the rest.
+inline constexpr int NoGradeWidth = 14;
+// Seconds from this value on are left out of the record.
+inline constexpr qint32 SecondsLimit = 1000;
+
+enum class Kind {
+    Name, // 12 characters as they are
+    Sex, // "1" or "0"
+    Grade, // a number of `allowed`, or "нет"
+    Number, // a number of `allowed`
+    Seconds, // a number, then spaces; left out from SecondsLimit on
+};
+// How a field of the part is named in a message: the part's name alone, or
+// followed by the subject, the number in the part, the extra discipline.
+enum class Label { Plain, Subject, Numbered, Extra };
+
+struct Part {
+    const char *name; // UTF-8
+    Kind kind;
+    int count; // fields in the part
+    Label label;
+    QByteArray AnswerSheet::*text; // the sheet's segment, for all but the seconds
+    qint32 AnswerSheet::*seconds; // for the seconds
+    std::span<const int> allowed;
+};
+
+inline constexpr int SubjectCount = 10;
+inline constexpr int TeacherCount = 3;
+inline constexpr int ExtraCount = 5;
+inline constexpr int PickCount = ClassmateFields;
+
+inline constexpr int Grades[] = { 0, 2, 3, 4, 5 }; // 0: a subject the class does not study
+inline constexpr int HomeworkMinutes[] = { 0, 10, 20, 30, 40, 60, 90 };
+inline constexpr int DistractionMinutes[] = { 0, 5, 10, 20, 30, 40 };
+inline constexpr int Scale[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+inline constexpr int TeacherCodes[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+
+inline constexpr std::array<Part, 12> Parts { {
+    { "фамилия", Kind::Name, 1, Label::Plain, &AnswerSheet::Surname, nullptr, {} },
+    { "пол", Kind::Sex, 1, Label::Plain, &AnswerSheet::SexField, nullptr, {} },
+    { "оценка", Kind::Grade, SubjectCount, Label::Subject, &AnswerSheet::GradesText, nullptr, Grades },
+    { "домашняя работа", Kind::Number, SubjectCount, Label::Subject, &AnswerSheet::HomeworkText, nullptr,
+        HomeworkMinutes },
+    { "отвлечение", Kind::Number, SubjectCount, Label::Subject, &AnswerSheet::DistractionText, nullptr,
+        DistractionMinutes },
+    { "интерес", Kind::Number, SubjectCount, Label::Subject, &AnswerSheet::InterestText, nullptr, Scale },
+    { "любимый учитель", Kind::Number, TeacherCount, Label::Numbered, &AnswerSheet::FavouriteText, nullptr,
+        TeacherCodes },
+    { "требовательный учитель", Kind::Number, TeacherCount, Label::Numbered, &AnswerSheet::DemandingText, nullptr,
+        TeacherCodes },
+    { "доп.", Kind::Number, ExtraCount, Label::Extra, &AnswerSheet::ExtraText, nullptr, Scale },
+    { "одноклассник", Kind::Name, PickCount, Label::Numbered, &AnswerSheet::ClassmatesText, nullptr, {} },
+    { "секунды оценки", Kind::Seconds, 1, Label::Plain, nullptr, &AnswerSheet::GradeSeconds, {} },
+    { "секунды теста", Kind::Seconds, 1, Label::Plain, nullptr, &AnswerSheet::TotalSeconds, {} },
+} };
+
+} // namespace RecordLayout
