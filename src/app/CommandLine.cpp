@@ -3,7 +3,7 @@
 // options, which QCommandLineParser would take for unknown ones or for the folder.
 #include "CommandLine.h"
 
-#include "flow/ScreenFit.h"
+#include "ScreenScaleRules.h"
 #include "ui/Messages.h"
 
 #include <QDir>
@@ -110,7 +110,7 @@ CommandLine CommandLine::parse(int argc, char **argv)
     if (folderGiven && line.folder.isEmpty())
         return fail(QStringLiteral("Указана пустая папка. Укажите путь к папке с Save.txt."));
     if (scaleText) {
-        line.scale = ScreenFit::parseForced(*scaleText);
+        line.scale = ScreenScale::parseForced(*scaleText);
         if (!line.scale)
             return fail(badScale(*scaleText, scaleWhere));
     }

@@ -1,7 +1,7 @@
 #include "ScreenScale.h"
 
 #include "PageFlow.h"
-#include "flow/ScreenFit.h"
+#include "ScreenScaleRules.h"
 #include "ui/PageBase.h"
 #include "ui/WindowScale.h"
 
@@ -19,7 +19,17 @@ void prepare(std::optional<double> forced)
         qputenv("QT_SCALE_FACTOR", QByteArray::number(*forced));
 }
 
-Result choose(std::optional<double> forced)
+std::vector<Window> windowsOf(const PageFlow &pages)
+{
+    std::vector<Window> windows;
+    for (int i = 0; i < PageCount; ++i) {
+        if (const PageBase *page = pages.page(PageId(i)))
+            windows.push_back({ page->size(), !page->windowFlags().testFlag(Qt::FramelessWindowHint) });
+    }
+    return windows;
+}
+
+Result choose(std::optional<double> forced, const PageFlow &pages)
 {
     Result result;
     if (forced) {
@@ -30,9 +40,9 @@ Result choose(std::optional<double> forced)
     if (!screen)
         return result;
     const QSize available = screen->availableGeometry().size();
-    const ScreenFit::Choice choice = ScreenFit::choose(available, screen->devicePixelRatio());
+    const Choice choice = choose(available, screen->devicePixelRatio(), windowsOf(pages));
     if (!choice.fits)
-        result.refusal = ScreenFit::tooSmallMessage(available, choice);
+        result.refusal = tooSmallMessage(available, choice);
     else
         result.factor = choice.factor();
     return result;
@@ -49,8 +59,7 @@ void fitPages(const PageFlow &pages, double factor)
         if (!screen)
             continue;
         const bool framed = !page->windowFlags().testFlag(Qt::FramelessWindowHint);
-        page->move(ScreenFit::place(
-            screen->availableGeometry(), page->size(), framed ? ScreenFit::FrameAllowance : QSize(0, 0)));
+        page->move(place(screen->availableGeometry(), page->size(), framed ? FrameAllowance : QSize(0, 0)));
     }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ScreenScaleRules.h"
+
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class PageFlow;
 
@@ -23,9 +26,12 @@ struct Result {
     QString refusal;
 };
 
+// The pages' windows as they are built: their client sizes and frames.
+std::vector<Window> windowsOf(const PageFlow &pages);
+
 // The factor for the pages: the forced one, or the one chosen from the
-// primary screen's available area.
-Result choose(std::optional<double> forced);
+// primary screen's available area and the pages' own sizes.
+Result choose(std::optional<double> forced, const PageFlow &pages);
 
 // Shrinks every page by the factor and centres it on the screen, keeping its
 // frame within the available area.

@@ -45,16 +45,17 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (!noFolder.isEmpty())
         return refuseToStart(noFolder);
-    const ScreenScale::Result scale = ScreenScale::choose(command.scale);
+    // The pages are built, not shown, before anything appears: the factor is chosen from their sizes.
+    SystemClock clock;
+    BoxMessages messages;
+    Questionnaire questionnaire(clock, messages);
+    const ScreenScale::Result scale = ScreenScale::choose(command.scale, questionnaire.flow());
     if (!scale.refusal.isEmpty())
         return refuseToStart(scale.refusal);
     {
         SplashPage splash;
         splash.showFor(Questionnaire::SplashMilliseconds);
     }
-    SystemClock clock;
-    BoxMessages messages;
-    Questionnaire questionnaire(clock, messages);
     ScreenScale::fitPages(questionnaire.flow(), scale.factor);
     questionnaire.start();
     return app.exec();

@@ -159,7 +159,11 @@ private:
 private slots:
     void initTestCase()
     {
-        const ScreenScale::Result chosen = ScreenScale::choose(std::nullopt);
+        QTemporaryDir dir;
+        QDir::setCurrent(dir.path());
+        Questionnaire run(m_clock, m_messages, [] {});
+        const ScreenScale::Result chosen = ScreenScale::choose(std::nullopt, run.flow());
+        QDir::setCurrent(QDir::tempPath());
         QVERIFY2(chosen.refusal.isEmpty(), qPrintable(chosen.refusal));
         m_factor = chosen.factor;
     }

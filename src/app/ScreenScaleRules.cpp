@@ -1,4 +1,4 @@
-#include "ScreenFit.h"
+#include "ScreenScaleRules.h"
 
 #include <QString>
 
@@ -6,26 +6,11 @@
 #include <array>
 #include <cmath>
 
-namespace ScreenFit
+namespace ScreenScale
 {
 
 namespace
 {
-const std::array<Window, 12> AllPages { {
-    { { 1024, 738 }, true }, // intro
-    { { 1016, 727 }, true }, // class coordinates
-    { { 1023, 738 }, true }, // surname choice
-    { { 1024, 738 }, true }, // grades
-    { { 1024, 738 }, true }, // homework time
-    { { 1024, 738 }, true }, // distraction time
-    { { 1022, 738 }, true }, // interest
-    { { 1022, 738 }, true }, // extra disciplines
-    { { 1024, 749 }, true }, // favourite teachers
-    { { 1024, 749 }, true }, // demanding teachers
-    { { 1134, 815 }, true }, // classmate choice
-    { { 1134, 767 }, false }, // completion
-} };
-
 // The largest hundredth p with which ceil(length * p / 100) <= room.
 int largestPercent(int length, int room)
 {
@@ -39,8 +24,6 @@ int ceilDiv(qint64 a, qint64 b)
     return int((a + b - 1) / b);
 }
 } // namespace
-
-const std::span<const Window> PageWindows { AllPages };
 
 Choice choose(QSize available, double devicePixelRatio, std::span<const Window> windows, QSize frame)
 {
@@ -92,4 +75,4 @@ std::optional<double> parseForced(const QString &text)
     return value;
 }
 
-} // namespace ScreenFit
+} // namespace ScreenScale

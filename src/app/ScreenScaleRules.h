@@ -8,10 +8,11 @@
 #include <optional>
 #include <span>
 
-// Chooses one scale factor for a whole run so that every page window fits the
-// screen it is shown on. Every page is drawn at that factor, so the pages keep
-// their layout and only become smaller.
-namespace ScreenFit
+// The arithmetic of the screen scale, apart from any window: one factor for
+// a whole run so that every page window fits the screen it is shown on. Every
+// page is drawn at that factor, so the pages keep their layout and only
+// become smaller.
+namespace ScreenScale
 {
 
 // A page window: its client area and whether the window system adds a frame.
@@ -19,9 +20,6 @@ struct Window {
     QSize client;
     bool framed;
 };
-
-// Every page window of the questionnaire.
-extern const std::span<const Window> PageWindows;
 
 // What the window system's frame (title bar and borders) is taken to add to a
 // framed window, in the screen's device-independent pixels. Generous enough
@@ -48,8 +46,7 @@ struct Choice {
 // device-independent pixels; devicePixelRatio: the screen's own ratio of
 // device pixels to those. The factor is the largest hundredth, at most 1,
 // with which every window, its frame included, lies within the available area.
-Choice choose(QSize available, double devicePixelRatio, std::span<const Window> windows = PageWindows,
-    QSize frame = FrameAllowance);
+Choice choose(QSize available, double devicePixelRatio, std::span<const Window> windows, QSize frame = FrameAllowance);
 
 // The Russian message for a screen too small for the pages.
 QString tooSmallMessage(QSize available, const Choice &choice);
@@ -62,4 +59,4 @@ QPoint place(QRect available, QSize client, QSize frame);
 // between 0.3 and 4.
 std::optional<double> parseForced(const QString &text);
 
-} // namespace ScreenFit
+} // namespace ScreenScale

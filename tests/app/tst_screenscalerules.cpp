@@ -1,13 +1,28 @@
 // The scale factor chosen for a screen, where a page is placed on it, and the
 // factors a school may force.
-#include "flow/ScreenFit.h"
+#include "ManualClock.h"
+#include "TestMessages.h"
+#include "app/Questionnaire.h"
+#include "app/ScreenScale.h"
 
 #include <QTest>
 
-class TestScreenFit : public QObject
+class TestScreenScaleRules : public QObject
 {
     Q_OBJECT
+    // The questionnaire's page windows as its pages are built.
+    std::vector<ScreenScale::Window> m_pages;
+
 private slots:
+    void initTestCase()
+    {
+        ManualClock clock;
+        TestMessages messages;
+        Questionnaire run(clock, messages, [] {});
+        m_pages = ScreenScale::windowsOf(run.flow());
+        QCOMPARE(m_pages.size(), size_t(PageCount));
+    }
+
     // Available areas are in the screen's device-independent pixels; the pages
     // need 1134 × 815 with a frame (classmates) and 1134 × 767 without one
     // (completion), and a frame is taken to add 8 × 40.
@@ -36,16 +51,16 @@ private slots:
         QFETCH(double, ratio);
         QFETCH(int, percent);
         QFETCH(bool, fits);
-        const ScreenFit::Choice choice = ScreenFit::choose(available, ratio);
+        const ScreenScale::Choice choice = ScreenScale::choose(available, ratio, m_pages);
         QCOMPARE(choice.percent, percent);
         QCOMPARE(choice.fits, fits);
     }
 
     void tooSmallScreenIsNamedWithTheSizeNeeded()
     {
-        const ScreenFit::Choice choice = ScreenFit::choose(QSize(640, 480), 1.0);
+        const ScreenScale::Choice choice = ScreenScale::choose(QSize(640, 480), 1.0, m_pages);
         QCOMPARE(choice.needed, QSize(780, 595));
-        const QString text = ScreenFit::tooSmallMessage(QSize(640, 480), choice);
+        const QString text = ScreenScale::tooSmallMessage(QSize(640, 480), choice);
         QVERIFY2(text.contains(QStringLiteral("640 × 480")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("780 × 595")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("--scale")), qPrintable(text));
@@ -64,8 +79,8 @@ private slots:
     {
         QFETCH(QSize, available);
         QFETCH(int, percent);
-        const ScreenFit::Window windows[] = { { QSize(1000, 500), true }, { QSize(1100, 400), false } };
-        QCOMPARE(ScreenFit::choose(available, 1.0, windows, QSize(8, 40)).percent, percent);
+        const ScreenScale::Window windows[] = { { QSize(1000, 500), true }, { QSize(1100, 400), false } };
+        QCOMPARE(ScreenScale::choose(available, 1.0, windows, QSize(8, 40)).percent, percent);
     }
 
     void placement_data()
@@ -91,7 +106,7 @@ private slots:
         QFETCH(QSize, client);
         QFETCH(QSize, frame);
         QFETCH(QPoint, topLeft);
-        QCOMPARE(ScreenFit::place(available, client, frame), topLeft);
+        QCOMPARE(ScreenScale::place(available, client, frame), topLeft);
     }
 
     void forcedFactor_data()
@@ -115,7 +130,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(double, factor);
-        const std::optional<double> parsed = ScreenFit::parseForced(text);
+        const std::optional<double> parsed = ScreenScale::parseForced(text);
         if (factor == 0)
             QVERIFY(!parsed);
         else
@@ -123,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestScreenFit)
-#include "tst_screenfit.moc"
+QTEST_MAIN(TestScreenScaleRules)
+#include "tst_screenscalerules.moc"
