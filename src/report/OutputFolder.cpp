@@ -20,11 +20,6 @@ namespace
 constexpr char LockName[] = ".anketa-report.lock";
 constexpr char StagingPrefix[] = ".anketa-report-";
 
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString failure(const QString &folder, const QString &cause)
 {
     return QStringLiteral("Не удалось записать отчёт в папку «%1»: %2. Проверьте, что папка доступна для записи и на "
@@ -92,7 +87,7 @@ QString OutputFolder::open(const QString &folder)
     }
     QByteArray templ = QFile::encodeName(dir.filePath(QString::fromLatin1(StagingPrefix) + QStringLiteral("XXXXXX")));
     if (!::mkdtemp(templ.data()))
-        return failure(folder, QStringLiteral("не создаётся временная папка (%1)").arg(errnoText(errno)));
+        return failure(folder, QStringLiteral("не создаётся временная папка (%1)").arg(qt_error_string(errno)));
     m_staging = QFile::decodeName(templ);
     return {};
 }
@@ -111,7 +106,8 @@ QString OutputFolder::commit(const QStringList &names)
 {
     for (const QString &name : names) {
         if (!syncPath(QFile::encodeName(stagingPath(name)), O_RDONLY | O_NOFOLLOW))
-            return failure(m_folder, QStringLiteral("файл «%1» не записан на диск (%2)").arg(name, errnoText(errno)));
+            return failure(
+                m_folder, QStringLiteral("файл «%1» не записан на диск (%2)").arg(name, qt_error_string(errno)));
     }
     stopHere("synced");
     const QDir dir(m_folder);
@@ -125,11 +121,12 @@ QString OutputFolder::commit(const QStringList &names)
             return failure(m_folder, QStringLiteral("на месте файла «%1» стоит папка; уберите её").arg(name));
         if (::rename(from.constData(), to.constData()) != 0)
             return failure(m_folder,
-                QStringLiteral("готовый файл «%1» не удалось поставить на место (%2)").arg(name, errnoText(errno)));
+                QStringLiteral("готовый файл «%1» не удалось поставить на место (%2)")
+                    .arg(name, qt_error_string(errno)));
         stopHere(QStringLiteral("renamed %1").arg(name).toUtf8().constData());
     }
     if (!syncPath(QFile::encodeName(m_folder), O_RDONLY | O_DIRECTORY))
-        return failure(m_folder, QStringLiteral("папка не записана на диск (%1)").arg(errnoText(errno)));
+        return failure(m_folder, QStringLiteral("папка не записана на диск (%1)").arg(qt_error_string(errno)));
     return {};
 }
 

@@ -35,11 +35,6 @@ constexpr qint64 MaxFileBytes = ResultsJournal::MaxContentBytes;
 // Folders deeper than this under the folder given are not searched.
 constexpr int MaxDepth = 32;
 
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // The whole of a regular file; the cause in Russian when it cannot be had.
 QString readRegularFile(const QByteArray &path, QByteArray &bytes)
 {
@@ -62,7 +57,7 @@ QString readRegularFile(const QByteArray &path, QByteArray &bytes)
     case RegularFile::Kind::Unreadable:
         break;
     }
-    return QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл").arg(errnoText(r.error));
+    return QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл").arg(qt_error_string(r.error));
 }
 
 bool endsWithResultsSuffix(QByteArrayView name)

@@ -158,18 +158,12 @@ void summariseSchool(School &school, const QStringList &listFolders)
         const ListOfClass list = findClassList(id, Report::listFolders(records, listFolders));
         c.sociometry = sociometry(c.name, records, list, school.problems);
         if (c.sociometry.hasList()) {
-            // Names withheld are the list's numbers, and the sociometry's numbers for the rest.
+            // Names withheld are the list's numbers, and the sociometry's numbers (after the list's
+            // last) for the surnames and picks not on it: every name of the class is one of its pupils.
             c.numbers.clear();
             for (const SociometricPupil &p : c.sociometry.pupils) {
                 if (!isBlank(p.key))
                     c.numbers.emplace(p.key, p.number);
-            }
-            int next = int(c.sociometry.pupils.size());
-            for (const RecordRef &ref : records) {
-                for (const Name &n : ref.record->classmates) {
-                    if (!isBlank(n) && c.numbers.emplace(n, next + 1).second)
-                        ++next;
-                }
             }
         }
         school.classes.push_back(std::move(c));
