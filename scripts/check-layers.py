@@ -45,7 +45,7 @@ def reach(start):
 faults = [f"{a} includes {b}, which leads back to {a}" for a in sorted(edges) for b in sorted(edges[a])
           if a in reach(b)]
 # The model folders: every feature folder's top level, and the codec.
-models = {"codec", "flow", "subjects", "teachers", "classlist", "results"}
+models = {"os", "codec", "flow", "subjects", "teachers", "classlist", "results"}
 faults += [f"{folder} has no widgets, yet {', '.join(sorted(files))} include widget headers"
            for folder, files in sorted(widgets.items()) if folder in models]
 for fault in faults:

@@ -13,10 +13,9 @@
 #include "classlist/CsvSheet.h"
 #include "classlist/ZipWorkbook.h"
 #include "codec/Cp1251.h"
-#include "flow/RegularFile.h"
+#include "os/FileSystem.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <array>
 #include <gsf/gsf-infile-msole.h>
@@ -331,28 +330,28 @@ Result read(const QString &path)
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
-    RegularFile::Read file = RegularFile::read(QFile::encodeName(path), MaxFileBytes);
-    switch (file.kind) {
-    case RegularFile::Kind::Regular:
+    QByteArray bytes;
+    const Os::Status read = Os::readRegularFile(Os::nativePath(path), MaxFileBytes, bytes);
+    switch (read.fault()) {
+    case Os::Fault::None:
         break;
-    case RegularFile::Kind::TooLarge:
+    case Os::Fault::TooLarge:
         return failure(tooBig(name));
-    case RegularFile::Kind::Missing:
+    case Os::Fault::Missing:
         return failure(QStringLiteral("Файл списка класса %1 не найден в папке %2.")
                            .arg(quoted(name), quoted(QDir::toNativeSeparators(info.absolutePath()))));
-    case RegularFile::Kind::Folder:
+    case Os::Fault::IsFolder:
         return failure(QStringLiteral("%1 — это не файл, а папка; списка класса в ней нет.").arg(quoted(name)));
-    case RegularFile::Kind::Special:
+    case Os::Fault::NotRegular:
         // A pipe or a device holds no list and could be read without end.
         return failure(QStringLiteral("%1 — не обычный файл, а канал, устройство или сокет, и списка класса в нём "
                                       "нет. Удалите его и сохраните список класса под этим именем как %2 или %3.")
                            .arg(quoted(name), SaveAsXls, SaveAsXlsx));
-    case RegularFile::Kind::Unreadable:
+    default:
         return failure(QStringLiteral("Не удалось открыть файл списка класса %1: нет доступа к нему, или он занят "
                                       "другой программой.")
                            .arg(quoted(name)));
     }
-    const QByteArray bytes = std::move(file.bytes);
     return readData(bytes, name);
 }
 

@@ -1,7 +1,7 @@
 #include "Settings.h"
 
 #include "codec/Cp1251.h"
-#include "flow/RegularFile.h"
+#include "os/FileSystem.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,30 +49,32 @@ PrefixResult ReadSavePrefix(const QString &path)
 {
     PrefixResult r;
     const QString shown = QFileInfo(path).absoluteFilePath();
-    if (QFileInfo(path).isDir()) {
+    // Only the first line matters: a huge file is not read whole.
+    QByteArray head;
+    const Os::Status read = Os::readRegularFile(Os::nativePath(path), 1 << 20, head);
+    switch (read.fault()) {
+    case Os::Fault::None:
+    case Os::Fault::TooLarge:
+        break;
+    case Os::Fault::IsFolder:
         r.error = QStringLiteral("Не удалось открыть файл настроек «%1»: под этим именем находится папка. "
                                  "Ответы будут сохранены в текущую папку.")
                       .arg(shown);
         return r;
-    }
-    // Only the first line matters: a huge file is not read whole.
-    const RegularFile::Read file = RegularFile::read(QFile::encodeName(path), 1 << 20);
-    if (file.kind == RegularFile::Kind::Special) {
+    case Os::Fault::NotRegular:
         r.error = QStringLiteral("Не удалось открыть файл настроек «%1»: это не обычный файл, а канал, устройство "
                                  "или сокет. Удалите его и при необходимости создайте на его месте текстовый файл. "
                                  "Ответы будут сохранены в текущую папку.")
                       .arg(shown);
         return r;
-    }
-    if (file.kind != RegularFile::Kind::Regular && file.kind != RegularFile::Kind::TooLarge) {
+    default:
         r.error = QStringLiteral("Не удалось открыть файл настроек «%1» (%2). "
                                  "Ответы будут сохранены в текущую папку.")
                       .arg(shown,
-                          file.kind == RegularFile::Kind::Missing ? QStringLiteral("файла нет")
-                                                                  : QStringLiteral("нет прав на чтение"));
+                          read.fault() == Os::Fault::Missing ? QStringLiteral("файла нет")
+                                                             : QStringLiteral("нет прав на чтение"));
         return r;
     }
-    const QByteArray &head = file.bytes;
     r.ok = true;
     r.prefix = prefixFromContent(head);
     return r;

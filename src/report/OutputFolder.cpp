@@ -1,15 +1,9 @@
 #include "OutputFolder.h"
 
 #include <QDir>
-#include <QFile>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Report
 {
@@ -27,14 +21,9 @@ QString failure(const QString &folder, const QString &cause)
         .arg(folder, cause);
 }
 
-bool syncPath(const QByteArray &path, int flags)
+Os::NativePath nativeIn(const QDir &dir, const QString &name)
 {
-    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return Os::nativePath(dir.filePath(name));
 }
 
 // A test stops the program at a named step, as a power cut would.
@@ -50,9 +39,7 @@ void stopHere(const char *step)
 OutputFolder::~OutputFolder()
 {
     if (!m_staging.isEmpty())
-        QDir(m_staging).removeRecursively();
-    if (m_lock >= 0)
-        ::close(m_lock);
+        Os::removeTree(Os::nativePath(m_staging));
 }
 
 QString OutputFolder::open(const QString &folder)
@@ -65,30 +52,23 @@ QString OutputFolder::open(const QString &folder)
     const QDir dir(folder);
     // The lock is ours only when it is a regular file; a link or anything else planted under its
     // name is not followed, and the report goes on without taking turns.
-    const QByteArray lockPath = QFile::encodeName(dir.filePath(QString::fromLatin1(LockName)));
-    m_lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    struct stat st {
-    };
-    if (m_lock >= 0 && (::fstat(m_lock, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(m_lock);
-        m_lock = -1;
-    }
-    if (m_lock >= 0) {
-        while (::flock(m_lock, LOCK_EX) != 0 && errno == EINTR) { }
-    }
+    Os::Result<Os::File> lock = Os::openFile(nativeIn(dir, QString::fromLatin1(LockName)),
+        { Os::Access::ReadWrite, Os::Create::IfMissing, Os::Links::Refuse, 0600 });
+    if (lock.ok() && lock.value.info().value.kind == Os::Kind::Regular && lock.value.lock(-1).ok())
+        m_lock = std::move(lock.value);
     // Private folders left by a report that was killed: with the lock held, none is in use.
     for (const QString &old : dir.entryList(
              { QString::fromLatin1(StagingPrefix) + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
-        struct stat os {
-        };
-        const QByteArray oldPath = QFile::encodeName(dir.filePath(old));
-        if (m_lock >= 0 && ::lstat(oldPath.constData(), &os) == 0 && os.st_uid == ::geteuid())
-            QDir(dir.filePath(old)).removeRecursively();
+        const Os::NativePath oldPath = nativeIn(dir, old);
+        const Os::Result<Os::Info> info = Os::linkInfo(oldPath);
+        if (m_lock.isOpen() && info.ok() && info.value.kind == Os::Kind::Folder && info.value.user == Os::currentUser())
+            Os::removeTree(oldPath);
     }
-    QByteArray templ = QFile::encodeName(dir.filePath(QString::fromLatin1(StagingPrefix) + QStringLiteral("XXXXXX")));
-    if (!::mkdtemp(templ.data()))
-        return failure(folder, QStringLiteral("не создаётся временная папка (%1)").arg(qt_error_string(errno)));
-    m_staging = QFile::decodeName(templ);
+    const Os::Result<Os::NativePath> staging = Os::makePrivateFolder(nativeIn(dir, QString::fromLatin1(StagingPrefix)));
+    if (!staging.ok())
+        return failure(
+            folder, QStringLiteral("не создаётся временная папка (%1)").arg(Os::systemText(staging.status.code())));
+    m_staging = Os::displayPath(staging.value);
     return {};
 }
 
@@ -105,28 +85,25 @@ QString OutputFolder::named(QString message) const
 QString OutputFolder::commit(const QStringList &names)
 {
     for (const QString &name : names) {
-        if (!syncPath(QFile::encodeName(stagingPath(name)), O_RDONLY | O_NOFOLLOW))
-            return failure(
-                m_folder, QStringLiteral("файл «%1» не записан на диск (%2)").arg(name, qt_error_string(errno)));
+        if (const Os::Status synced = Os::syncFile(Os::nativePath(stagingPath(name))); !synced.ok())
+            return failure(m_folder,
+                QStringLiteral("файл «%1» не записан на диск (%2)").arg(name, Os::systemText(synced.code())));
     }
     stopHere("synced");
     const QDir dir(m_folder);
     for (const QString &name : names) {
-        // rename() puts the new file in place of whatever had the name, a link included, in one step.
-        const QByteArray from = QFile::encodeName(stagingPath(name));
-        const QByteArray to = QFile::encodeName(dir.filePath(name));
-        struct stat st {
-        };
-        if (::lstat(to.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        const Os::NativePath to = nativeIn(dir, name);
+        if (Os::linkInfo(to).value.kind == Os::Kind::Folder)
             return failure(m_folder, QStringLiteral("на месте файла «%1» стоит папка; уберите её").arg(name));
-        if (::rename(from.constData(), to.constData()) != 0)
+        // The new file takes the place of whatever had the name, a link included, in one step.
+        if (const Os::Status replaced = Os::replace(Os::nativePath(stagingPath(name)), to); !replaced.ok())
             return failure(m_folder,
                 QStringLiteral("готовый файл «%1» не удалось поставить на место (%2)")
-                    .arg(name, qt_error_string(errno)));
+                    .arg(name, Os::systemText(replaced.code())));
         stopHere(QStringLiteral("renamed %1").arg(name).toUtf8().constData());
     }
-    if (!syncPath(QFile::encodeName(m_folder), O_RDONLY | O_DIRECTORY))
-        return failure(m_folder, QStringLiteral("папка не записана на диск (%1)").arg(qt_error_string(errno)));
+    if (const Os::Status synced = Os::syncFolder(Os::nativePath(m_folder)); !synced.ok())
+        return failure(m_folder, QStringLiteral("папка не записана на диск (%1)").arg(Os::systemText(synced.code())));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "os/FileSystem.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +36,7 @@ public:
 private:
     QString m_folder;
     QString m_staging;
-    int m_lock = -1;
+    Os::File m_lock;
 };
 
 } // namespace Report

@@ -1,7 +1,7 @@
 #include "ResultsReader.h"
 
 #include "codec/Cp1251.h"
-#include "flow/RegularFile.h"
+#include "os/FileSystem.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsJournal.h"
 #include "subjects/SubjectCatalogue.h"
@@ -12,13 +12,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Report
 {
@@ -38,26 +33,24 @@ constexpr int MaxDepth = 32;
 // The whole of a regular file; the cause in Russian when it cannot be had.
 QString readRegularFile(const QByteArray &path, QByteArray &bytes)
 {
-    RegularFile::Read r = RegularFile::read(path, MaxFileBytes);
-    switch (r.kind) {
-    case RegularFile::Kind::Regular:
-        bytes = std::move(r.bytes);
+    const Os::Status read = Os::readRegularFile(path, MaxFileBytes, bytes);
+    switch (read.fault()) {
+    case Os::Fault::None:
         return {};
-    case RegularFile::Kind::TooLarge:
+    case Os::Fault::TooLarge:
         return QStringLiteral("файл больше, чем бывает файл результатов (до %1 МБ): он пропущен. Проверьте, тот ли "
                               "это файл")
             .arg(MaxFileBytes >> 20);
-    case RegularFile::Kind::Folder:
-    case RegularFile::Kind::Special:
+    case Os::Fault::IsFolder:
+    case Os::Fault::NotRegular:
         return QStringLiteral("это не обычный файл, а %1: он пропущен. Файлы результатов анкета пишет только "
                               "обычными файлами; удалите его из папки")
-            .arg(r.kind == RegularFile::Kind::Folder ? QStringLiteral("папка")
+            .arg(read.fault() == Os::Fault::IsFolder ? QStringLiteral("папка")
                                                      : QStringLiteral("канал (FIFO), устройство или сокет"));
-    case RegularFile::Kind::Missing:
-    case RegularFile::Kind::Unreadable:
-        break;
+    default:
+        return QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл")
+            .arg(Os::systemText(read.code()));
     }
-    return QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл").arg(qt_error_string(r.error));
 }
 
 bool endsWithResultsSuffix(QByteArrayView name)
@@ -68,45 +61,31 @@ bool endsWithResultsSuffix(QByteArrayView name)
 
 // The results files under an open folder, by their bytes: relative paths as
 // bytes and as shown.
-void walk(int dirFd, const QByteArray &native, const QString &shown, int depth,
+void walk(const Os::Folder &folder, const QByteArray &native, const QString &shown, int depth,
     std::vector<std::pair<QString, QByteArray>> &found)
 {
-    DIR *dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return;
-    }
-    while (const dirent *e = ::readdir(dir)) {
-        const QByteArrayView name(e->d_name);
-        if (name == "." || name == "..")
-            continue;
-        struct stat st {
-        };
-        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const QByteArray childNative = native.isEmpty() ? name.toByteArray() : native + '/' + name.toByteArray();
+    const Os::Result<QList<Os::Folder::Entry>> entries = folder.entries();
+    for (const Os::Folder::Entry &e : entries.value) {
+        const QByteArray childNative = native.isEmpty() ? e.name : native + '/' + e.name;
         const QString childShown
-            = shown.isEmpty() ? decodeFileName(name) : shown + QLatin1Char('/') + decodeFileName(name);
-        if (S_ISDIR(st.st_mode)) {
+            = shown.isEmpty() ? decodeFileName(e.name) : shown + QLatin1Char('/') + decodeFileName(e.name);
+        if (e.kind == Os::Kind::Folder) {
             if (depth >= MaxDepth)
                 continue;
-            const int child = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child >= 0)
-                walk(child, childNative, childShown, depth + 1, found);
-        } else if (endsWithResultsSuffix(name)) {
+            if (const Os::Result<Os::Folder> child = folder.openFolder(e.name); child.ok())
+                walk(child.value, childNative, childShown, depth + 1, found);
+        } else if (endsWithResultsSuffix(e.name)) {
             // Whatever it is, the reader says so if it is no regular file.
             found.emplace_back(childShown, childNative);
         }
     }
-    ::closedir(dir);
 }
 
 std::vector<std::pair<QString, QByteArray>> findUnder(const QString &folder)
 {
     std::vector<std::pair<QString, QByteArray>> found;
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0)
-        walk(fd, {}, {}, 0, found);
+    if (const Os::Result<Os::Folder> top = Os::Folder::open(Os::nativePath(folder)); top.ok())
+        walk(top.value, {}, {}, 0, found);
     std::sort(found.begin(), found.end());
     return found;
 }

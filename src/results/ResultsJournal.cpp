@@ -1,14 +1,6 @@
 #include "ResultsJournal.h"
 
-#include <QFile>
-
 #include <array>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ResultsJournal
 {
@@ -54,10 +46,10 @@ quint64 getLittleEndian(const char *p, int bytes)
 
 } // namespace
 
-bool trusted(const struct stat &journal, uid_t fileOwner, gid_t fileGroup, mode_t fileMode)
+bool trusted(const Os::Info &journal, const Os::Info &file)
 {
-    return journal.st_uid == 0 || journal.st_uid == fileOwner || (fileMode & S_IWOTH)
-        || ((fileMode & S_IWGRP) && journal.st_gid == fileGroup);
+    return journal.user == 0 || journal.user == file.user || (file.mode & 0002)
+        || ((file.mode & 0020) && journal.group == file.group);
 }
 
 QString journalName(const QString &resultsFile)
@@ -65,7 +57,7 @@ QString journalName(const QString &resultsFile)
     return resultsFile + QStringLiteral("-journal");
 }
 
-QByteArray journalPath(const QByteArray &resultsPath)
+Os::NativePath journalPath(const Os::NativePath &resultsPath)
 {
     return resultsPath + "-journal";
 }
@@ -96,67 +88,56 @@ bool decode(const QByteArray &journal, QByteArray &content)
     return true;
 }
 
-Found read(int fd, uid_t fileOwner, gid_t fileGroup, mode_t fileMode)
+Found read(const Os::File &journal, const Os::Info &file)
 {
     Found found;
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0) {
+    const Os::Result<Os::Info> info = journal.info();
+    if (!info.ok()) {
         found.state = Found::Unreadable;
-        found.err = errno;
+        found.status = info.status;
         return found;
     }
-    if (!S_ISREG(st.st_mode) || !trusted(st, fileOwner, fileGroup, fileMode)) {
+    if (info.value.kind != Os::Kind::Regular || !trusted(info.value, file)) {
         found.state = Found::Untrusted;
         return found;
     }
-    if (st.st_size == 0)
+    if (info.value.size == 0)
         return found;
     // A journal larger than any results file could be was not written by a store.
-    if (st.st_size > HeaderSize + MaxContentBytes) {
+    QByteArray bytes;
+    const Os::Status read = journal.readAll(HeaderSize + MaxContentBytes, bytes);
+    if (read.fault() == Os::Fault::TooLarge) {
         found.state = Found::Incomplete;
         return found;
     }
-    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
-    qsizetype have = 0;
-    while (have < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + have, size_t(bytes.size() - have), off_t(have));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            found.state = Found::Unreadable;
-            found.err = errno;
-            return found;
-        }
-        if (n == 0)
-            break;
-        have += n;
+    if (!read.ok()) {
+        found.state = Found::Unreadable;
+        found.status = read;
+        return found;
     }
-    bytes.truncate(have);
     found.state = decode(bytes, found.content) ? Found::Complete : Found::Incomplete;
     return found;
 }
 
-Found readBeside(const QByteArray &resultsPath)
+Found readBeside(const Os::NativePath &resultsPath)
 {
     Found found;
     // A results file reached through links has its journal beside the file at the end of them.
-    char real[PATH_MAX];
-    if (!::realpath(resultsPath.constData(), real))
+    const Os::Result<Os::NativePath> path = Os::endOfLinks(resultsPath);
+    if (!path.ok())
         return found;
-    struct stat file = {};
-    if (::stat(real, &file) != 0)
+    const Os::Result<Os::Info> file = Os::info(path.value);
+    if (!file.ok() || file.value.kind == Os::Kind::Missing)
         return found;
-    const int fd = ::open(journalPath(QByteArray(real)).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
+    const Os::Result<Os::File> journal = Os::openFile(journalPath(path.value), {});
+    if (!journal.ok()) {
+        if (journal.status.fault() == Os::Fault::Missing)
             return found;
-        found.state = errno == ELOOP ? Found::Untrusted : Found::Unreadable;
-        found.err = errno;
+        found.state = journal.status.fault() == Os::Fault::Link ? Found::Untrusted : Found::Unreadable;
+        found.status = journal.status;
         return found;
     }
-    found = read(fd, file.st_uid, file.st_gid, file.st_mode);
-    ::close(fd);
-    return found;
+    return read(journal.value, file.value);
 }
 
 } // namespace ResultsJournal

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "os/FileSystem.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <sys/stat.h>
-#include <sys/types.h>
 
 // The rollback journal of a results file that is rewritten in place: a whole
 // copy of the file as it was before the rewrite, kept beside it as
@@ -24,7 +23,7 @@ namespace ResultsJournal
 inline constexpr qint64 MaxContentBytes = qint64(256) << 20;
 
 QString journalName(const QString &resultsFile);
-QByteArray journalPath(const QByteArray &resultsPath);
+Os::NativePath journalPath(const Os::NativePath &resultsPath);
 
 // The journal's bytes for the old content of a results file.
 QByteArray encode(const QByteArray &content);
@@ -37,24 +36,24 @@ struct Found {
         Incomplete, // begun and never finished: the results file is as it was
         Complete, // the results file may be half rewritten: the content is what it held before
         Untrusted, // not a regular file, or made by a user who could not have written the results file
-        Unreadable, // err tells why
+        Unreadable, // status tells why
     };
     State state = None;
     QByteArray content;
-    int err = 0;
+    Os::Status status;
 };
 
 // Whether a journal with this owner and group could have been made by a writer
 // of a results file with the owner, group and mode given: root, the file's
 // owner, a member of a group that may write it, or anyone where everyone may.
-bool trusted(const struct stat &journal, uid_t fileOwner, gid_t fileGroup, mode_t fileMode);
+bool trusted(const Os::Info &journal, const Os::Info &file);
 
-// Reads the journal open on fd, without following a link and without waiting
-// on a pipe; one that is not trusted (above) is not read.
-Found read(int fd, uid_t fileOwner, gid_t fileGroup, mode_t fileMode);
+// Reads the journal open as file (opened without following a link and without
+// waiting on a pipe); one that is not trusted (above) is not read.
+Found read(const Os::File &journal, const Os::Info &file);
 
 // Opens and reads the journal beside the results file, for a reader that
 // only wants the old content. The results file must be there.
-Found readBeside(const QByteArray &resultsPath);
+Found readBeside(const Os::NativePath &resultsPath);
 
 } // namespace ResultsJournal

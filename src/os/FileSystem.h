@@ -1,0 +1,222 @@
+#pragma once
+
+#include "os/Status.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+// The programs' one way to the operating system's files. Every call below
+// goes to the system through this layer and comes back as an Os::Status, so
+// that the store, the journal, the readers and the report's outputs hold the
+// logic and nothing of the system; a POSIX implementation (FileSystemPosix.cpp)
+// stands here, and a Windows one can stand beside it with the same promises.
+//
+// A path is a NativePath: the name as the system spells it, byte for byte. On
+// POSIX that is the raw bytes of the name, which need not be UTF-8 (a folder
+// copied from Windows); a Windows implementation keeps its UTF-16 names in
+// the same type as WTF-8, so that no name is ever lost in a conversion.
+//
+// Nothing here waits on a pipe or a device: every file is opened without
+// blocking, and is never inherited by a program started later.
+namespace Os
+{
+
+using NativePath = QByteArray;
+
+// The name of a path for the system, and back for a message.
+NativePath nativePath(const QString &path);
+QString displayPath(const NativePath &path);
+// The folder part of a path as the system reads it: "." for a bare name.
+NativePath folderOf(const NativePath &path);
+NativePath fileNameOf(const NativePath &path);
+NativePath joined(const NativePath &folder, const NativePath &name);
+
+// The system's own words for a code that Status names no kind for.
+QString systemText(int code);
+
+enum class Kind { Missing, Regular, Folder, Link, Special };
+
+// What the system tells of a file.
+struct Info {
+    Kind kind = Kind::Missing;
+    qint64 size = 0;
+    quint64 links = 0; // its number of hard names
+    quint64 device = 0; // device and file number: the same pair is the same file
+    quint64 file = 0;
+    quint64 user = 0; // owner and group, as the system numbers them
+    quint64 group = 0;
+    quint32 mode = 0; // permission bits, POSIX style (0644)
+};
+
+// Facts about a path: linkInfo never follows a link (a link is Kind::Link),
+// info follows every link. A name that is not there is Kind::Missing with
+// an ok status.
+Result<Info> linkInfo(const NativePath &path);
+Result<Info> info(const NativePath &path);
+
+// The file a name stands for: the name itself or the end of its chain of
+// symbolic links, each relative link read from its own folder and joined
+// without tidying "..". A name that is not there is the answer as it is.
+// Fault::Link for a chain in a circle or longer than 40 links.
+Result<NativePath> endOfLinks(const NativePath &path);
+
+// The folder part of the path resolved through its links, joined with the name.
+NativePath resolvedFolderPath(const NativePath &path);
+
+enum class Access { Read, Write, ReadWrite };
+enum class Create {
+    Never, // the file must be there
+    IfMissing, // made when missing
+    Exclusive, // made here and now: Fault::Exists when the name is taken, whatever it is (a link too)
+};
+enum class Links {
+    Follow, // a link is followed to its file
+    Refuse, // a link under the name itself is Fault::Link (the folders above it are followed)
+};
+
+struct OpenMode {
+    Access access = Access::Read;
+    Create create = Create::Never;
+    Links links = Links::Refuse;
+    quint32 permissions = 0666; // of a file made by this call, before the system's mask
+};
+
+// A file open for this program. Moves, never copies; closed when it goes.
+class File
+{
+public:
+    File() = default;
+    ~File();
+    File(File &&other) noexcept;
+    File &operator=(File &&other) noexcept;
+    File(const File &) = delete;
+    File &operator=(const File &) = delete;
+
+    bool isOpen() const { return m_handle != -1; }
+    // Closes now and says whether the system took every byte: a file written on a
+    // network share may report its failure only here.
+    Status close();
+
+    Result<Info> info() const;
+    // The whole file from its start, at most limit bytes: Fault::TooLarge, with
+    // nothing read, when it holds more (it may grow while it is read).
+    Status readAll(qint64 limit, QByteArray &bytes) const;
+    // As readAll, but a file over the bound leaves its first limit bytes in bytes.
+    Status readHead(qint64 limit, QByteArray &bytes) const;
+    // Every byte at the offset; a short write is repeated until all are written or one fails.
+    Status writeAt(qint64 offset, QByteArrayView bytes);
+    // The pieces one after another from the file's current position.
+    Status append(const QList<QByteArrayView> &pieces);
+    Status truncate(qint64 size);
+    // The file's content and size reach the disk before this returns.
+    Status flush();
+
+    // An exclusive lock of the whole file, held until the file is closed (or the
+    // program ends, however it ends), and owned by this open file, so that two
+    // opens in one program exclude each other too. Waits up to timeoutMs for
+    // another holder (0: one try; negative: without end): Fault::Busy when it did
+    // not come, Fault::NoLocks where the file system has no locks.
+    Status lock(int timeoutMs);
+
+    // Gives this file (a new copy) the owner, group, access list and permissions
+    // of the file at original, as info described it, in an order in which none
+    // undoes another, and checks that every one took. Fault::OwnerNotKept,
+    // GroupNotKept, AccessListNotKept or ModeNotKept when this login may not give
+    // one of them.
+    Status takeOwnershipOf(const NativePath &original, const Info &info);
+    // Best effort, for a file this program has just made: its group (only where this
+    // login may give it) and its permissions, whatever the system's mask took away.
+    void setGroup(quint64 group);
+    void setPermissions(quint32 mode);
+
+    // For the layer's implementation and for tests that watch the system calls.
+    std::intptr_t handle() const { return m_handle; }
+
+private:
+    friend Result<File> openFile(const NativePath &, const OpenMode &);
+    explicit File(std::intptr_t handle)
+        : m_handle(handle)
+    {
+    }
+    std::intptr_t m_handle = -1;
+};
+
+Result<File> openFile(const NativePath &path, const OpenMode &mode);
+
+// Reads a file whose name others may have planted: opened without waiting
+// (a pipe under the name cannot hold the program up), following links, and
+// read only when it is a regular file, never beyond limit bytes. Fault::Missing,
+// IsFolder or NotRegular name what stands there instead; Fault::TooLarge leaves
+// the first limit bytes in bytes.
+Status readRegularFile(const NativePath &path, qint64 limit, QByteArray &bytes);
+
+// Puts the file at from in place of whatever has the name to, a link included
+// (never followed), in one step: a crash leaves one or the other whole.
+Status replace(const NativePath &from, const NativePath &to);
+Status remove(const NativePath &path);
+// A change of the folder's names (a file made, replaced or removed) reaches the disk.
+Status syncFolder(const NativePath &folder);
+// A file's content reaches the disk; the name is never followed if a link.
+Status syncFile(const NativePath &path);
+
+// Makes a folder under a new name no one could foresee, prefix followed by six
+// letters, that only this login may enter. Its path is the value.
+Result<NativePath> makePrivateFolder(const NativePath &prefix);
+// Removes a folder and everything in it, never following a link out of it.
+Status removeTree(const NativePath &folder);
+
+// The names in a folder, as the system spells them, without "." and "..".
+Result<QList<NativePath>> folderNames(const NativePath &folder);
+
+// A folder open for walking: names are looked up in it, not from the path,
+// so that a folder renamed or replaced by a link while it is walked cannot
+// lead the walk anywhere else.
+class Folder
+{
+public:
+    Folder() = default;
+    ~Folder();
+    Folder(Folder &&other) noexcept;
+    Folder &operator=(Folder &&other) noexcept;
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    struct Entry {
+        NativePath name;
+        Kind kind = Kind::Missing; // of the name itself: a link is Kind::Link
+    };
+    // The folder's entries, without "." and "..".
+    Result<QList<Entry>> entries() const;
+    // A sub-folder by its name: never through a link.
+    Result<Folder> openFolder(const NativePath &name) const;
+
+    static Result<Folder> open(const NativePath &path);
+
+private:
+    explicit Folder(std::intptr_t handle)
+        : m_handle(handle)
+    {
+    }
+    std::intptr_t m_handle = -1;
+};
+
+// Whether this login may write the file, by every rule the system applies (its
+// permissions, its access list): Fault::Denied when a rule forbids it, another
+// fault when the system could not tell (a read-only disk says so on the write).
+Status mayWrite(const NativePath &path);
+
+// This program's login, and the names of a login and a group for a message
+// (their number where the system knows no name).
+quint64 currentUser();
+quint64 currentGroup();
+QString userName(quint64 user);
+QString groupName(quint64 group);
+
+// Waits, for a loop that gives another writer time.
+void sleepMs(int ms);
+
+} // namespace Os

@@ -1,0 +1,697 @@
+// The file layer on POSIX systems (Linux): every system call the programs make
+// on files is in this file, each behind a wrapper that retries what an
+// interrupted call leaves undone and turns errno into an Os::Status in one place.
+#include "os/FileSystem.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace Os
+{
+
+namespace
+{
+
+Status fromErrno(int err)
+{
+    switch (err) {
+    case 0:
+        return {};
+    case ENOENT:
+        return Status(Fault::Missing, err);
+    case ENOTDIR:
+        return Status(Fault::NotFolder, err);
+    case EACCES:
+    case EPERM:
+        return Status(Fault::Denied, err);
+    case EROFS:
+        return Status(Fault::ReadOnlyDisk, err);
+    case ENOSPC:
+    case EDQUOT:
+        return Status(Fault::NoSpace, err);
+    case EFBIG:
+        return Status(Fault::TooLarge, err);
+    case EISDIR:
+        return Status(Fault::IsFolder, err);
+    case ELOOP:
+        return Status(Fault::Link, err);
+    case ENXIO:
+        return Status(Fault::NotRegular, err);
+    case ENAMETOOLONG:
+        return Status(Fault::NameTooLong, err);
+    case EIO:
+        return Status(Fault::Io, err);
+    case EMFILE:
+    case ENFILE:
+        return Status(Fault::TooManyOpen, err);
+    case EEXIST:
+        return Status(Fault::Exists, err);
+    default:
+        return Status(Fault::Other, err);
+    }
+}
+
+Status lastError()
+{
+    return fromErrno(errno);
+}
+
+// Closes a descriptor, keeping errno as it was.
+void closeQuietly(int fd)
+{
+    if (fd >= 0) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+    }
+}
+
+Kind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return Kind::Regular;
+    if (S_ISDIR(mode))
+        return Kind::Folder;
+    if (S_ISLNK(mode))
+        return Kind::Link;
+    return Kind::Special;
+}
+
+Info infoOf(const struct stat &st)
+{
+    Info i;
+    i.kind = kindOf(st.st_mode);
+    i.size = qint64(st.st_size);
+    i.links = quint64(st.st_nlink);
+    i.device = quint64(st.st_dev);
+    i.file = quint64(st.st_ino);
+    i.user = quint64(st.st_uid);
+    i.group = quint64(st.st_gid);
+    i.mode = quint32(st.st_mode & 07777);
+    return i;
+}
+
+Result<Info> statWith(int (*call)(const char *, struct stat *), const NativePath &path)
+{
+    struct stat st = {};
+    if (call(path.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return Info {};
+        return lastError();
+    }
+    return infoOf(st);
+}
+
+// Reads from fd into bytes until the end or one byte past limit.
+Status readUpTo(int fd, qint64 limit, qint64 sizeHint, QByteArray &bytes, bool &over)
+{
+    over = false;
+    bytes.resize(qsizetype(std::min(std::max<qint64>(sizeHint, 0), limit) + 1));
+    qsizetype have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > limit)
+                break;
+            bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(bytes.size()) + 65536)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            bytes.clear();
+            return lastError();
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    over = have > limit;
+    bytes.truncate(over ? qsizetype(limit) : have);
+    return {};
+}
+
+// A lock of the open file, not of the process, where the system has them.
+bool tryLock(int fd, bool &openFileLock)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (openFileLock) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno != EINVAL)
+            return false;
+        openFileLock = false;
+    }
+    return ::fcntl(fd, F_SETLK, &lock) == 0;
+}
+
+} // namespace
+
+NativePath nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString displayPath(const NativePath &path)
+{
+    return QFile::decodeName(path);
+}
+
+NativePath folderOf(const NativePath &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+NativePath fileNameOf(const NativePath &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+NativePath joined(const NativePath &folder, const NativePath &name)
+{
+    if (folder.isEmpty() || folder == ".")
+        return name;
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+QString systemText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+Result<Info> linkInfo(const NativePath &path)
+{
+    return statWith(::lstat, path);
+}
+
+Result<Info> info(const NativePath &path)
+{
+    return statWith(::stat, path);
+}
+
+Result<NativePath> endOfLinks(const NativePath &path)
+{
+    NativePath target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st = {};
+        if (::lstat(target.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return target; // what is missing or unreachable is reported by the steps that need it
+        if (hops == 40)
+            return Status(Fault::Link, ELOOP);
+        char to[PATH_MAX];
+        const ssize_t n = ::readlink(target.constData(), to, sizeof to);
+        if (n < 0)
+            return lastError();
+        if (n == 0)
+            return Status(Fault::Missing, ENOENT);
+        if (size_t(n) == sizeof to)
+            return Status(Fault::NameTooLong, ENAMETOOLONG);
+        const QByteArray link(to, n);
+        if (link.startsWith('/') || !target.contains('/'))
+            target = link;
+        else
+            target = target.left(target.lastIndexOf('/') + 1) + link;
+    }
+}
+
+NativePath resolvedFolderPath(const NativePath &path)
+{
+    char real[PATH_MAX];
+    if (::realpath(folderOf(path).constData(), real))
+        return joined(NativePath(real), fileNameOf(path));
+    return path;
+}
+
+File::~File()
+{
+    if (m_handle != -1)
+        closeQuietly(int(m_handle));
+}
+
+File::File(File &&other) noexcept
+    : m_handle(std::exchange(other.m_handle, -1))
+{
+}
+
+File &File::operator=(File &&other) noexcept
+{
+    if (this != &other) {
+        if (m_handle != -1)
+            closeQuietly(int(m_handle));
+        m_handle = std::exchange(other.m_handle, -1);
+    }
+    return *this;
+}
+
+Status File::close()
+{
+    const int fd = int(std::exchange(m_handle, -1));
+    if (fd >= 0 && ::close(fd) != 0)
+        return lastError();
+    return {};
+}
+
+Result<Info> File::info() const
+{
+    struct stat st = {};
+    if (::fstat(int(m_handle), &st) != 0)
+        return lastError();
+    return infoOf(st);
+}
+
+Status File::readAll(qint64 limit, QByteArray &bytes) const
+{
+    const Result<Info> i = info();
+    if (!i.ok())
+        return i.status;
+    if (i.value.size > limit)
+        return Status(Fault::TooLarge, EFBIG);
+    bool over = false;
+    if (const Status s = readUpTo(int(m_handle), limit, i.value.size, bytes, over); !s.ok())
+        return s;
+    if (over) {
+        bytes.clear();
+        return Status(Fault::TooLarge, EFBIG);
+    }
+    return {};
+}
+
+Status File::readHead(qint64 limit, QByteArray &bytes) const
+{
+    const Result<Info> i = info();
+    if (!i.ok())
+        return i.status;
+    bool over = false;
+    if (const Status s = readUpTo(int(m_handle), limit, i.value.size, bytes, over); !s.ok())
+        return s;
+    return over ? Status(Fault::TooLarge, EFBIG) : Status();
+}
+
+Status File::writeAt(qint64 offset, QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::pwrite(int(m_handle), p, size_t(left), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return lastError();
+        if (n == 0)
+            return Status(Fault::Io, EIO);
+        p += n;
+        left -= n;
+        offset += n;
+    }
+    return {};
+}
+
+Status File::append(const QList<QByteArrayView> &pieces)
+{
+    std::vector<iovec> vec;
+    for (const QByteArrayView &piece : pieces) {
+        if (!piece.isEmpty())
+            vec.push_back({ const_cast<char *>(piece.data()), size_t(piece.size()) });
+    }
+    iovec *v = vec.data();
+    int n = int(std::min<size_t>(vec.size(), IOV_MAX));
+    iovec *end = vec.data() + vec.size();
+    while (v < end) {
+        const ssize_t done = ::writev(int(m_handle), v, n);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+            return lastError();
+        if (done == 0)
+            return Status(Fault::Io, EIO);
+        size_t left = size_t(done);
+        while (v < end && left >= v->iov_len) {
+            left -= v->iov_len;
+            ++v;
+        }
+        if (v < end) {
+            v->iov_base = static_cast<char *>(v->iov_base) + left;
+            v->iov_len -= left;
+        }
+        n = int(std::min<ptrdiff_t>(end - v, IOV_MAX));
+    }
+    return {};
+}
+
+Status File::truncate(qint64 size)
+{
+    while (::ftruncate(int(m_handle), off_t(size)) != 0) {
+        if (errno != EINTR)
+            return lastError();
+    }
+    return {};
+}
+
+Status File::flush()
+{
+    if (::fsync(int(m_handle)) != 0)
+        return lastError();
+    return {};
+}
+
+Status File::lock(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
+    bool openFileLock = true;
+    int pause = 1;
+    for (;;) {
+        if (tryLock(int(m_handle), openFileLock))
+            return {};
+        const int err = errno;
+        if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL)
+            return Status(Fault::NoLocks, err);
+        if (err != EACCES && err != EAGAIN && err != EINTR)
+            return fromErrno(err);
+        const qint64 left = deadline.remainingTime();
+        if (left == 0)
+            return Status(Fault::Busy, err);
+        sleepMs(int(left < 0 ? pause : std::min<qint64>(pause, left)));
+        pause = std::min(pause * 2, 20);
+    }
+}
+
+Status File::takeOwnershipOf(const NativePath &original, const Info &old)
+{
+    const int fd = int(m_handle);
+    struct stat now = {};
+    if (::fstat(fd, &now) != 0)
+        return lastError();
+    // The owner first: a change of owner clears the set-id bits, and an access list sets the mode bits.
+    if ((now.st_uid != uid_t(old.user) || now.st_gid != gid_t(old.group))
+        && ::fchown(fd, uid_t(old.user), gid_t(old.group)) != 0) {
+        if (errno != EPERM)
+            return lastError();
+        return Status(now.st_uid != uid_t(old.user) ? Fault::OwnerNotKept : Fault::GroupNotKept, EPERM);
+    }
+
+    // The access list, where the file has one; a new copy must not keep one of its own
+    // taken from the folder's defaults either.
+    static const char aclName[] = "system.posix_acl_access";
+    QByteArray acl(4096, Qt::Uninitialized);
+    const ssize_t aclSize = ::getxattr(original.constData(), aclName, acl.data(), size_t(acl.size()));
+    if ((aclSize > 0 && ::fsetxattr(fd, aclName, acl.constData(), size_t(aclSize), 0) != 0)
+        || (aclSize < 0 && errno == ERANGE)
+        || (aclSize <= 0 && ::fremovexattr(fd, aclName) != 0 && errno != ENODATA && errno != ENOTSUP))
+        return Status(Fault::AccessListNotKept, errno);
+
+    const mode_t mode = mode_t(old.mode & 07777);
+    if (::fchmod(fd, mode) != 0)
+        return errno == EPERM ? Status(Fault::ModeNotKept, EPERM) : lastError();
+    if (::fstat(fd, &now) != 0)
+        return lastError();
+    if (now.st_uid != uid_t(old.user))
+        return Status(Fault::OwnerNotKept, EPERM);
+    if (now.st_gid != gid_t(old.group))
+        return Status(Fault::GroupNotKept, EPERM);
+    if ((now.st_mode & 07777) != mode)
+        return Status(Fault::ModeNotKept, EPERM);
+    return {};
+}
+
+void File::setGroup(quint64 group)
+{
+    if (::fchown(int(m_handle), uid_t(-1), gid_t(group)) != 0) { }
+}
+
+void File::setPermissions(quint32 mode)
+{
+    if (::fchmod(int(m_handle), mode_t(mode)) != 0) { }
+}
+
+Result<File> openFile(const NativePath &path, const OpenMode &mode)
+{
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    switch (mode.access) {
+    case Access::Read:
+        flags |= O_RDONLY;
+        break;
+    case Access::Write:
+        flags |= O_WRONLY;
+        break;
+    case Access::ReadWrite:
+        flags |= O_RDWR;
+        break;
+    }
+    if (mode.create == Create::IfMissing)
+        flags |= O_CREAT;
+    if (mode.create == Create::Exclusive)
+        flags |= O_CREAT | O_EXCL; // never follows a link either
+    if (mode.links == Links::Refuse)
+        flags |= O_NOFOLLOW;
+    int fd;
+    do {
+        fd = ::open(path.constData(), flags, mode_t(mode.permissions));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return lastError();
+    return File(std::intptr_t(fd));
+}
+
+Status readRegularFile(const NativePath &path, qint64 limit, QByteArray &bytes)
+{
+    bytes.clear();
+    Result<File> file = openFile(path, { Access::Read, Create::Never, Links::Follow });
+    if (!file.ok())
+        return file.status;
+    const Result<Info> i = file.value.info();
+    if (!i.ok())
+        return i.status;
+    if (i.value.kind == Kind::Folder)
+        return Status(Fault::IsFolder, EISDIR);
+    if (i.value.kind != Kind::Regular)
+        return Status(Fault::NotRegular);
+    return file.value.readHead(limit, bytes);
+}
+
+Status replace(const NativePath &from, const NativePath &to)
+{
+    if (::rename(from.constData(), to.constData()) != 0)
+        return lastError();
+    return {};
+}
+
+Status remove(const NativePath &path)
+{
+    if (::unlink(path.constData()) != 0)
+        return lastError();
+    return {};
+}
+
+Status syncFolder(const NativePath &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    const Status s = ::fsync(fd) == 0 ? Status() : lastError();
+    closeQuietly(fd);
+    return s;
+}
+
+Status syncFile(const NativePath &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    const Status s = ::fsync(fd) == 0 ? Status() : lastError();
+    closeQuietly(fd);
+    return s;
+}
+
+Result<NativePath> makePrivateFolder(const NativePath &prefix)
+{
+    QByteArray path = prefix + "XXXXXX";
+    if (!::mkdtemp(path.data()))
+        return lastError();
+    return path;
+}
+
+namespace
+{
+
+// Removes what the folder open on fd holds; links are removed, never followed.
+bool removeContent(int fd)
+{
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        closeQuietly(fd);
+        return false;
+    }
+    bool ok = true;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        struct stat st = {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            const int child = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ok = child >= 0 && removeContent(child) && ok;
+            ok = ::unlinkat(::dirfd(dir), e->d_name, AT_REMOVEDIR) == 0 && ok;
+        } else {
+            ok = ::unlinkat(::dirfd(dir), e->d_name, 0) == 0 && ok;
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+} // namespace
+
+Status removeTree(const NativePath &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    removeContent(fd);
+    if (::rmdir(folder.constData()) != 0)
+        return lastError();
+    return {};
+}
+
+Result<QList<NativePath>> folderNames(const NativePath &folder)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return lastError();
+    QList<NativePath> names;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.append(NativePath(e->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+Folder::~Folder()
+{
+    if (m_handle != -1)
+        closeQuietly(int(m_handle));
+}
+
+Folder::Folder(Folder &&other) noexcept
+    : m_handle(std::exchange(other.m_handle, -1))
+{
+}
+
+Folder &Folder::operator=(Folder &&other) noexcept
+{
+    if (this != &other) {
+        if (m_handle != -1)
+            closeQuietly(int(m_handle));
+        m_handle = std::exchange(other.m_handle, -1);
+    }
+    return *this;
+}
+
+Result<QList<Folder::Entry>> Folder::entries() const
+{
+    // A descriptor of its own: the walk reads the folder, the folder stays open for openFolder().
+    const int fd = ::dup(int(m_handle));
+    if (fd < 0)
+        return lastError();
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        const Status s = lastError();
+        closeQuietly(fd);
+        return s;
+    }
+    ::rewinddir(dir);
+    QList<Entry> list;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        struct stat st = {};
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        list.append({ NativePath(e->d_name), kindOf(st.st_mode) });
+    }
+    ::closedir(dir);
+    return list;
+}
+
+Result<Folder> Folder::openFolder(const NativePath &name) const
+{
+    const int fd = ::openat(int(m_handle), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    return Folder(std::intptr_t(fd));
+}
+
+Result<Folder> Folder::open(const NativePath &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    return Folder(std::intptr_t(fd));
+}
+
+Status mayWrite(const NativePath &path)
+{
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0)
+        return lastError();
+    return {};
+}
+
+quint64 currentUser()
+{
+    return quint64(::geteuid());
+}
+
+quint64 currentGroup()
+{
+    return quint64(::getegid());
+}
+
+QString userName(quint64 user)
+{
+    struct passwd pw = {};
+    struct passwd *found = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(uid_t(user), &pw, buf, sizeof buf, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(user);
+}
+
+QString groupName(quint64 group)
+{
+    struct group gr = {};
+    struct group *found = nullptr;
+    char buf[4096];
+    if (::getgrgid_r(gid_t(group), &gr, buf, sizeof buf, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(group);
+}
+
+void sleepMs(int ms)
+{
+    timespec ts { ms / 1000, long(ms % 1000) * 1000000L };
+    while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) { }
+}
+
+} // namespace Os

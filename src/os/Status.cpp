@@ -1,0 +1,52 @@
+#include "os/Status.h"
+
+#include "os/FileSystem.h"
+
+namespace Os
+{
+
+namespace
+{
+
+struct Cause {
+    Fault fault;
+    const char *text;
+};
+
+// The one place where a failure of the system becomes words.
+constexpr Cause Causes[] = {
+    { Fault::Missing, "папка или файл исчезли во время записи" },
+    { Fault::NotFolder, "в пути к файлу вместо папки стоит файл" },
+    { Fault::Denied, "нет прав на запись в эту папку или в этот файл" },
+    { Fault::ReadOnlyDisk, "диск доступен только для чтения" },
+    { Fault::NoSpace, "на диске нет свободного места. Освободите место или сохраните файл в другой папке" },
+    { Fault::TooLarge,
+        "файл слишком велик: система не разрешает записать его целиком (диск переполнен или действует ограничение "
+        "размера файла)" },
+    { Fault::IsFolder, "под этим именем находится папка" },
+    { Fault::NotRegular, "под этим именем находится не обычный файл, а канал, устройство или сокет" },
+    { Fault::Link, "под этим именем находится символическая ссылка, или цепочка ссылок замкнута в круг" },
+    { Fault::NameTooLong, "слишком длинное имя файла" },
+    { Fault::Io, "ошибка чтения или записи диска" },
+    { Fault::TooManyOpen, "открыто слишком много файлов. Закройте лишние программы и нажмите кнопку ещё раз" },
+    { Fault::Exists, "файл с этим именем уже есть" },
+    { Fault::Busy, "файл занят другой программой" },
+    { Fault::NoLocks, "файловая система не поддерживает блокировки файлов" },
+    { Fault::OwnerNotKept, "владельца файла нельзя сохранить в его новой копии" },
+    { Fault::GroupNotKept, "группу файла нельзя сохранить в его новой копии" },
+    { Fault::AccessListNotKept, "список прав доступа (ACL) файла нельзя перенести на его новую копию" },
+    { Fault::ModeNotKept, "права доступа к файлу нельзя сохранить в его новой копии" },
+};
+
+} // namespace
+
+QString Status::text() const
+{
+    for (const Cause &cause : Causes) {
+        if (cause.fault == m_fault)
+            return QString::fromUtf8(cause.text);
+    }
+    return QStringLiteral("системная ошибка %1 (%2)").arg(m_code).arg(systemText(m_code));
+}
+
+} // namespace Os

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+
+// How a call of the file layer ended: what went wrong, in terms every caller
+// can act on whatever the system, and the system's own code for the rare
+// fault no kind names.
+namespace Os
+{
+
+enum class Fault {
+    None,
+    Missing, // nothing under the name, or a link that leads nowhere
+    NotFolder, // a part of the path that should be a folder is a file
+    Denied, // this login may not do it
+    ReadOnlyDisk,
+    NoSpace, // the disk or this login's quota is full
+    TooLarge, // the file is larger than the bound given, or than the system allows
+    IsFolder, // a folder stands where a file was expected
+    NotRegular, // a pipe, a device or a socket stands where a file was expected
+    Link, // a symbolic link stands where none is followed, or a chain of links too long
+    NameTooLong,
+    Io, // the disk failed to read or write
+    TooManyOpen, // this program or the system has too many files open
+    Exists, // an exclusive creation found the name taken
+    Busy, // another writer holds the lock
+    NoLocks, // the file system does not lock files
+    OwnerNotKept, // a new copy may not be given the old file's owner
+    GroupNotKept, // ... its group
+    AccessListNotKept, // ... its access list
+    ModeNotKept, // ... its permissions
+    Other, // code() tells
+};
+
+class Status
+{
+public:
+    Status() = default;
+    explicit Status(Fault fault, int code = 0)
+        : m_fault(fault)
+        , m_code(code)
+    {
+    }
+
+    bool ok() const { return m_fault == Fault::None; }
+    Fault fault() const { return m_fault; }
+    // The system's code for the failure (an errno, or a Windows error code), 0 where none applies.
+    int code() const { return m_code; }
+
+    // The cause in Russian, for a message that names the file and says what to do:
+    // "нет прав на запись в эту папку или в этот файл".
+    QString text() const;
+
+private:
+    Fault m_fault = Fault::None;
+    int m_code = 0;
+};
+
+// A value, or the status that kept it from being made.
+template <typename T> struct Result {
+    Status status;
+    T value {};
+
+    Result() = default;
+    Result(T v)
+        : value(std::move(v))
+    {
+    }
+    Result(Status s)
+        : status(s)
+    {
+    }
+    bool ok() const { return status.ok(); }
+};
+
+} // namespace Os
