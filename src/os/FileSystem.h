@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 // The programs' one way to the operating system's files. Every call below
 // goes to the system through this layer and comes back as an Os::Status, so
@@ -85,18 +86,51 @@ struct OpenMode {
     quint32 permissions = 0666; // of a file made by this call, before the system's mask
 };
 
+// A handle of the system's (a descriptor on POSIX, a HANDLE on Windows) owned by
+// one object: it moves, never copies, and is closed when its owner goes.
+class Handle
+{
+public:
+    static constexpr std::intptr_t None = -1;
+
+    Handle() = default;
+    explicit Handle(std::intptr_t value)
+        : m_value(value)
+    {
+    }
+    ~Handle() { close(); }
+    Handle(Handle &&other) noexcept
+        : m_value(other.release())
+    {
+    }
+    Handle &operator=(Handle &&other) noexcept
+    {
+        if (this != &other) {
+            close();
+            m_value = other.release();
+        }
+        return *this;
+    }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    std::intptr_t get() const { return m_value; }
+    bool valid() const { return m_value != None; }
+    std::intptr_t release() { return std::exchange(m_value, None); }
+    // Closes quietly: for the one close whose failure matters, see File::close().
+    void close();
+
+private:
+    std::intptr_t m_value = None;
+};
+
 // A file open for this program. Moves, never copies; closed when it goes.
 class File
 {
 public:
     File() = default;
-    ~File();
-    File(File &&other) noexcept;
-    File &operator=(File &&other) noexcept;
-    File(const File &) = delete;
-    File &operator=(const File &) = delete;
 
-    bool isOpen() const { return m_handle != -1; }
+    bool isOpen() const { return m_handle.valid(); }
     // Closes now and says whether the system took every byte: a file written on a
     // network share may report its failure only here.
     Status close();
@@ -134,7 +168,7 @@ public:
     void setPermissions(quint32 mode);
 
     // For the layer's implementation and for tests that watch the system calls.
-    std::intptr_t handle() const { return m_handle; }
+    std::intptr_t handle() const { return m_handle.get(); }
 
 private:
     friend Result<File> openFile(const NativePath &, const OpenMode &);
@@ -142,7 +176,7 @@ private:
         : m_handle(handle)
     {
     }
-    std::intptr_t m_handle = -1;
+    Handle m_handle;
 };
 
 Result<File> openFile(const NativePath &path, const OpenMode &mode);
@@ -179,11 +213,6 @@ class Folder
 {
 public:
     Folder() = default;
-    ~Folder();
-    Folder(Folder &&other) noexcept;
-    Folder &operator=(Folder &&other) noexcept;
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
 
     struct Entry {
         NativePath name;
@@ -201,7 +230,7 @@ private:
         : m_handle(handle)
     {
     }
-    std::intptr_t m_handle = -1;
+    Handle m_handle;
 };
 
 // Whether this login may write the file, by every rule the system applies (its

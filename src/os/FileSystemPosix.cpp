@@ -243,30 +243,14 @@ NativePath resolvedFolderPath(const NativePath &path)
     return path;
 }
 
-File::~File()
+void Handle::close()
 {
-    if (m_handle != -1)
-        closeQuietly(int(m_handle));
-}
-
-File::File(File &&other) noexcept
-    : m_handle(std::exchange(other.m_handle, -1))
-{
-}
-
-File &File::operator=(File &&other) noexcept
-{
-    if (this != &other) {
-        if (m_handle != -1)
-            closeQuietly(int(m_handle));
-        m_handle = std::exchange(other.m_handle, -1);
-    }
-    return *this;
+    closeQuietly(int(release()));
 }
 
 Status File::close()
 {
-    const int fd = int(std::exchange(m_handle, -1));
+    const int fd = int(m_handle.release());
     if (fd >= 0 && ::close(fd) != 0)
         return lastError();
     return {};
@@ -275,7 +259,7 @@ Status File::close()
 Result<Info> File::info() const
 {
     struct stat st = {};
-    if (::fstat(int(m_handle), &st) != 0)
+    if (::fstat(int(m_handle.get()), &st) != 0)
         return lastError();
     return infoOf(st);
 }
@@ -288,7 +272,7 @@ Status File::readAll(qint64 limit, QByteArray &bytes) const
     if (i.value.size > limit)
         return Status(Fault::TooLarge, EFBIG);
     bool over = false;
-    if (const Status s = readUpTo(int(m_handle), limit, i.value.size, bytes, over); !s.ok())
+    if (const Status s = readUpTo(int(m_handle.get()), limit, i.value.size, bytes, over); !s.ok())
         return s;
     if (over) {
         bytes.clear();
@@ -303,7 +287,7 @@ Status File::readHead(qint64 limit, QByteArray &bytes) const
     if (!i.ok())
         return i.status;
     bool over = false;
-    if (const Status s = readUpTo(int(m_handle), limit, i.value.size, bytes, over); !s.ok())
+    if (const Status s = readUpTo(int(m_handle.get()), limit, i.value.size, bytes, over); !s.ok())
         return s;
     return over ? Status(Fault::TooLarge, EFBIG) : Status();
 }
@@ -313,7 +297,7 @@ Status File::writeAt(qint64 offset, QByteArrayView bytes)
     const char *p = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::pwrite(int(m_handle), p, size_t(left), off_t(offset));
+        const ssize_t n = ::pwrite(int(m_handle.get()), p, size_t(left), off_t(offset));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -338,7 +322,7 @@ Status File::append(const QList<QByteArrayView> &pieces)
     int n = int(std::min<size_t>(vec.size(), IOV_MAX));
     iovec *end = vec.data() + vec.size();
     while (v < end) {
-        const ssize_t done = ::writev(int(m_handle), v, n);
+        const ssize_t done = ::writev(int(m_handle.get()), v, n);
         if (done < 0 && errno == EINTR)
             continue;
         if (done < 0)
@@ -361,7 +345,7 @@ Status File::append(const QList<QByteArrayView> &pieces)
 
 Status File::truncate(qint64 size)
 {
-    while (::ftruncate(int(m_handle), off_t(size)) != 0) {
+    while (::ftruncate(int(m_handle.get()), off_t(size)) != 0) {
         if (errno != EINTR)
             return lastError();
     }
@@ -370,7 +354,7 @@ Status File::truncate(qint64 size)
 
 Status File::flush()
 {
-    if (::fsync(int(m_handle)) != 0)
+    if (::fsync(int(m_handle.get())) != 0)
         return lastError();
     return {};
 }
@@ -381,7 +365,7 @@ Status File::lock(int timeoutMs)
     bool openFileLock = true;
     int pause = 1;
     for (;;) {
-        if (tryLock(int(m_handle), openFileLock))
+        if (tryLock(int(m_handle.get()), openFileLock))
             return {};
         const int err = errno;
         if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL)
@@ -398,7 +382,7 @@ Status File::lock(int timeoutMs)
 
 Status File::takeOwnershipOf(const NativePath &original, const Info &old)
 {
-    const int fd = int(m_handle);
+    const int fd = int(m_handle.get());
     struct stat now = {};
     if (::fstat(fd, &now) != 0)
         return lastError();
@@ -436,12 +420,12 @@ Status File::takeOwnershipOf(const NativePath &original, const Info &old)
 
 void File::setGroup(quint64 group)
 {
-    if (::fchown(int(m_handle), uid_t(-1), gid_t(group)) != 0) { }
+    if (::fchown(int(m_handle.get()), uid_t(-1), gid_t(group)) != 0) { }
 }
 
 void File::setPermissions(quint32 mode)
 {
-    if (::fchmod(int(m_handle), mode_t(mode)) != 0) { }
+    if (::fchmod(int(m_handle.get()), mode_t(mode)) != 0) { }
 }
 
 Result<File> openFile(const NativePath &path, const OpenMode &mode)
@@ -503,24 +487,27 @@ Status remove(const NativePath &path)
     return {};
 }
 
+namespace
+{
+
+Status syncOpened(const NativePath &path, int flags)
+{
+    const Handle fd(::open(path.constData(), flags | O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
+        return lastError();
+    return ::fsync(int(fd.get())) == 0 ? Status() : lastError();
+}
+
+} // namespace
+
 Status syncFolder(const NativePath &folder)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return lastError();
-    const Status s = ::fsync(fd) == 0 ? Status() : lastError();
-    closeQuietly(fd);
-    return s;
+    return syncOpened(folder, O_DIRECTORY);
 }
 
 Status syncFile(const NativePath &path)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return lastError();
-    const Status s = ::fsync(fd) == 0 ? Status() : lastError();
-    closeQuietly(fd);
-    return s;
+    return syncOpened(path, O_NOFOLLOW | O_NONBLOCK);
 }
 
 Result<NativePath> makePrivateFolder(const NativePath &prefix)
@@ -534,30 +521,47 @@ Result<NativePath> makePrivateFolder(const NativePath &prefix)
 namespace
 {
 
-// Removes what the folder open on fd holds; links are removed, never followed.
-bool removeContent(int fd)
+// The entries of the folder open on fd, read through a descriptor of their own,
+// so that the folder stays open for what is done with them.
+Result<QList<Folder::Entry>> entriesOf(int fd)
 {
-    DIR *dir = ::fdopendir(fd);
+    const int own = ::dup(fd);
+    if (own < 0)
+        return lastError();
+    DIR *dir = ::fdopendir(own);
     if (!dir) {
-        closeQuietly(fd);
-        return false;
+        const Status s = lastError();
+        closeQuietly(own);
+        return s;
     }
-    bool ok = true;
+    ::rewinddir(dir);
+    QList<Folder::Entry> list;
     while (const dirent *e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
         struct stat st = {};
         if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        if (S_ISDIR(st.st_mode)) {
-            const int child = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            ok = child >= 0 && removeContent(child) && ok;
-            ok = ::unlinkat(::dirfd(dir), e->d_name, AT_REMOVEDIR) == 0 && ok;
-        } else {
-            ok = ::unlinkat(::dirfd(dir), e->d_name, 0) == 0 && ok;
-        }
+        list.append({ NativePath(e->d_name), kindOf(st.st_mode) });
     }
     ::closedir(dir);
+    return list;
+}
+
+// Removes what the folder open on fd holds; links are removed, never followed.
+bool removeContent(int fd)
+{
+    const Result<QList<Folder::Entry>> entries = entriesOf(fd);
+    bool ok = entries.ok();
+    for (const Folder::Entry &e : entries.value) {
+        if (e.kind == Kind::Folder) {
+            const Handle child(::openat(fd, e.name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            ok = child.valid() && removeContent(int(child.get())) && ok;
+            ok = ::unlinkat(fd, e.name.constData(), AT_REMOVEDIR) == 0 && ok;
+        } else {
+            ok = ::unlinkat(fd, e.name.constData(), 0) == 0 && ok;
+        }
+    }
     return ok;
 }
 
@@ -565,10 +569,10 @@ bool removeContent(int fd)
 
 Status removeTree(const NativePath &folder)
 {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const Handle fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid())
         return lastError();
-    removeContent(fd);
+    removeContent(int(fd.get()));
     if (::rmdir(folder.constData()) != 0)
         return lastError();
     return {};
@@ -588,56 +592,14 @@ Result<QList<NativePath>> folderNames(const NativePath &folder)
     return names;
 }
 
-Folder::~Folder()
-{
-    if (m_handle != -1)
-        closeQuietly(int(m_handle));
-}
-
-Folder::Folder(Folder &&other) noexcept
-    : m_handle(std::exchange(other.m_handle, -1))
-{
-}
-
-Folder &Folder::operator=(Folder &&other) noexcept
-{
-    if (this != &other) {
-        if (m_handle != -1)
-            closeQuietly(int(m_handle));
-        m_handle = std::exchange(other.m_handle, -1);
-    }
-    return *this;
-}
-
 Result<QList<Folder::Entry>> Folder::entries() const
 {
-    // A descriptor of its own: the walk reads the folder, the folder stays open for openFolder().
-    const int fd = ::dup(int(m_handle));
-    if (fd < 0)
-        return lastError();
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        const Status s = lastError();
-        closeQuietly(fd);
-        return s;
-    }
-    ::rewinddir(dir);
-    QList<Entry> list;
-    while (const dirent *e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-            continue;
-        struct stat st = {};
-        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        list.append({ NativePath(e->d_name), kindOf(st.st_mode) });
-    }
-    ::closedir(dir);
-    return list;
+    return entriesOf(int(m_handle.get()));
 }
 
 Result<Folder> Folder::openFolder(const NativePath &name) const
 {
-    const int fd = ::openat(int(m_handle), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(int(m_handle.get()), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return lastError();
     return Folder(std::intptr_t(fd));
