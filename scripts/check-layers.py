@@ -180,7 +180,7 @@ def main(argv):
     folders = {os.path.dirname(path) or "." for path in sources}
     unplaced = sorted({layer_of(folder)[1] for folder in folders if layer_of(folder)[0] is None})
     faults += [f"{name} is in no layer: give it its place in LAYERS in {os.path.basename(__file__)}" for name in unplaced]
-    unit_edges, folder_edges, why = {}, {}, {}
+    unit_edges, folder_edges, why = {}, {}, {"units": {}, "folders": {}}
     for path, written, target, angle in includes:
         folder = os.path.dirname(path) or "."
         key, name = layer_of(folder)
@@ -198,19 +198,19 @@ def main(argv):
         target_unit = os.path.splitext(target)[0]
         if unit != target_unit:
             unit_edges.setdefault(unit, set()).add(target_unit)
-            why.setdefault((unit, target_unit), f"{path} includes {target}")
+            why["units"].setdefault((unit, target_unit), f"{path} includes {target}")
         if target_folder == folder:
             continue
         folder_edges.setdefault(folder, set()).add(target_folder)
-        why.setdefault((folder, target_folder), f"{path} includes {target}")
+        why["folders"].setdefault((folder, target_folder), f"{path} includes {target}")
         target_key, target_name = layer_of(target_folder)
-        if target_key is not None and target_key != key and not any(
+        if target_key is not None and target_name != name and not any(
                 fnmatch.fnmatchcase(target_name, k) for k in below(key)):
             faults.append(f"{path} includes {target}: {name} may not include from {target_name}")
 
     for kind, edges in (("units", unit_edges), ("folders", folder_edges)):
         for circle, others in circles(edges):
-            steps = "; ".join(why[(a, b)] for a, b in zip(circle, circle[1:]))
+            steps = "; ".join(why[kind][(a, b)] for a, b in zip(circle, circle[1:]))
             also = f"; {', '.join(others)} take part too" if others else ""
             faults.append(f"{kind} include one another in a circle: {' -> '.join(circle)} ({steps}){also}")
     for fault in faults:

@@ -106,10 +106,11 @@ void TestCheckLayers::findsEachBreach_data()
     QTest::newRow("lowest model includes the other lowest")
         << QStringList { "codec/Cp1251.cpp: #include \"os/RegularFile.h\"" }
         << "codec/Cp1251.cpp includes os/RegularFile.h: codec may not include from os";
-    QTest::newRow("ui includes a page") << QStringList { "classlist/pages/Grid.h: #include <QWidget>",
-        "ui/PageBase.cpp: #include \"classlist/pages/Grid.h\"" }
-                                        << "ui/PageBase.cpp includes classlist/pages/Grid.h: ui may not include "
-                                           "from classlist/pages";
+    // A page that includes nothing of ours, so that no circle is made.
+    QTest::newRow("ui includes a page") << QStringList { "subjects/pages/GradesPage.h: #include <QWidget>",
+        "ui/PageBase.cpp: #include \"subjects/pages/GradesPage.h\"" }
+                                        << "ui/PageBase.cpp includes subjects/pages/GradesPage.h: ui may not include "
+                                           "from subjects/pages";
     QTest::newRow("pages include another feature's pages")
         << QStringList { "results/pages/CompletionPage.cpp: #include \"flow/pages/IntroPage.h\"" }
         << "results/pages/CompletionPage.cpp includes flow/pages/IntroPage.h: results/pages may not include from "
