@@ -45,11 +45,12 @@ LAYERS = {
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.MULTILINE)
-QT_HEADER = re.compile(r"^(?:Q\w*|(Qt\w+)/.*)$")
+QT_HEADER = re.compile(r"^(?:Q\w*|Qt\w+/.*)$")  # <QString>, <QtCore/QString>
 
 
 def layer_of(folder):
-    """The LAYERS key of a folder under src/, or None."""
+    """The LAYERS key a folder under src/ falls under (None: in no layer), and the
+    name the messages give its layer: the top folder, or the top folder's pages."""
     parts = folder.split("/")
     name = parts[0] + "/pages" if len(parts) > 1 and parts[1] == "pages" else parts[0]
     return next((key for key in LAYERS if fnmatch.fnmatchcase(name, key)), None), name
@@ -66,7 +67,14 @@ def below(key):
     return seen
 
 
+def in_qt_core(header, qt_core):
+    """Whether a Qt header is one of Qt Core's."""
+    module, _, name = header.partition("/")
+    return module == "QtCore" if name else os.path.isfile(os.path.join(qt_core, header))
+
+
 def qt_core_folder(given):
+    """Where Qt Core's headers are: the folder given, else where Qt says."""
     if given:
         return given
     try:
@@ -104,60 +112,37 @@ def read_includes(src):
     return found, sources
 
 
+def reach(edges, start):
+    """The nodes a node leads to, directly or through others."""
+    seen, todo = set(), [start]
+    while todo:
+        for nxt in edges.get(todo.pop(), ()):
+            if nxt not in seen:
+                seen.add(nxt)
+                todo.append(nxt)
+    return seen
+
+
 def circles(edges):
-    """Each set of nodes that reach one another: one circle through its first node, and the nodes off it."""
-    index, low, stack, on, parts, counter = {}, {}, [], set(), [], [0]
-
-    def visit(v):
-        index[v] = low[v] = counter[0]
-        counter[0] += 1
-        stack.append(v)
-        on.add(v)
-        for w in sorted(edges.get(v, ())):
-            if w not in index:
-                visit(w)
-                low[v] = min(low[v], low[w])
-            elif w in on:
-                low[v] = min(low[v], index[w])
-        if low[v] == index[v]:
-            part = []
-            while True:
-                w = stack.pop()
-                on.discard(w)
-                part.append(w)
-                if w == v:
-                    break
-            if len(part) > 1:
-                parts.append(sorted(part))
-
-    sys.setrecursionlimit(10000)
-    for v in sorted(edges):
-        if v not in index:
-            visit(v)
+    """Each set of nodes that lead to one another: one circle through its first node, and the nodes off it."""
+    reached = {v: reach(edges, v) for v in edges}
+    parts = {tuple(sorted(w for w in reached[v] if v in reached.get(w, ()))) for v in edges if v in reached[v]}
     result = []
     for part in sorted(parts):
         # The shortest way from the first node back to it, inside the part.
         start, members = part[0], set(part)
-        back = {start: None}
-        todo = [start]
-        path = None
-        while todo and path is None:
-            nxt = []
-            for v in todo:
-                for w in sorted(edges.get(v, ())):
-                    if w == start:
-                        path = [v]
-                        while back[path[-1]] is not None:
-                            path.append(back[path[-1]])
-                        path.reverse()
-                        break
-                    if w in members and w not in back:
-                        back[w] = v
-                        nxt.append(w)
-                if path:
-                    break
-            todo = nxt
-        result.append((path + [start], [v for v in part if v not in path]))
+        back, todo = {}, [start]
+        while start not in back:
+            v = todo.pop(0)
+            for w in sorted(edges.get(v, ())):
+                if w in members and w not in back:
+                    back[w] = v
+                    todo.append(w)
+        path = [start, back[start]]
+        while path[-1] != start:
+            path.append(back[path[-1]])
+        path.reverse()
+        result.append((path, [v for v in part if v not in path]))
     return result
 
 
@@ -186,11 +171,8 @@ def main(argv):
         key, name = layer_of(folder)
         if key is None:
             continue
-        qt = QT_HEADER.match(written) if angle else None
-        if qt and LAYERS[key][0]:
-            module = qt.group(1)
-            if (module or "QtCore") != "QtCore" or (not module and not os.path.isfile(os.path.join(qt_core, written))):
-                faults.append(f"{path} includes <{written}>, which is not Qt Core: {name} is toolkit-free")
+        if angle and LAYERS[key][0] and QT_HEADER.match(written) and not in_qt_core(written, qt_core):
+            faults.append(f"{path} includes <{written}>, which is not Qt Core: {name} is toolkit-free")
         if target is None:
             continue
         target_folder = os.path.dirname(target) or "."
