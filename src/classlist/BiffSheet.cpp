@@ -18,6 +18,9 @@
 
 namespace BiffSheet
 {
+
+using Failure = FirstColumn::Failure;
+
 namespace
 {
 
@@ -479,9 +482,7 @@ template <typename Cell> Failure walk(const Stream &s, const Sheet &sheet, Cell 
 
 FirstColumn fail(Failure f)
 {
-    FirstColumn c;
-    c.failure = f;
-    return c;
+    return FirstColumn(FirstColumn::Format::Biff, f);
 }
 
 FirstColumn column(const Stream &s, const Sheet &sheet, int codePage)
@@ -502,7 +503,7 @@ FirstColumn column(const Stream &s, const Sheet &sheet, int codePage)
     if (rows > 0xFFFF)
         return fail(Failure::TooManyRows);
 
-    FirstColumn c;
+    FirstColumn c(FirstColumn::Format::Biff);
     c.names.resize(rows);
     Sheet decoding = sheet;
     decoding.decodeColumn = minCol;

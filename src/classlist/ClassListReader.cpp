@@ -11,6 +11,7 @@
 
 #include "classlist/BiffSheet.h"
 #include "classlist/CsvSheet.h"
+#include "classlist/FirstColumn.h"
 #include "classlist/ZipWorkbook.h"
 #include "codec/Cp1251.h"
 #include "os/FileSystem.h"
@@ -90,14 +91,18 @@ QString tooBig(const QString &name)
 
 const QString Xls = QStringLiteral("Книга Excel");
 
-QString biffError(BiffSheet::Failure f, const QString &name)
+// Why a reader found no list, worded by the kind of file.
+QString readError(const FirstColumn &c, const QString &name)
 {
-    using F = BiffSheet::Failure;
-    switch (f) {
+    using F = FirstColumn::Failure;
+    using Format = FirstColumn::Format;
+    const QString what = c.format == Format::Ods ? QStringLiteral("Таблица OpenDocument") : Xls;
+    const QString saveAs = c.format == Format::Biff ? SaveAsXls : SaveAsXlsx;
+    switch (c.failure) {
     case F::NotWorkbook:
         return notWorkbook(name);
     case F::Encrypted:
-        return encrypted(Xls, name, SaveAsXls);
+        return encrypted(what, name, saveAs);
     case F::NoCells:
         return QStringLiteral("В книге Excel %1 активен лист без ячеек (например, диаграмма). Сделайте активным "
                               "лист со списком класса и сохраните книгу.")
@@ -106,29 +111,13 @@ QString biffError(BiffSheet::Failure f, const QString &name)
         return QStringLiteral("Книга %1 сохранена в формате Excel 4.0 с несколькими листами, который программа не "
                               "читает. Сохраните её как %2.")
             .arg(quoted(name), SaveAsXls);
-    case F::Empty:
-        return empty(name);
-    case F::TooManyRows:
-        return tooManyRows(name);
-    case F::Damaged:
-    case F::None:
-        break;
-    }
-    return damaged(Xls, name, SaveAsXls);
-}
-
-QString zipError(const ZipWorkbook::FirstColumn &c, const QString &name)
-{
-    using F = ZipWorkbook::Failure;
-    QString what = c.kind == ZipWorkbook::Kind::Ods ? QStringLiteral("Таблица OpenDocument") : Xls;
-    switch (c.failure) {
-    case F::NotWorkbook:
-        return notWorkbook(name);
-    case F::Encrypted:
-        return encrypted(what, name, SaveAsXlsx);
     case F::TooBig:
         return tooBig(name);
     case F::Empty:
+        if (c.format == Format::Csv)
+            return QStringLiteral("В текстовом файле %1 нет ни одной заполненной ячейки. Впишите в него список "
+                                  "класса, по ученику в строке, или сохраните список в Excel как %2.")
+                .arg(quoted(name), SaveAsXlsx);
         return empty(name);
     case F::TooManyRows:
         return tooManyRows(name);
@@ -136,28 +125,11 @@ QString zipError(const ZipWorkbook::FirstColumn &c, const QString &name)
     case F::None:
         break;
     }
-    return damaged(what, name, SaveAsXlsx);
-}
-
-QString csvError(CsvSheet::Failure f, const QString &name)
-{
-    using F = CsvSheet::Failure;
-    switch (f) {
-    case F::NotText:
-        return notWorkbook(name);
-    case F::Empty:
-        return QStringLiteral("В текстовом файле %1 нет ни одной заполненной ячейки. Впишите в него список класса, по "
-                              "ученику в строке, или сохраните список в Excel как %2.")
+    if (c.format == Format::Csv)
+        return QStringLiteral("Текстовый файл %1 (CSV) повреждён: в нём не закрыты кавычки или разделители стоят "
+                              "не на своих местах. Откройте его в Excel и сохраните как %2.")
             .arg(quoted(name), SaveAsXlsx);
-    case F::TooManyRows:
-        return tooManyRows(name);
-    case F::Damaged:
-    case F::None:
-        break;
-    }
-    return QStringLiteral("Текстовый файл %1 (CSV) повреждён: в нём не закрыты кавычки или разделители стоят не на "
-                          "своих местах. Откройте его в Excel и сохраните как %2.")
-        .arg(quoted(name), SaveAsXlsx);
+    return damaged(what, name, saveAs);
 }
 
 // A web page or an Excel 2003 XML table saved under a workbook's name, as
@@ -263,6 +235,25 @@ StreamState workbookStream(const QByteArray &file, QByteArray &stream)
     return state == StreamState::NotWorkbook && encryptedPackage ? StreamState::Encrypted : state;
 }
 
+// The workbook in a compound file: a BIFF stream, or an Excel 2007 or later
+// workbook saved with a password.
+FirstColumn compoundFile(const QByteArray &file)
+{
+    using F = FirstColumn::Failure;
+    QByteArray stream;
+    switch (workbookStream(file, stream)) {
+    case StreamState::Found:
+        return BiffSheet::firstColumn(stream);
+    case StreamState::NotWorkbook:
+        return FirstColumn(FirstColumn::Format::Biff, F::NotWorkbook);
+    case StreamState::Encrypted:
+        return FirstColumn(FirstColumn::Format::Xlsx, F::Encrypted);
+    case StreamState::Damaged:
+        break;
+    }
+    return FirstColumn(FirstColumn::Format::Biff, F::Damaged);
+}
+
 // A cell's text as a name: control characters (a line break typed into a cell) become spaces, so that
 // a name stays on one line, whichever kind of file it came from.
 std::optional<QByteArray> nameBytes(QString text)
@@ -291,38 +282,21 @@ Result names(const QList<std::optional<QString>> &column)
 
 Result readData(const QByteArray &file, const QString &fileName)
 {
-    QByteArray stream;
-    const QByteArray *biff = &file;
-    if (isCompoundFile(file)) {
-        switch (workbookStream(file, stream)) {
-        case StreamState::Found:
-            biff = &stream;
-            break;
-        case StreamState::NotWorkbook:
-            return failure(notWorkbook(fileName));
-        case StreamState::Encrypted:
-            return failure(encrypted(Xls, fileName, SaveAsXlsx));
-        case StreamState::Damaged:
-            return failure(damaged(Xls, fileName, SaveAsXls));
-        }
-    } else if (isZip(file)) {
-        ZipWorkbook::FirstColumn column = ZipWorkbook::firstColumn(file);
-        if (column.failure != ZipWorkbook::Failure::None)
-            return failure(zipError(column, fileName));
-        return names(column.names);
-    } else if (!BiffSheet::isBiff(file)) {
-        if (std::optional<QString> error = markupError(file, fileName))
-            return failure(*error);
-        if (!CsvSheet::looksLikeText(file))
-            return failure(notWorkbook(fileName));
-        CsvSheet::FirstColumn column = CsvSheet::firstColumn(file);
-        if (column.failure != CsvSheet::Failure::None)
-            return failure(csvError(column.failure, fileName));
-        return names(column.names);
-    }
-    BiffSheet::FirstColumn column = BiffSheet::firstColumn(*biff);
-    if (column.failure != BiffSheet::Failure::None)
-        return failure(biffError(column.failure, fileName));
+    FirstColumn column(FirstColumn::Format::Biff);
+    if (isCompoundFile(file))
+        column = compoundFile(file);
+    else if (isZip(file))
+        column = ZipWorkbook::firstColumn(file);
+    else if (BiffSheet::isBiff(file))
+        column = BiffSheet::firstColumn(file);
+    else if (std::optional<QString> error = markupError(file, fileName))
+        return failure(*error);
+    else if (CsvSheet::looksLikeText(file))
+        column = CsvSheet::firstColumn(file);
+    else
+        column.failure = FirstColumn::Failure::NotWorkbook;
+    if (column.failure != FirstColumn::Failure::None)
+        return failure(readError(column, fileName));
     return names(column.names);
 }
 

@@ -80,7 +80,8 @@ bool looksLikeText(const QByteArray &bytes)
 
 FirstColumn firstColumn(const QByteArray &bytes)
 {
-    FirstColumn result;
+    using Failure = FirstColumn::Failure;
+    FirstColumn result(FirstColumn::Format::Csv);
     // UTF-8 when it decodes as such, else the Russian Windows code page.
     QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
@@ -108,17 +109,7 @@ FirstColumn firstColumn(const QByteArray &bytes)
         result.failure = Failure::Damaged;
         return result;
     }
-    switch (column.state()) {
-    case SheetColumn::State::Empty:
-        result.failure = Failure::Empty;
-        break;
-    case SheetColumn::State::TooManyRows:
-        result.failure = Failure::TooManyRows;
-        break;
-    case SheetColumn::State::Ok:
-        result.names = column.names();
-        break;
-    }
+    result.take(column);
     return result;
 }
 

@@ -13,8 +13,7 @@
 namespace OdsWorkbook
 {
 
-using ZipWorkbook::Failure;
-using ZipWorkbook::FirstColumn;
+using Failure = FirstColumn::Failure;
 using ZipWorkbookReaders::MaxCells;
 using ZipWorkbookReaders::MaxSheets;
 
@@ -195,7 +194,8 @@ Failure read(ZipArchive &archive, FirstColumn &result)
     if (!XmlSax::parse(*content, handler))
         return Failure::Damaged;
     const SheetColumn &column = handler.sawNamed ? handler.named : handler.first;
-    return ZipWorkbookReaders::take(column, result);
+    result.take(column);
+    return result.failure;
 }
 
 } // namespace OdsWorkbook

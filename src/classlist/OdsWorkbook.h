@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classlist/ZipWorkbook.h"
+#include "classlist/FirstColumn.h"
 
 class ZipArchive;
 
@@ -14,6 +14,6 @@ namespace OdsWorkbook
 {
 
 // Throws XmlSax::Abort when the content is more than a class list can be.
-ZipWorkbook::Failure read(ZipArchive &archive, ZipWorkbook::FirstColumn &result);
+FirstColumn::Failure read(ZipArchive &archive, FirstColumn &result);
 
 } // namespace OdsWorkbook

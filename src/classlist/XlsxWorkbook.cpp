@@ -15,8 +15,7 @@
 namespace XlsxWorkbook
 {
 
-using ZipWorkbook::Failure;
-using ZipWorkbook::FirstColumn;
+using Failure = FirstColumn::Failure;
 using ZipWorkbookReaders::MaxCells;
 using ZipWorkbookReaders::MaxSheets;
 
@@ -348,7 +347,8 @@ Failure read(ZipArchive &archive, FirstColumn &result)
     SheetHandler handler(strings, column);
     if (!XmlSax::parse(*sheetXml, handler) || handler.damaged)
         return Failure::Damaged;
-    return ZipWorkbookReaders::take(column, result);
+    result.take(column);
+    return result.failure;
 }
 
 } // namespace XlsxWorkbook

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classlist/ZipWorkbook.h"
+#include "classlist/FirstColumn.h"
 
 class ZipArchive;
 
@@ -16,6 +16,6 @@ namespace XlsxWorkbook
 {
 
 // Throws XmlSax::Abort when the sheet is more than a class list can be.
-ZipWorkbook::Failure read(ZipArchive &archive, ZipWorkbook::FirstColumn &result);
+FirstColumn::Failure read(ZipArchive &archive, FirstColumn &result);
 
 } // namespace XlsxWorkbook

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classlist/ZipWorkbook.h"
+#include "classlist/FirstColumn.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,7 +29,7 @@ namespace XmlSax
 {
 
 struct Abort { // thrown from a handler to stop the parser
-    ZipWorkbook::Failure failure;
+    FirstColumn::Failure failure;
 };
 
 // One element's or attribute's qualified name, as the parser reports it:

@@ -2,7 +2,7 @@
 
 #include <zip.h>
 
-using ZipWorkbook::Failure;
+using Failure = FirstColumn::Failure;
 
 ZipArchive::ZipArchive(const QByteArray &bytes)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classlist/ZipWorkbook.h"
+#include "classlist/FirstColumn.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,7 +28,7 @@ public:
 
     bool isOpen() const { return zip; }
     // The first fault met while unpacking; a part that failed reads as absent.
-    ZipWorkbook::Failure failure = ZipWorkbook::Failure::None;
+    FirstColumn::Failure failure = FirstColumn::Failure::None;
 
     // The part's bytes, or nullopt when it is absent or cannot be unpacked.
     std::optional<QByteArray> part(const QString &name);

@@ -7,64 +7,47 @@
 #include "classlist/ZipWorkbook.h"
 
 #include "classlist/OdsWorkbook.h"
-#include "classlist/SheetColumn.h"
 #include "classlist/XlsxWorkbook.h"
 #include "classlist/XmlSax.h"
 #include "classlist/ZipArchive.h"
-#include "classlist/ZipWorkbookReaders.h"
 
 #include <optional>
-
-namespace ZipWorkbookReaders
-{
-
-using ZipWorkbook::Failure;
-
-// The names of the sheet's first used column, or why there are none.
-Failure take(const SheetColumn &column, ZipWorkbook::FirstColumn &result)
-{
-    switch (column.state()) {
-    case SheetColumn::State::Empty:
-        return Failure::Empty;
-    case SheetColumn::State::TooManyRows:
-        return Failure::TooManyRows;
-    case SheetColumn::State::Ok:
-        break;
-    }
-    result.names = column.names();
-    return Failure::None;
-}
-
-} // namespace ZipWorkbookReaders
 
 namespace ZipWorkbook
 {
 
+using Failure = FirstColumn::Failure;
+using Format = FirstColumn::Format;
+
 FirstColumn firstColumn(const QByteArray &bytes)
 {
-    FirstColumn result;
+    // Until the archive says otherwise, a zip is spoken of as an Excel workbook.
+    FirstColumn result(Format::Xlsx);
     ZipArchive archive(bytes);
     if (!archive.isOpen()) {
         result.failure = Failure::Damaged;
         return result;
     }
+    std::optional<Format> kind;
     if (archive.failure == Failure::None) {
         std::optional<QByteArray> mimetype = archive.part(QStringLiteral("mimetype"));
         std::optional<QByteArray> types = archive.part(QStringLiteral("[Content_Types].xml"));
         if (mimetype && mimetype->startsWith("application/vnd.oasis.opendocument.spreadsheet"))
-            result.kind = Kind::Ods;
+            kind = Format::Ods;
         else if (types && types->contains("spreadsheetml"))
-            result.kind = Kind::Xlsx;
+            kind = Format::Xlsx;
     }
+    if (kind)
+        result.format = *kind;
     if (archive.failure != Failure::None)
         result.failure = archive.failure;
-    else if (result.kind == Kind::Ods) {
+    else if (kind == Format::Ods) {
         try {
             result.failure = OdsWorkbook::read(archive, result);
         } catch (const XmlSax::Abort &a) {
             result.failure = a.failure;
         }
-    } else if (result.kind == Kind::Xlsx) {
+    } else if (kind == Format::Xlsx) {
         try {
             result.failure = XlsxWorkbook::read(archive, result);
         } catch (const XmlSax::Abort &a) {

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "classlist/ZipWorkbook.h"
-
 #include <QtGlobal>
-
-class SheetColumn;
 
 // What the OpenDocument and Office Open XML readers share.
 namespace ZipWorkbookReaders
@@ -15,8 +11,5 @@ constexpr int MaxSheets = 1000;
 // Cells (and shared strings) in a part; a class list has a few dozen. An
 // OpenDocument repeat count is bounded by the rows a list can have instead.
 constexpr qint64 MaxCells = 4 * 1000 * 1000;
-
-// The names of the sheet's first used column, or why there are none.
-ZipWorkbook::Failure take(const SheetColumn &column, ZipWorkbook::FirstColumn &result);
 
 } // namespace ZipWorkbookReaders

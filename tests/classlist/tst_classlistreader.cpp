@@ -97,7 +97,7 @@ QByteArray readFixture(const QString &name)
 
 } // namespace
 
-class TestReader : public QObject
+class TestClassListReader : public QObject
 {
     Q_OBJECT
 private slots:
@@ -118,7 +118,7 @@ private slots:
     void survivesTruncationAtEveryLength();
 };
 
-void TestReader::readsList_data()
+void TestClassListReader::readsList_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<Names>("expected");
@@ -166,7 +166,7 @@ void TestReader::readsList_data()
     QTest::newRow("CSV with tabs") << "tabs.csv" << names({ "Жаров", "Зуева" });
 }
 
-void TestReader::readsList()
+void TestClassListReader::readsList()
 {
     QFETCH(QString, file);
     QFETCH(Names, expected);
@@ -177,7 +177,7 @@ void TestReader::readsList()
     QCOMPARE(r.list.names, expected);
 }
 
-void TestReader::namesAreWindows1251Bytes()
+void TestClassListReader::namesAreWindows1251Bytes()
 {
     ClassListReader::Result r = ClassListReader::read(fixture("plain.xls"));
     QVERIFY(r.ok);
@@ -185,7 +185,7 @@ void TestReader::namesAreWindows1251Bytes()
     QCOMPARE(*r.list.names.at(0), QByteArray("\xC8\xE2\xE0\xED\xEE\xE2"));
 }
 
-void TestReader::reportsFailures_data()
+void TestClassListReader::reportsFailures_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("cause");
@@ -202,7 +202,7 @@ void TestReader::reportsFailures_data()
     QTest::newRow("Excel 2007 workbook with a password") << fixture("password.xlsx") << "паролем";
 }
 
-void TestReader::reportsFailures()
+void TestClassListReader::reportsFailures()
 {
     QFETCH(QString, path);
     QFETCH(QString, cause);
@@ -217,7 +217,7 @@ void TestReader::reportsFailures()
 
 // A name of a class list that is no regular file: the reader returns at once,
 // unable to read it, as for any list it cannot read.
-void TestReader::notARegularFile_data()
+void TestClassListReader::notARegularFile_data()
 {
     QTest::addColumn<QString>("what");
     QTest::newRow("pipe") << "pipe";
@@ -226,7 +226,7 @@ void TestReader::notARegularFile_data()
     QTest::newRow("link to /dev/urandom") << "link to /dev/urandom";
 }
 
-void TestReader::notARegularFile()
+void TestClassListReader::notARegularFile()
 {
     QFETCH(QString, what);
     QTemporaryDir dir;
@@ -250,7 +250,7 @@ void TestReader::notARegularFile()
     QVERIFY2(r.error.contains(QStringLiteral("сохраните список класса")), qPrintable(r.error));
 }
 
-void TestReader::readsCraftedRecords_data()
+void TestClassListReader::readsCraftedRecords_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Names>("expected");
@@ -294,7 +294,7 @@ void TestReader::readsCraftedRecords_data()
         << names({ "abc" });
 }
 
-void TestReader::readsCraftedRecords()
+void TestClassListReader::readsCraftedRecords()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(Names, expected);
@@ -303,7 +303,7 @@ void TestReader::readsCraftedRecords()
     QCOMPARE(r.list.names, expected);
 }
 
-void TestReader::rejectsCraftedRecords_data()
+void TestClassListReader::rejectsCraftedRecords_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("cause");
@@ -329,7 +329,7 @@ void TestReader::rejectsCraftedRecords_data()
     QTest::newRow("Excel 4.0 workbook") << QByteArray(rec(0x0409, le({ 0, 0x0100, 0 })) + eof()) << "Excel 4.0";
 }
 
-void TestReader::rejectsCraftedRecords()
+void TestClassListReader::rejectsCraftedRecords()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, cause);
@@ -339,7 +339,7 @@ void TestReader::rejectsCraftedRecords()
 }
 
 // Inputs the fuzzer found; each must give a list or a message.
-void TestReader::readsFuzzFindings_data()
+void TestClassListReader::readsFuzzFindings_data()
 {
     QTest::addColumn<QString>("file");
     const QStringList files = QDir(fixture("fuzz")).entryList(QDir::Files);
@@ -348,7 +348,7 @@ void TestReader::readsFuzzFindings_data()
         QTest::newRow(qPrintable(f)) << "fuzz/" + f;
 }
 
-void TestReader::readsFuzzFindings()
+void TestClassListReader::readsFuzzFindings()
 {
     QFETCH(QString, file);
     ClassListReader::Result r = ClassListReader::read(fixture(file));
@@ -359,7 +359,7 @@ void TestReader::readsFuzzFindings()
 // Every prefix of real files: a list or a message, never a crash. A prefix
 // that reads gives the first names of the whole file, the last one possibly
 // cut short (a CSV line cut in the middle).
-void TestReader::survivesTruncationAtEveryLength_data()
+void TestClassListReader::survivesTruncationAtEveryLength_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("prefixesRead"); // a bare stream: its prefixes that end on a record or line do
@@ -371,7 +371,7 @@ void TestReader::survivesTruncationAtEveryLength_data()
     QTest::newRow("excel_1251.csv") << "excel_1251.csv" << true;
 }
 
-void TestReader::survivesTruncationAtEveryLength()
+void TestClassListReader::survivesTruncationAtEveryLength()
 {
     QFETCH(QString, file);
     QFETCH(bool, prefixesRead);
@@ -399,5 +399,5 @@ void TestReader::survivesTruncationAtEveryLength()
     QCOMPARE(reads > 0, prefixesRead);
 }
 
-QTEST_GUILESS_MAIN(TestReader)
-#include "tst_reader.moc"
+QTEST_GUILESS_MAIN(TestClassListReader)
+#include "tst_classlistreader.moc"
