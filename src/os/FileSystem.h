@@ -36,9 +36,6 @@ NativePath folderOf(const NativePath &path);
 NativePath fileNameOf(const NativePath &path);
 NativePath joined(const NativePath &folder, const NativePath &name);
 
-// The system's own words for a code that Status names no kind for.
-QString systemText(int code);
-
 enum class Kind { Missing, Regular, Folder, Link, Special };
 
 // What the system tells of a file.

@@ -1,7 +1,5 @@
 #include "os/Status.h"
 
-#include "os/FileSystem.h"
-
 namespace Os
 {
 

@@ -58,6 +58,10 @@ private:
     int m_code = 0;
 };
 
+// The system's own words for a code that Status names no kind for (its
+// implementation stands with the file layer's).
+QString systemText(int code);
+
 // A value, or the status that kept it from being made.
 template <typename T> struct Result {
     Status status;
