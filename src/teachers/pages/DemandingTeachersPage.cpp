@@ -30,7 +30,7 @@ DemandingTeachersPage::DemandingTeachersPage(Session &session)
 {
 }
 
-void DemandingTeachersPage::AdvGlassButton1Click()
+void DemandingTeachersPage::writeChoice()
 {
     Session &s = session();
     // The time is taken before anything else, at the press itself.

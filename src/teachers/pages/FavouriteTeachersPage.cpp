@@ -28,7 +28,7 @@ FavouriteTeachersPage::FavouriteTeachersPage(Session &session)
 {
 }
 
-void FavouriteTeachersPage::AdvGlassButton1Click()
+void FavouriteTeachersPage::writeChoice()
 {
     session().sheet.FavouriteText = choice().segment();
     done();

@@ -42,12 +42,14 @@ public:
 protected:
     // FormShow: the class rules.
     void pageShown() override;
-    // The page's own continue, run only while three subjects are marked.
-    virtual void AdvGlassButton1Click() = 0;
+    void continuePressed() override;
+    // The page's own continue, run only while three subjects are marked:
+    // writes the choice into the answer sheet.
+    virtual void writeChoice() = 0;
 
 private:
-    // Button1Click .. Button10Click.
-    void ButtonClick(int subject);
+    // The subject's button (Button N for subject N) was pressed.
+    void toggle(int subject);
     void refresh();
 
     TeacherChoice m_choice;
