@@ -30,7 +30,6 @@ const SubjectFormLayout Layout {
     .nameX = 56,
     .columns = Columns,
     .rowTops = RowTops,
-    .zeroButtonApart = false,
     .answerX = 20,
     .answerFontPixels = 12,
     .continueName = "Button100",

@@ -35,7 +35,6 @@ const SubjectFormLayout Layout {
     .nameX = 15,
     .columns = Columns,
     .rowTops = RowTops,
-    .zeroButtonApart = true,
     .answerX = 49,
     .answerFontPixels = 21,
     .continueName = "Button100",

@@ -33,7 +33,6 @@ const SubjectFormLayout Layout {
     .bottomNameX = 59,
     .columns = Columns,
     .rowTops = RowTops,
-    .zeroButtonApart = false,
     .answerX = 63,
     .answerFontPixels = 19,
     .continueName = "Button51",

@@ -31,7 +31,6 @@ const SubjectFormLayout Layout {
     .nameX = 48,
     .columns = Columns,
     .rowTops = RowTops,
-    .zeroButtonApart = false,
     .answerX = 28,
     .answerFontPixels = 12,
     .continueName = "Button100",

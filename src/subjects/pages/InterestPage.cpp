@@ -36,7 +36,6 @@ const SubjectFormLayout Layout {
     .bottomNameX = 59,
     .columns = Columns,
     .rowTops = RowTops,
-    .zeroButtonApart = true,
     .answerX = 49,
     .answerFontPixels = 21,
     .continueName = "Button100",

@@ -33,7 +33,8 @@ QWidget *makePanel(QWidget *parent, const PanelLayout &p)
 // The option button's name, by the row's record place (see SubjectFormLayout).
 QByteArray buttonName(const SubjectFormLayout &l, int recordPlace, int column)
 {
-    if (!l.zeroButtonApart)
+    constexpr size_t ScaleOptions = 10;
+    if (l.columns.size() != ScaleOptions)
         return Controls::numberedName("Button", int(l.columns.size()) * (recordPlace - 1) + column + 1);
     if (column == 0)
         return Controls::numberedName("Button0", recordPlace - 1);

@@ -36,8 +36,9 @@ struct OptionColumn {
 // record place of their row k (the subject number, or the place of the extra
 // discipline): the name label is Label(k+1), the answer label Label(k+11), and
 // the option buttons are numbered on from row to row, n options a row: Button
-// (n(k-1)+1) to Button(nk). On a 0-to-9 page the "0" button stands apart as
-// Button0(k-1), and the others are Button(9(k-1)+1) to Button(9k).
+// (n(k-1)+1) to Button(nk). On a page of ten options, the 0-to-9 scale, the
+// "0" button stands apart as Button0(k-1), and the others are Button(9(k-1)+1)
+// to Button(9k).
 struct SubjectFormLayout {
     PageId id;
     const SubjectQuestion &question;
@@ -54,7 +55,6 @@ struct SubjectFormLayout {
     int bottomNameX = 0; // the bottom row's, when it differs
     std::span<const OptionColumn> columns;
     std::span<const int> rowTops; // the buttons' top in the option panel, row by row in screen order
-    bool zeroButtonApart;
     int answerX;
     int answerFontPixels;
     const char *continueName; // "ПРОДОЛЖИТЬ"
