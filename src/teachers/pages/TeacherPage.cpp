@@ -46,10 +46,10 @@ int roomRight(const QLabel *label)
 TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
     : PageBase(session, layout.id, QString::fromUtf8(layout.title), layout.client, Frame::Dialog)
 {
-    QWidget *header = Controls::panel(this, "Panel1", layout.panel1, Dark);
-    QWidget *buttons = Controls::panel(this, "Panel2", layout.panel2, Dark);
-    QWidget *names = Controls::panel(this, "Panel3", layout.panel3, Mid);
-    QWidget *marks = Controls::panel(this, "Panel4", layout.panel4, Mid);
+    QWidget *header = Controls::panel(this, "Panel1", layout.header, Dark);
+    QWidget *buttons = Controls::panel(this, "Panel2", layout.buttons, Dark);
+    QWidget *names = Controls::panel(this, "Panel3", layout.names, Mid);
+    QWidget *marks = Controls::panel(this, "Panel4", layout.marks, Mid);
 
     const QFont headerFont = Controls::font(Face, 19, true);
     const QString question = QString::fromUtf8(layout.question);
