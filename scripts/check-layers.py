@@ -34,13 +34,13 @@ LAYERS = {
     "codec":      (True,  []),
     "os":         (True,  []),
     "flow":       (True,  ["codec", "os"]),
-    "results":    (True,  ["flow"]),
+    "results":    (True,  ["subjects"]),
     "subjects":   (True,  ["flow"]),
     "classlist":  (True,  ["flow"]),
     "teachers":   (True,  ["subjects"]),
     "report":     (True,  ["results", "subjects", "teachers", "classlist"]),
-    "ui":         (False, ["results", "subjects", "teachers", "classlist"]),
-    "*/pages":    (False, ["ui"]),
+    "ui":         (False, ["flow"]),
+    "*/pages":    (False, ["ui", "results", "subjects", "teachers", "classlist"]),
     "app":        (False, ["*/pages"]),
 }
 

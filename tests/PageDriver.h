@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ClassListGrid.h"
+#include "classlist/pages/ClassListGrid.h"
 
 #include <QAbstractItemView>
 #include <QPushButton>

@@ -20,8 +20,18 @@ PageFlow::PageFlow(AnswerSheet &sheet, ClassListState &classList, std::function<
 
 void PageFlow::add(PageBase *page)
 {
-    m_pages[size_t(page->id())] = page;
+    Q_ASSERT(!this->page(page->id()));
+    m_pages.append(page);
     connect(page, &PageBase::reported, this, &PageFlow::onReport);
+}
+
+PageBase *PageFlow::page(PageId id) const
+{
+    for (PageBase *p : m_pages) {
+        if (p->id() == id)
+            return p;
+    }
+    return nullptr;
 }
 
 void PageFlow::ShowPage(PageId id)
@@ -41,8 +51,8 @@ void PageFlow::ShowPage(PageId id)
 
 void PageFlow::ShowPageModal(PageId id)
 {
-    for (PageBase *p : m_pages) {
-        if (p && p->isVisible() && p->id() != id)
+    for (PageBase *p : std::as_const(m_pages)) {
+        if (p->isVisible() && p->id() != id)
             p->setEnabled(false);
     }
     ShowPage(id);
@@ -53,11 +63,9 @@ void PageFlow::RequestEnd()
     if (m_endRequested)
         return;
     m_endRequested = true;
-    for (PageBase *p : m_pages) {
-        if (p) {
-            p->setEnabled(false);
-            p->hide();
-        }
+    for (PageBase *p : std::as_const(m_pages)) {
+        p->setEnabled(false);
+        p->hide();
     }
     m_onEnd();
 }

@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QObject>
-#include <array>
 #include <functional>
 
 class PageBase;
@@ -26,7 +25,10 @@ public:
     PageFlow(AnswerSheet &sheet, ClassListState &classList, std::function<void()> onEnd = {});
 
     void add(PageBase *page);
-    PageBase *page(PageId id) const { return m_pages[size_t(id)]; }
+    // The page added for the id, or null.
+    PageBase *page(PageId id) const;
+    // Every page added, in the order added.
+    const QList<PageBase *> &pages() const { return m_pages; }
 
     // ShowPage: shows the page on top of the others and activates it.
     void ShowPage(PageId id);
@@ -35,7 +37,6 @@ public:
     // RequestEnd: every page is hidden and unusable at once and the program
     // ends once the current event has been handled. Later reports do nothing.
     void RequestEnd();
-    bool endRequested() const { return m_endRequested; }
     // ClassListExists: whether the class has a class list to use (found in
     // the working directory and not found unreadable earlier in the run).
     bool ClassListExists() const;
@@ -50,7 +51,7 @@ private:
     AnswerSheet &m_sheet;
     ClassListState &m_classList;
     std::function<void()> m_onEnd;
-    std::array<PageBase *, PageCount> m_pages {};
+    QList<PageBase *> m_pages;
     QList<PageId> m_shown;
     bool m_endRequested = false;
 };

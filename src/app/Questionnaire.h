@@ -14,8 +14,8 @@ class Messages;
 class PageBase;
 
 // One run of the questionnaire: the answer sheet, the state the pages share,
-// the page flow and every page, created once, hidden, in the order the
-// program has always created them.
+// the page flow and every page of Pages::all(), created once, hidden, in
+// the order listed there.
 class Questionnaire
 {
 public:

@@ -3,7 +3,7 @@
 #include "PageFlow.h"
 #include "ScreenScaleRules.h"
 #include "ui/PageBase.h"
-#include "ui/WindowScale.h"
+#include "ui/widgets/WindowScale.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,10 +22,8 @@ void prepare(std::optional<double> forced)
 std::vector<Window> windowsOf(const PageFlow &pages)
 {
     std::vector<Window> windows;
-    for (int i = 0; i < PageCount; ++i) {
-        if (const PageBase *page = pages.page(PageId(i)))
-            windows.push_back({ page->size(), !page->windowFlags().testFlag(Qt::FramelessWindowHint) });
-    }
+    for (const PageBase *page : pages.pages())
+        windows.push_back({ page->size(), !page->windowFlags().testFlag(Qt::FramelessWindowHint) });
     return windows;
 }
 
@@ -51,10 +49,7 @@ Result choose(std::optional<double> forced, const PageFlow &pages)
 void fitPages(const PageFlow &pages, double factor)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    for (int i = 0; i < PageCount; ++i) {
-        PageBase *page = pages.page(PageId(i));
-        if (!page)
-            continue;
+    for (PageBase *page : pages.pages()) {
         scaleWindow(page, factor);
         if (!screen)
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
-// The pages of the questionnaire, in the order they are created at start-up.
+// The pages of the questionnaire. The route (Route.cpp) says which follows
+// which; app/Pages.cpp binds each to its page.
 enum class PageId {
     Intro,
     Grades,
@@ -15,5 +16,3 @@ enum class PageId {
     Classmates,
     Surname,
 };
-
-inline constexpr int PageCount = 12;

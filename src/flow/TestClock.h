@@ -6,7 +6,8 @@
 
 struct AnswerSheet;
 
-// The test's time: from its start on the grades page to now.
+// The test's time: from its start on the grades page to now. ElapsedSeconds
+// keeps the name the questionnaire's documents give it; the rest is camelCase.
 namespace TestClock
 {
 

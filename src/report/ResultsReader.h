@@ -2,7 +2,7 @@
 
 #include "flow/AnswerSheet.h"
 #include "results/RecordLayout.h"
-#include "subjects/SubjectPage.h"
+#include "subjects/SubjectCatalogue.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -28,7 +28,7 @@ static_assert(PickCount == QuestionCount * PicksPerQuestion);
 inline constexpr int NameWidth = RecordLayout::FieldWidth; // a name as the record holds it
 
 // The five extra disciplines in record order (UTF-8), as the questionnaire asks them.
-inline constexpr const auto &ExtraNames = ExtraDisciplines;
+inline constexpr const auto &ExtraNames = SubjectCatalogue::ExtraDisciplines;
 
 // A name as the record holds it: 12 Windows-1251 characters, padding included.
 using Name = std::array<char, NameWidth>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/AnswerSheet.h"
+#include "subjects/SubjectCatalogue.h"
 
 #include <array>
 #include <span>
@@ -39,16 +40,17 @@ struct Part {
     std::span<const int> allowed;
 };
 
-inline constexpr int SubjectCount = 10;
+inline constexpr int SubjectCount = SubjectCatalogue::SubjectCount;
 inline constexpr int TeacherCount = 3;
-inline constexpr int ExtraCount = 5;
+inline constexpr int ExtraCount = SubjectCatalogue::ExtraDisciplineCount;
 inline constexpr int PickCount = ClassmateFields;
 
 inline constexpr int Grades[] = { 0, 2, 3, 4, 5 }; // 0: a subject the class does not study
 inline constexpr int HomeworkMinutes[] = { 0, 10, 20, 30, 40, 60, 90 };
 inline constexpr int DistractionMinutes[] = { 0, 5, 10, 20, 30, 40 };
 inline constexpr int Scale[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
-inline constexpr int TeacherCodes[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+inline constexpr int TeacherCodes[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }; // the subject numbers
+static_assert(std::size(TeacherCodes) == SubjectCount);
 
 inline constexpr std::array<Part, 12> Parts { {
     { "фамилия", Kind::Name, 1, Label::Plain, &AnswerSheet::Surname, nullptr, {} },

@@ -10,7 +10,9 @@
 
 // The choice of exactly three teachers, a teacher being named by the subject
 // taught. Subjects are addressed by their subject number, 1 to 10, which is
-// also the number of the row's button and the teacher code.
+// also the number of the row's button and the teacher code. SelectedCount and
+// SelectedCodes keep the names the questionnaire's documents give them; the
+// rest is camelCase.
 class TeacherChoice
 {
 public:

@@ -1,9 +1,9 @@
 #include "ClockBox.h"
-#include "Look.h"
+#include "ui/widgets/Look.h"
 
-#include "Controls.h"
 #include "flow/AnswerSheet.h"
 #include "flow/TestClock.h"
+#include "ui/widgets/Controls.h"
 
 ClockBox::ClockBox(QWidget *parent, const char *name, const QRect &geometry, int fontPixels, const AnswerSheet &sheet,
     const Clock &clock)

@@ -1,6 +1,10 @@
 #include "PageBase.h"
 
-#include "ui/FocusFrame.h"
+#include "ClockBox.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/FocusFrame.h"
+#include "ui/widgets/GlassButton.h"
+#include "ui/widgets/Look.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -43,6 +47,24 @@ PageBase::PageBase(Session &session, PageId id, const QString &title, const QSiz
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(clientSize.width() / 2, clientSize.height() / 2));
     new FocusFrame(this);
+}
+
+ClockBox *PageBase::placeClock(QWidget *parent, const ClockPlace &place)
+{
+    auto *box = new ClockBox(parent, place.name, place.box, place.fontPixels, m_session.sheet, m_session.clock);
+    if (!place.caption.isEmpty()) {
+        Controls::label(
+            parent, "Label24", QStringLiteral("Время теста"), place.caption, Controls::font(Look::SansSerif, 16));
+    }
+    return box;
+}
+
+GlassButton *PageBase::placeContinue(QWidget *parent, const ContinuePlace &place)
+{
+    auto *button = new GlassButton(parent, place.name, QString::fromUtf8(place.caption), place.rect,
+        Controls::font(Look::Arial, place.fontPixels, true));
+    connect(button, &QPushButton::clicked, this, &PageBase::continuePressed);
+    return button;
 }
 
 PageBase::~PageBase()

@@ -5,7 +5,11 @@
 #include "flow/Route.h"
 
 #include <QElapsedTimer>
+#include <QRect>
 #include <QWidget>
+
+class ClockBox;
+class GlassButton;
 
 // One page of the questionnaire: a top-level window created once at start-up.
 // A page never shows another page: it reports what happened to it (its
@@ -41,6 +45,36 @@ signals:
     void reported(PageId page, Route::Trigger trigger);
 
 protected:
+    // Where a timed page shows the running test time: the clock box and,
+    // unless caption is empty, the caption «Время теста» beside it.
+    struct ClockPlace {
+        const char *name;
+        QRect box;
+        int fontPixels;
+        QRect caption;
+    };
+    // The clock of the subject and teacher pages, at the bottom left.
+    static constexpr ClockPlace BottomLeftClock {
+        .name = "Edit1",
+        .box = { 8, 704, 45, 24 },
+        .fontPixels = 13,
+        .caption = { 61, 705, 97, 20 },
+    };
+    // The page's glass continue button, its caption in bold Arial.
+    struct ContinuePlace {
+        const char *name;
+        const char *caption; // UTF-8
+        QRect rect;
+        int fontPixels;
+    };
+
+    ClockBox *placeClock(QWidget *parent, const ClockPlace &place);
+    // Pressing the button runs continuePressed().
+    GlassButton *placeContinue(QWidget *parent, const ContinuePlace &place);
+
+    // What the continue button does; by default it reports that the page is done.
+    virtual void continuePressed() { done(); }
+
     void report(Route::Trigger trigger) { emit reported(m_id, trigger); }
     // The continue button did its work.
     void done() { report(Route::Trigger::Continue); }

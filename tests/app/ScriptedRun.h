@@ -9,8 +9,8 @@
 #include "Text1251.h"
 #include "WorkingFolder.h"
 #include "app/Questionnaire.h"
+#include "classlist/pages/ClassListGrid.h"
 #include "flow/TestClock.h"
-#include "ui/ClassListGrid.h"
 #include "ui/PageBase.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // A run without a mouse: the keys alone take the pupil through every page,
 // the focus lands where the next answer is, and a ring shows where it is.
 #include "ScriptedRun.h"
-#include "ui/FocusFrame.h"
+#include "ui/widgets/FocusFrame.h"
 
 #include <QDir>
 #include <QTemporaryDir>

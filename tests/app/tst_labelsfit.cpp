@@ -26,8 +26,7 @@ private slots:
         TestMessages messages;
         Questionnaire run(clock, messages, [] {});
         int checked = 0;
-        for (int i = 0; i < PageCount; ++i) {
-            QWidget *page = run.flow().page(PageId(i));
+        for (QWidget *page : run.flow().pages()) {
             for (const QLabel *label : page->findChildren<QLabel *>()) {
                 if (label->text().isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText)
                     continue;

@@ -11,8 +11,8 @@
 #include "Text1251.h"
 #include "app/Questionnaire.h"
 #include "app/ScreenScale.h"
+#include "classlist/pages/ClassListGrid.h"
 #include "flow/TestClock.h"
-#include "ui/ClassListGrid.h"
 #include "ui/PageBase.h"
 
 #include <QApplication>
@@ -180,12 +180,12 @@ private slots:
         QDir::setCurrent(dir.path());
         m_run = std::make_unique<Questionnaire>(m_clock, m_messages, [] {});
         std::vector<QPoint> centred;
-        for (int i = 0; i < PageCount; ++i)
-            centred.push_back(page(PageId(i))->pos());
+        for (const PageBase *p : m_run->flow().pages())
+            centred.push_back(p->pos());
         ScreenScale::fitPages(m_run->flow(), m_factor);
 
-        for (int i = 0; i < PageCount; ++i) {
-            PageBase *p = page(PageId(i));
+        for (qsizetype i = 0; i < m_run->flow().pages().size(); ++i) {
+            PageBase *p = m_run->flow().pages()[i];
             p->show();
             // The window system reports the frame once it has framed the window.
             if (!p->windowFlags().testFlag(Qt::FramelessWindowHint))
@@ -212,13 +212,15 @@ private slots:
         Questionnaire fitted(m_clock, m_messages, [] {});
         ScreenScale::fitPages(fitted.flow(), m_factor);
         int grids = 0;
-        for (int i = 0; i < PageCount; ++i) {
-            const QList<ClassListGrid *> before = own.flow().page(PageId(i))->findChildren<ClassListGrid *>();
-            const QList<ClassListGrid *> after = fitted.flow().page(PageId(i))->findChildren<ClassListGrid *>();
+        for (qsizetype i = 0; i < own.flow().pages().size(); ++i) {
+            PageBase *ownPage = own.flow().pages()[i];
+            PageBase *fittedPage = fitted.flow().pages()[i];
+            const QList<ClassListGrid *> before = ownPage->findChildren<ClassListGrid *>();
+            const QList<ClassListGrid *> after = fittedPage->findChildren<ClassListGrid *>();
             QCOMPARE(after.size(), before.size());
             // Shown, so that the names column has stretched to its width.
-            own.flow().page(PageId(i))->show();
-            fitted.flow().page(PageId(i))->show();
+            ownPage->show();
+            fittedPage->show();
             for (qsizetype g = 0; g < before.size(); ++g, ++grids) {
                 const QString where = before[g]->window()->windowTitle() + QLatin1Char(' ') + before[g]->objectName();
                 // The frame is not shrunk; no scroll bar appears that was not there.
@@ -233,8 +235,8 @@ private slots:
                               .arg(after[g]->columnWidth(1))
                               .arg(before[g]->columnWidth(1))));
             }
-            own.flow().page(PageId(i))->hide();
-            fitted.flow().page(PageId(i))->hide();
+            ownPage->hide();
+            fittedPage->hide();
         }
         QCOMPARE(grids, 5);
         QDir::setCurrent(QDir::tempPath());

@@ -7,9 +7,9 @@
 #include "TypeText.h"
 #include "WorkingFolder.h"
 #include "app/Questionnaire.h"
+#include "classlist/pages/ClassListGrid.h"
 #include "codec/Cp1251.h"
 #include "flow/TestClock.h"
-#include "ui/ClassListGrid.h"
 #include "ui/ClockBox.h"
 #include "ui/PageBase.h"
 
@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <set>
 
 namespace
 {
@@ -112,6 +113,24 @@ private:
 private slots:
     void init() { enterEmptyFolder(m_dir); }
     void cleanup() { m_run.reset(); }
+
+    // Every page the route names is created at start-up, and no page is
+    // created that the route never reaches.
+    void theRouteAndThePagesCreatedAgree()
+    {
+        m_run = std::make_unique<Questionnaire>(m_clock, m_messages, [] {});
+        std::set<PageId> named;
+        for (const Route::Row &row : Route::table()) {
+            named.insert(row.from);
+            if (row.move.kind != Route::Move::Kind::End && row.move.kind != Route::Move::Kind::Stay)
+                named.insert(row.move.page);
+        }
+        std::set<PageId> created;
+        for (const PageBase *p : m_run->flow().pages())
+            created.insert(p->id());
+        QCOMPARE(qsizetype(created.size()), m_run->flow().pages().size()); // one page an id
+        QVERIFY(created == named);
+    }
 
     void clockBoxes_data()
     {

@@ -20,7 +20,7 @@ private slots:
         TestMessages messages;
         Questionnaire run(clock, messages, [] {});
         m_pages = ScreenScale::windowsOf(run.flow());
-        QCOMPARE(m_pages.size(), size_t(PageCount));
+        QCOMPARE(m_pages.size(), size_t(run.flow().pages().size()));
     }
 
     // Available areas are in the screen's device-independent pixels; the pages

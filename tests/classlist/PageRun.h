@@ -4,12 +4,12 @@
 #include "TestMessages.h"
 #include "TestSession.h"
 #include "Text1251.h"
+#include "classlist/pages/ClassListGrid.h"
 #include "classlist/pages/ClassmatePage.h"
 #include "classlist/pages/SurnamePage.h"
 #include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
 #include "flow/TestClock.h"
-#include "ui/ClassListGrid.h"
 #include "ui/PageBase.h"
 
 #include <QApplication>

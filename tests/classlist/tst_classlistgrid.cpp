@@ -1,4 +1,4 @@
-#include "ui/ClassListGrid.h"
+#include "classlist/pages/ClassListGrid.h"
 
 #include <QApplication>
 #include <QHeaderView>

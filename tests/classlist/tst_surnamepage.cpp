@@ -1,8 +1,8 @@
 #include "PageRun.h"
 
 #include "ui/ClockBox.h"
-#include "ui/GlowLabel.h"
-#include "ui/GradientPanel.h"
+#include "ui/widgets/GlowLabel.h"
+#include "ui/widgets/GradientPanel.h"
 
 #include <QScrollBar>
 

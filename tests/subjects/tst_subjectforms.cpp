@@ -1,7 +1,7 @@
 #include "SubjectPageFixture.h"
 #include "Text1251.h"
 #include "ui/ClockBox.h"
-#include "ui/GlassButton.h"
+#include "ui/widgets/GlassButton.h"
 
 #include <QTest>
 #include <vector>

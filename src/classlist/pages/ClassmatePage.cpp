@@ -2,14 +2,13 @@
 #include "classlist/ClassListLoad.h"
 
 #include "classlist/ClassListState.h"
+#include "classlist/pages/ClassListGrid.h"
 #include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "ui/ClassListGrid.h"
-#include "ui/ClockBox.h"
-#include "ui/Controls.h"
-#include "ui/FocusFrame.h"
-#include "ui/GlassButton.h"
-#include "ui/Look.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/FocusFrame.h"
+#include "ui/widgets/GlassButton.h"
+#include "ui/widgets/Look.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -22,35 +21,57 @@ const QColor WindowColor = Look::color(Look::ClassmateWindow);
 const QColor StripColor = Look::color(Look::Ink);
 const QColor PanelColor = Look::color(Look::ClassmatePanel);
 
-// One question's controls; places inside a panel are the panel's.
+// One question's controls, places inside its panel the panel's. Question q
+// (from 1) has the panel Panel(q+1) and in it the heading Label(q), the
+// "nobody" button AdvGlowButton(q), the grid AdvStringGrid(q) and the
+// continue button AdvGlassButton(q).
 struct QuestionLayout {
-    const char *panel;
     QRect panelRect;
-    const char *label;
     QRect labelRect;
     const char *text;
-    const char *nobody;
     QPoint nobodyAt;
     const char *nobodyText;
-    const char *grid;
     QPoint gridAt;
-    const char *next;
     QRect nextRect;
 };
 
 const QuestionLayout Layout[ClassmateChoice::Questions] = {
-    { "Panel2", { 59, 37, 220, 767 }, "Label1", { 19, 6, 187, 36 }, "  С кем бы Вы хотели\n сидеть за одной партой?",
-        "AdvGlowButton1", { 29, 44 }, "Ни с кем", "AdvStringGrid1", { 25, 70 }, "AdvGlassButton1",
-        { 26, 736, 162, 25 } },
-    { "Panel3", { 328, 37, 225, 767 }, "Label2", { 30, 8, 158, 36 }, "Кого бы Вы выбрали\n  старостой класса?",
-        "AdvGlowButton2", { 30, 45 }, "Ни кого", "AdvStringGrid2", { 29, 71 }, "AdvGlassButton2",
-        { 31, 736, 160, 25 } },
-    { "Panel4", { 600, 37, 226, 768 }, "Label3", { 8, 8, 199, 36 }, "  Выберите учащихся для\nспортивных соревнований",
-        "AdvGlowButton3", { 32, 46 }, "Ни кого", "AdvStringGrid3", { 31, 72 }, "AdvGlassButton3",
-        { 32, 736, 160, 25 } },
-    { "Panel5", { 872, 37, 225, 767 }, "Label4", { 22, 4, 170, 36 }, "Выбирете учащихся на\n  научную олимпиаду",
-        "AdvGlowButton4", { 30, 42 }, "Ни кого", "AdvStringGrid4", { 29, 70 }, "AdvGlassButton4",
-        { 32, 736, 160, 25 } },
+    {
+        .panelRect = { 59, 37, 220, 767 },
+        .labelRect = { 19, 6, 187, 36 },
+        .text = "  С кем бы Вы хотели\n сидеть за одной партой?",
+        .nobodyAt = { 29, 44 },
+        .nobodyText = "Ни с кем",
+        .gridAt = { 25, 70 },
+        .nextRect = { 26, 736, 162, 25 },
+    },
+    {
+        .panelRect = { 328, 37, 225, 767 },
+        .labelRect = { 30, 8, 158, 36 },
+        .text = "Кого бы Вы выбрали\n  старостой класса?",
+        .nobodyAt = { 30, 45 },
+        .nobodyText = "Ни кого",
+        .gridAt = { 29, 71 },
+        .nextRect = { 31, 736, 160, 25 },
+    },
+    {
+        .panelRect = { 600, 37, 226, 768 },
+        .labelRect = { 8, 8, 199, 36 },
+        .text = "  Выберите учащихся для\nспортивных соревнований",
+        .nobodyAt = { 32, 46 },
+        .nobodyText = "Ни кого",
+        .gridAt = { 31, 72 },
+        .nextRect = { 32, 736, 160, 25 },
+    },
+    {
+        .panelRect = { 872, 37, 225, 767 },
+        .labelRect = { 22, 4, 170, 36 },
+        .text = "Выбирете учащихся на\n  научную олимпиаду",
+        .nobodyAt = { 30, 42 },
+        .nobodyText = "Ни кого",
+        .gridAt = { 29, 70 },
+        .nextRect = { 32, 736, 160, 25 },
+    },
 };
 
 const QSize NobodySize(150, 23);
@@ -83,36 +104,38 @@ ClassmatePage::ClassmatePage(Session &session)
 
     for (int q = 0; q < ClassmateChoice::Questions; ++q) {
         const QuestionLayout &l = Layout[q];
+        const int number = q + 1;
         Question &question = m_questions[size_t(q)];
 
         auto *panel = new QFrame(this);
-        panel->setObjectName(QString::fromLatin1(l.panel));
+        panel->setObjectName(QString::fromLatin1(Controls::numberedName("Panel", number + 1)));
         panel->setGeometry(l.panelRect);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setLineWidth(2);
         Controls::fill(panel, PanelColor);
         question.panel = panel;
 
-        Controls::label(panel, l.label, QString::fromUtf8(l.text), l.labelRect, labelFont);
+        Controls::label(panel, Controls::numberedName("Label", number).constData(), QString::fromUtf8(l.text),
+            l.labelRect, labelFont);
 
-        question.nobody = Controls::button(
-            panel, l.nobody, QString::fromUtf8(l.nobodyText), QRect(l.nobodyAt, NobodySize), nobodyFont);
+        question.nobody = Controls::button(panel, Controls::numberedName("AdvGlowButton", number).constData(),
+            QString::fromUtf8(l.nobodyText), QRect(l.nobodyAt, NobodySize), nobodyFont);
         QPalette np = question.nobody->palette();
         np.setColor(QPalette::ButtonText, Qt::red);
         question.nobody->setPalette(np);
-        connect(question.nobody, &QPushButton::clicked, this, [this, q] { AdvGlowButtonClick(q); });
+        connect(question.nobody, &QPushButton::clicked, this, [this, q] { pickNobody(q); });
 
-        question.grid = new ClassListGrid(
-            panel, l.grid, QRect(l.gridAt, GridSize), MarkColumnWidth, Qt::AlignHCenter, Qt::AlignLeft);
+        question.grid = new ClassListGrid(panel, Controls::numberedName("AdvStringGrid", number).constData(),
+            QRect(l.gridAt, GridSize), MarkColumnWidth, Qt::AlignHCenter, Qt::AlignLeft);
         question.grid->setAccessibleName(QString::fromUtf8(l.text).simplified());
-        connect(
-            question.grid, &ClassListGrid::namePressed, this, [this, q](int row) { AdvStringGridButtonClick(q, row); });
+        connect(question.grid, &ClassListGrid::namePressed, this, [this, q](int row) { pick(q, row); });
 
-        question.next = new GlassButton(panel, l.next, QStringLiteral("Продолжить"), l.nextRect, nextFont, StripColor);
-        connect(question.next, &QPushButton::clicked, this, [this, q] { AdvGlassButtonClick(q); });
+        question.next = new GlassButton(panel, Controls::numberedName("AdvGlassButton", number).constData(),
+            QStringLiteral("Продолжить"), l.nextRect, nextFont, StripColor);
+        connect(question.next, &QPushButton::clicked, this, [this, q] { continueFrom(q); });
     }
 
-    new ClockBox(this, "Edit1", QRect(8, 768, 45, 21), 11, session.sheet, session.clock);
+    placeClock(this, { .name = "Edit1", .box = { 8, 768, 45, 21 }, .fontPixels = 11, .caption = {} });
 
     m_questions.front().grid->setFocus();
     showChoice();
@@ -160,19 +183,19 @@ void ClassmatePage::LoadClassmateLists()
     showChoice();
 }
 
-void ClassmatePage::AdvStringGridButtonClick(int question, int row)
+void ClassmatePage::pick(int question, int row)
 {
     choice().press(question, row);
     showChoice();
 }
 
-void ClassmatePage::AdvGlowButtonClick(int question)
+void ClassmatePage::pickNobody(int question)
 {
     choice().nobody(question);
     showChoice();
 }
 
-void ClassmatePage::AdvGlassButtonClick(int question)
+void ClassmatePage::continueFrom(int question)
 {
     if (question + 1 < ClassmateChoice::Questions) {
         choice().continueFrom(question);

@@ -35,9 +35,10 @@ private:
         GlassButton *next = nullptr;
     };
 
-    void AdvStringGridButtonClick(int question, int row);
-    void AdvGlowButtonClick(int question);
-    void AdvGlassButtonClick(int question);
+    // The question's grid name in the row, its "nobody" button, its continue.
+    void pick(int question, int row);
+    void pickNobody(int question);
+    void continueFrom(int question);
 
     std::array<Question, ClassmateChoice::Questions> m_questions;
 };

@@ -3,15 +3,15 @@
 
 #include "ClassmatePage.h"
 #include "classlist/ClassListState.h"
+#include "classlist/pages/ClassListGrid.h"
 #include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "ui/ClassListGrid.h"
-#include "ui/Controls.h"
-#include "ui/FocusFrame.h"
-#include "ui/GlassButton.h"
-#include "ui/GlowLabel.h"
-#include "ui/GradientPanel.h"
-#include "ui/Look.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/FocusFrame.h"
+#include "ui/widgets/GlassButton.h"
+#include "ui/widgets/GlowLabel.h"
+#include "ui/widgets/GradientPanel.h"
+#include "ui/widgets/Look.h"
 
 #include <QLineEdit>
 
@@ -40,14 +40,13 @@ SurnamePage::SurnamePage(Session &session)
 
     m_grid
         = new ClassListGrid(shader, "AdvStringGrid1", QRect(825, 32, 154, 665), 1, Qt::AlignHCenter, Qt::AlignHCenter);
-    connect(m_grid, &ClassListGrid::namePressed, this, &SurnamePage::AdvStringGrid1ButtonClick);
+    connect(m_grid, &ClassListGrid::namePressed, this, &SurnamePage::pickSurname);
     m_grid->setAccessibleName(heading.simplified());
     m_grid->setFocus();
 
-    m_continue = new GlassButton(shader, "AdvGlassButton1", QStringLiteral("Продолжить"), QRect(316, 628, 280, 37),
-        Controls::font(Look::Arial, 21, true));
+    m_continue = placeContinue(shader,
+        { .name = "AdvGlassButton1", .caption = "Продолжить", .rect = { 316, 628, 280, 37 }, .fontPixels = 21 });
     m_continue->hide();
-    connect(m_continue, &QPushButton::clicked, this, &SurnamePage::AdvGlassButton1Click);
 }
 
 void SurnamePage::pageActivated()
@@ -79,7 +78,7 @@ void SurnamePage::showCells()
         m_grid->setName(row, Cp1251::toUnicode(m_cells.names.at(row)));
 }
 
-void SurnamePage::AdvStringGrid1ButtonClick(int row)
+void SurnamePage::pickSurname(int row)
 {
     const QByteArray name = m_cells.name(row);
     const QString text = Cp1251::toUnicode(name);
@@ -90,9 +89,4 @@ void SurnamePage::AdvStringGrid1ButtonClick(int row)
         m_continue->show();
         FocusFrame::offer(m_continue);
     }
-}
-
-void SurnamePage::AdvGlassButton1Click()
-{
-    done();
 }

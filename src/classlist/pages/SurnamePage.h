@@ -24,8 +24,8 @@ protected:
     void pageActivated() override;
 
 private:
-    void AdvStringGrid1ButtonClick(int row);
-    void AdvGlassButton1Click();
+    // The pupil pressed the name in the row.
+    void pickSurname(int row);
     void showCells();
 
     ClassListCells m_cells;

@@ -2,11 +2,11 @@
 
 #include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
-#include "ui/Controls.h"
-#include "ui/FocusFrame.h"
-#include "ui/GlassButton.h"
-#include "ui/GradientPanel.h"
-#include "ui/Look.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/FocusFrame.h"
+#include "ui/widgets/GlassButton.h"
+#include "ui/widgets/GradientPanel.h"
+#include "ui/widgets/Look.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,47 +17,38 @@ namespace
 const QColor RowFill = Look::color(Look::ButtonRow);
 const QString &Sans = Look::SansSerif;
 
-struct Place {
-    const char *name;
-    int left;
-    int top;
-    int width;
-    int height;
+// The buttons' places in their rows. Class button i (from 0) is Button(i+1),
+// stream button i Button(12+i), sex button i Button(20+i).
+constexpr int FirstStreamButton = 12;
+constexpr int FirstSexButton = 20;
+// "1" to "11".
+constexpr QRect ClassButtons[] = {
+    { 83, 21, 60, 40 },
+    { 163, 21, 60, 40 },
+    { 235, 21, 60, 40 },
+    { 315, 21, 60, 40 },
+    { 387, 21, 60, 40 },
+    { 459, 21, 60, 40 },
+    { 531, 21, 60, 40 },
+    { 611, 21, 60, 40 },
+    { 691, 21, 60, 40 },
+    { 779, 21, 60, 40 },
+    { 859, 22, 60, 40 },
 };
-
-// Class buttons in their row, "1" to "11".
-constexpr Place ClassButtons[] = {
-    { "Button1", 83, 21, 60, 40 },
-    { "Button2", 163, 21, 60, 40 },
-    { "Button3", 235, 21, 60, 40 },
-    { "Button4", 315, 21, 60, 40 },
-    { "Button5", 387, 21, 60, 40 },
-    { "Button6", 459, 21, 60, 40 },
-    { "Button7", 531, 21, 60, 40 },
-    { "Button8", 611, 21, 60, 40 },
-    { "Button9", 691, 21, 60, 40 },
-    { "Button10", 779, 21, 60, 40 },
-    { "Button11", 859, 22, 60, 40 },
+// "А" to "Е" and "Другое".
+constexpr QRect StreamButtons[] = {
+    { 123, 22, 60, 40 },
+    { 243, 22, 60, 40 },
+    { 355, 22, 60, 40 },
+    { 467, 22, 60, 40 },
+    { 571, 22, 60, 40 },
+    { 667, 22, 60, 40 },
+    { 779, 22, 63, 40 },
 };
-// Stream buttons, "А" to "Е" and "Другое".
-constexpr Place StreamButtons[] = {
-    { "Button12", 123, 22, 60, 40 },
-    { "Button13", 243, 22, 60, 40 },
-    { "Button14", 355, 22, 60, 40 },
-    { "Button15", 467, 22, 60, 40 },
-    { "Button16", 571, 22, 60, 40 },
-    { "Button17", 667, 22, 60, 40 },
-    { "Button18", 779, 22, 63, 40 },
+constexpr QRect SexButtons[] = {
+    { 264, 16, 185, 41 },
+    { 496, 16, 161, 41 },
 };
-constexpr Place SexButtons[] = {
-    { "Button20", 264, 16, 185, 41 },
-    { "Button21", 496, 16, 161, 41 },
-};
-
-QRect placeOf(const Place &p)
-{
-    return QRect(p.left, p.top, p.width, p.height);
-}
 
 // A small boxed label of the top band that echoes a choice.
 QLabel *echoBox(
@@ -91,9 +82,8 @@ CoordinatesPage::CoordinatesPage(Session &session)
     m_sexHeading = Controls::label(
         this, "Label6", QStringLiteral("Выберите пол"), QRect(405, 428, 196, 37), Controls::font(Sans, 32));
     m_sexRow = Controls::panel(this, "Panel1", QRect(18, 476, 988, 75), RowFill);
-    m_continue = new GlassButton(this, "AdvGlassButton1", QStringLiteral("Продолжить"), QRect(344, 675, 280, 37),
-        Controls::font(Look::Arial, 21, true));
-    connect(m_continue, &QPushButton::clicked, this, &CoordinatesPage::AdvGlassButton1Click);
+    m_continue = placeContinue(
+        this, { .name = "AdvGlassButton1", .caption = "Продолжить", .rect = { 344, 675, 280, 37 }, .fontPixels = 21 });
     for (const char *heading : { "Label1", "Label2", "Label3", "Label6" })
         Controls::fitToLabel(findChild<QLabel *>(QString::fromLatin1(heading)));
 
@@ -101,8 +91,8 @@ CoordinatesPage::CoordinatesPage(Session &session)
     // order they were made in.
     QList<QWidget *> tabOrder;
     for (int i = 0; i < int(Coordinates::ClassCaptions.size()); ++i) {
-        QPushButton *b = Controls::button(classRow, ClassButtons[i].name,
-            QString::fromLatin1(Coordinates::ClassCaptions[size_t(i)]), placeOf(ClassButtons[i]),
+        QPushButton *b = Controls::button(classRow, Controls::numberedName("Button", 1 + i).constData(),
+            QString::fromLatin1(Coordinates::ClassCaptions[size_t(i)]), ClassButtons[i],
             Controls::font(Sans, 24, true));
         b->setEnabled(i >= Coordinates::FirstUsableClass);
         if (i == Coordinates::FirstUsableClass)
@@ -114,9 +104,10 @@ CoordinatesPage::CoordinatesPage(Session &session)
         tabOrder.append(b);
     }
     for (int i = 0; i < int(Coordinates::Streams.size()); ++i) {
-        QPushButton *b = Controls::button(m_streamRow, StreamButtons[i].name,
-            QString::fromUtf8(Coordinates::Streams[size_t(i)].caption), placeOf(StreamButtons[i]),
-            Controls::font(Sans, 16, true));
+        QPushButton *b
+            = Controls::button(m_streamRow, Controls::numberedName("Button", FirstStreamButton + i).constData(),
+                QString::fromUtf8(Coordinates::Streams[size_t(i)].caption), StreamButtons[i],
+                Controls::font(Sans, 16, true));
         connect(b, &QPushButton::clicked, this, [this, i] {
             m_model.chooseStream(i);
             refresh();
@@ -126,9 +117,8 @@ CoordinatesPage::CoordinatesPage(Session &session)
         tabOrder.append(b);
     }
     for (int i = 0; i < int(Coordinates::Sexes.size()); ++i) {
-        QPushButton *b
-            = Controls::button(m_sexRow, SexButtons[i].name, QString::fromUtf8(Coordinates::Sexes[size_t(i)].caption),
-                placeOf(SexButtons[i]), Controls::font(Sans, 19, true));
+        QPushButton *b = Controls::button(m_sexRow, Controls::numberedName("Button", FirstSexButton + i).constData(),
+            QString::fromUtf8(Coordinates::Sexes[size_t(i)].caption), SexButtons[i], Controls::font(Sans, 19, true));
         connect(b, &QPushButton::clicked, this, [this, i] {
             m_model.chooseSex(i);
             refresh();
@@ -173,7 +163,7 @@ void CoordinatesPage::refresh()
         FocusFrame::offer(m_continue);
 }
 
-void CoordinatesPage::AdvGlassButton1Click()
+void CoordinatesPage::continuePressed()
 {
     m_model.confirm();
     done();

@@ -15,9 +15,12 @@ class CoordinatesPage : public PageBase
 public:
     explicit CoordinatesPage(Session &session);
 
+protected:
+    // ClassNumber and ClassListFile are taken from the choice.
+    void continuePressed() override;
+
 private:
     void refresh();
-    void AdvGlassButton1Click();
 
     Coordinates m_model;
     QWidget *m_classEchoBox;

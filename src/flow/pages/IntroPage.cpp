@@ -2,12 +2,12 @@
 
 #include "flow/AnswerSheet.h"
 #include "flow/Settings.h"
-#include "ui/Controls.h"
-#include "ui/GlassButton.h"
-#include "ui/GlowLabel.h"
-#include "ui/GradientPanel.h"
-#include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/GlassButton.h"
+#include "ui/widgets/GlowLabel.h"
+#include "ui/widgets/GradientPanel.h"
+#include "ui/widgets/Look.h"
 
 namespace
 {
@@ -26,10 +26,9 @@ IntroPage::IntroPage(Session &session)
                        " \n"
                        "                                     Желаем удачи!"),
         QRect(140, 151, 817, 144), Controls::font(Look::Arial, 24, true));
-    auto *next = new GlassButton(shader, "AdvGlassButton1", QStringLiteral("Продолжить"), QRect(352, 624, 280, 37),
-        Controls::font(Look::Arial, 21, true));
-    connect(next, &QPushButton::clicked, this, &IntroPage::AdvGlassButton1Click);
-    next->setFocus();
+    placeContinue(
+        shader, { .name = "AdvGlassButton1", .caption = "Продолжить", .rect = { 352, 624, 280, 37 }, .fontPixels = 21 })
+        ->setFocus();
 }
 
 void IntroPage::pageActivated()
@@ -39,9 +38,4 @@ void IntroPage::pageActivated()
         session().sheet.SavePrefix = r.prefix;
     else
         session().messages.error(this, r.error);
-}
-
-void IntroPage::AdvGlassButton1Click()
-{
-    done();
 }

@@ -13,7 +13,4 @@ public:
 
 protected:
     void pageActivated() override;
-
-private:
-    void AdvGlassButton1Click();
 };

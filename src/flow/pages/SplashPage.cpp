@@ -1,10 +1,10 @@
 #include "SplashPage.h"
 
-#include "ui/Controls.h"
-#include "ui/GlowLabel.h"
-#include "ui/GradientPanel.h"
-#include "ui/Look.h"
-#include "ui/ReflectionLabel.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/GlowLabel.h"
+#include "ui/widgets/GradientPanel.h"
+#include "ui/widgets/Look.h"
+#include "ui/widgets/ReflectionLabel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -5,13 +5,12 @@
 #include "flow/AnswerSheet.h"
 #include "results/Completion.h"
 #include "results/ResultsFile.h"
-#include "ui/ClockBox.h"
-#include "ui/Controls.h"
-#include "ui/GlassButton.h"
-#include "ui/GlowLabel.h"
-#include "ui/GradientPanel.h"
-#include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/GlassButton.h"
+#include "ui/widgets/GlowLabel.h"
+#include "ui/widgets/GradientPanel.h"
+#include "ui/widgets/Look.h"
 
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -52,19 +51,18 @@ CompletionPage::CompletionPage(Session &session)
 {
     auto *shader = new GradientPanel(this, "Shader1", QRect(-60, 2, 1192, 759), Look::color(Look::Slate), Qt::black);
     const QString &arial = Look::Arial;
-    // Places are given in the page's own coordinates; the gradient panel starts at (-60, 2).
-    auto place = [](int left, int top, int width, int height) { return QRect(left + 60, top - 2, width, height); };
+    // The controls stand on the gradient panel, places in the panel's coordinates.
     m_congratulation = new GlowLabel(shader, "sLabelFX3", QStringLiteral("Вы успешно прошли тестирование"),
-        place(329, 50, 524, 60), Controls::font(arial, 27, true, true, true));
+        QRect(389, 48, 524, 60), Controls::font(arial, 27, true, true, true));
     m_congratulation->hide();
     m_prompt = new GlowLabel(shader, "sLabelFX1", QStringLiteral("Просьба ввести свою фамилию:"),
-        place(346, 97, 479, 60), Controls::font(arial, 27, true, true, true));
+        QRect(406, 95, 479, 60), Controls::font(arial, 27, true, true, true));
     m_hint = new GlowLabel(shader, "sLabelFX2", QStringLiteral("(Указывать имя и отчество не надо.)"),
-        place(378, 153, 404, 51), Controls::font(arial, 19, true, true));
+        QRect(438, 151, 404, 51), Controls::font(arial, 19, true, true));
 
     m_surname = new QLineEdit(shader);
     m_surname->setObjectName(QStringLiteral("Edit1"));
-    m_surname->setGeometry(place(352, 298, 465, 45));
+    m_surname->setGeometry(412, 296, 465, 45);
     m_surname->setFont(Controls::font(Look::SansSerif, 32));
     m_surname->setValidator(new SurnameValidator(m_surname));
     m_surname->setAccessibleName(m_prompt->text());
@@ -73,14 +71,12 @@ CompletionPage::CompletionPage(Session &session)
     p.setColor(QPalette::Text, Qt::black);
     m_surname->setPalette(p);
 
-    m_exit = new GlassButton(
-        shader, "AdvGlassButton1", QStringLiteral("Выход"), place(432, 578, 280, 40), Controls::font(arial, 24, true));
-    connect(m_exit, &QPushButton::clicked, this, &CompletionPage::AdvGlassButton1Click);
+    m_exit = placeContinue(
+        shader, { .name = "AdvGlassButton1", .caption = "Выход", .rect = { 492, 576, 280, 40 }, .fontPixels = 24 });
     connect(m_surname, &QLineEdit::returnPressed, m_exit, &QPushButton::click);
 
-    Controls::label(
-        shader, "Label24", QStringLiteral("Время теста"), place(57, 693, 97, 20), Controls::font(Look::SansSerif, 16));
-    new ClockBox(shader, "Edit2", place(5, 692, 45, 24), 13, session.sheet, session.clock);
+    placeClock(
+        shader, { .name = "Edit2", .box = { 65, 690, 45, 24 }, .fontPixels = 13, .caption = { 117, 691, 97, 20 } });
 }
 
 void CompletionPage::pageActivated()
@@ -99,7 +95,7 @@ void CompletionPage::pageActivated()
         m_surname->setFocus();
 }
 
-void CompletionPage::AdvGlassButton1Click()
+void CompletionPage::continuePressed()
 {
     // One pupil, one record: a press that comes while a store runs (a message
     // box or a wait for the lock lets events through) or after the record is

@@ -2,7 +2,6 @@
 
 #include "ui/PageBase.h"
 
-class ClockBox;
 class GlassButton;
 class GlowLabel;
 class QLineEdit;
@@ -17,10 +16,10 @@ public:
 
 protected:
     void pageActivated() override;
+    // "Выход": stores the record.
+    void continuePressed() override;
 
 private:
-    void AdvGlassButton1Click();
-
     GlowLabel *m_congratulation;
     GlowLabel *m_prompt;
     GlowLabel *m_hint;

@@ -1,51 +1,40 @@
 #include "DistractionPage.h"
-#include "ui/Look.h"
+#include "ui/widgets/Look.h"
 
 namespace
 {
 
 constexpr OptionColumn Columns[] = {
-    { 9, 81, 11, false, 83 },
-    { 97, 81, 11, false, 83 },
-    { 185, 81, 11, false, 83 },
-    { 273, 81, 11, false, 83 },
-    { 361, 81, 11, false, 83 },
-    { 449, 81, 11, false, 83 },
+    { .x = 9, .width = 81, .fontPixels = 11, .bold = false, .firstRowWidth = 83 },
+    { .x = 97, .width = 81, .fontPixels = 11, .bold = false, .firstRowWidth = 83 },
+    { .x = 185, .width = 81, .fontPixels = 11, .bold = false, .firstRowWidth = 83 },
+    { .x = 273, .width = 81, .fontPixels = 11, .bold = false, .firstRowWidth = 83 },
+    { .x = 361, .width = 81, .fontPixels = 11, .bold = false, .firstRowWidth = 83 },
+    { .x = 449, .width = 81, .fontPixels = 11, .bold = false, .firstRowWidth = 83 },
 };
 
-constexpr RowLayout Rows[] = {
-    { "Label2", "Label12", 1, 27 },
-    { "Label5", "Label15", 19, 82 },
-    { "Label6", "Label16", 25, 138 },
-    { "Label7", "Label17", 31, 194 },
-    { "Label8", "Label18", 37, 250 },
-    { "Label9", "Label19", 43, 306 },
-    { "Label10", "Label20", 49, 362 },
-    { "Label11", "Label21", 55, 418 },
-    { "Label3", "Label13", 7, 476 },
-    { "Label4", "Label14", 13, 532 },
-};
+constexpr int RowTops[] = { 27, 82, 138, 194, 250, 306, 362, 418, 476, 532 };
 
 const SubjectFormLayout Layout {
-    PageId::Distraction,
-    SubjectQuestions::Distraction,
-    "Время",
-    QSize(1024, 738),
-    { "Panel1", QRect(9, 24, 1000, 81), Look::Ink },
-    { "Panel3", QRect(13, 108, 348, 575), Look::Slate },
-    { "Panel4", QRect(363, 108, 545, 575), Look::Ink },
-    { "Panel2", QRect(913, 108, 94, 575), Look::Slate, false },
-    QPoint(204, 24),
-    "Сколько минут в среднем вы отвлекаетесь на уроке?",
-    true,
-    56,
-    Columns,
-    Rows,
-    20,
-    12,
-    "Button100",
-    QRect(468, 691, 280, 40),
-    &AnswerSheet::DistractionText,
+    .id = PageId::Distraction,
+    .question = SubjectQuestions::Distraction,
+    .title = "Время",
+    .client = { 1024, 738 },
+    .header = { .name = "Panel1", .rect = { 9, 24, 1000, 81 }, .color = Look::Ink },
+    .names = { .name = "Panel3", .rect = { 13, 108, 348, 575 }, .color = Look::Slate },
+    .options = { .name = "Panel4", .rect = { 363, 108, 545, 575 }, .color = Look::Ink },
+    .answers = { .name = "Panel2", .rect = { 913, 108, 94, 575 }, .color = Look::Slate, .border = false },
+    .questionAt = { 204, 24 },
+    .questionText = "Сколько минут в среднем вы отвлекаетесь на уроке?",
+    .questionUnderlined = true,
+    .nameX = 56,
+    .columns = Columns,
+    .rowTops = RowTops,
+    .answerX = 20,
+    .answerFontPixels = 12,
+    .continueName = "Button100",
+    .continueRect = { 468, 691, 280, 40 },
+    .segment = &AnswerSheet::DistractionText,
 };
 
 } // namespace

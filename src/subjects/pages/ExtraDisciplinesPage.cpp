@@ -1,51 +1,45 @@
 #include "ExtraDisciplinesPage.h"
-#include "ui/Look.h"
+#include "ui/widgets/Look.h"
 
 namespace
 {
 
 constexpr OptionColumn Columns[] = {
-    { 24, 33, 13, true },
-    { 75, 33, 13, true },
-    { 123, 33, 13, true },
-    { 171, 33, 13, true },
-    { 219, 33, 13, true },
-    { 267, 33, 13, true },
-    { 315, 33, 13, true },
-    { 363, 33, 13, true },
-    { 411, 33, 13, true },
-    { 459, 33, 13, true },
+    { .x = 24, .width = 33, .fontPixels = 13, .bold = true },
+    { .x = 75, .width = 33, .fontPixels = 13, .bold = true },
+    { .x = 123, .width = 33, .fontPixels = 13, .bold = true },
+    { .x = 171, .width = 33, .fontPixels = 13, .bold = true },
+    { .x = 219, .width = 33, .fontPixels = 13, .bold = true },
+    { .x = 267, .width = 33, .fontPixels = 13, .bold = true },
+    { .x = 315, .width = 33, .fontPixels = 13, .bold = true },
+    { .x = 363, .width = 33, .fontPixels = 13, .bold = true },
+    { .x = 411, .width = 33, .fontPixels = 13, .bold = true },
+    { .x = 459, .width = 33, .fontPixels = 13, .bold = true },
 };
 
-constexpr RowLayout Rows[] = {
-    { "Label2", "Label12", 1, 32, "Button00" },
-    { "Label3", "Label13", 10, 80, "Button01" },
-    { "Label4", "Label14", 19, 136, "Button02" },
-    { "Label5", "Label15", 28, 192, "Button03" },
-    { "Label6", "Label16", 37, 248, "Button04" },
-};
+constexpr int RowTops[] = { 32, 80, 136, 192, 248 };
 
 const SubjectFormLayout Layout {
-    PageId::Extra,
-    SubjectQuestions::Extra,
-    "Form_Dop",
-    QSize(1022, 738),
-    { "Panel1", QRect(16, 24, 985, 73), Look::Ink },
-    { "Panel3", QRect(16, 108, 361, 311), Look::Slate },
-    { "Panel2", QRect(381, 108, 510, 311), Look::Ink },
-    { "Panel4", QRect(896, 108, 105, 311), Look::Slate },
-    QPoint(29, 9),
-    "Насколько Вы интересуетесь следующими дисциплинами:\n"
-    "0 - совершенно не интересно... 9 -  очень интересно. Может быть любое значение от 0 до 9.",
-    false,
-    15,
-    Columns,
-    Rows,
-    49,
-    21,
-    "Button100",
-    QRect(444, 690, 280, 40),
-    &AnswerSheet::ExtraText,
+    .id = PageId::Extra,
+    .question = SubjectQuestions::Extra,
+    .title = "Form_Dop",
+    .client = { 1022, 738 },
+    .header = { .name = "Panel1", .rect = { 16, 24, 985, 73 }, .color = Look::Ink },
+    .names = { .name = "Panel3", .rect = { 16, 108, 361, 311 }, .color = Look::Slate },
+    .options = { .name = "Panel2", .rect = { 381, 108, 510, 311 }, .color = Look::Ink },
+    .answers = { .name = "Panel4", .rect = { 896, 108, 105, 311 }, .color = Look::Slate },
+    .questionAt = { 29, 9 },
+    .questionText = "Насколько Вы интересуетесь следующими дисциплинами:\n"
+                    "0 - совершенно не интересно... 9 -  очень интересно. Может быть любое значение от 0 до 9.",
+    .questionUnderlined = false,
+    .nameX = 15,
+    .columns = Columns,
+    .rowTops = RowTops,
+    .answerX = 49,
+    .answerFontPixels = 21,
+    .continueName = "Button100",
+    .continueRect = { 444, 690, 280, 40 },
+    .segment = &AnswerSheet::ExtraText,
 };
 
 } // namespace

@@ -2,52 +2,42 @@
 
 #include "flow/TestClock.h"
 #include "ui/ClockBox.h"
-#include "ui/Look.h"
+#include "ui/widgets/Look.h"
 
 namespace
 {
 
 constexpr OptionColumn Columns[] = {
-    { 21, 75, 19, true },
-    { 109, 75, 19, true },
-    { 197, 75, 19, true },
-    { 285, 75, 19, true },
-    { 373, 78, 11, false },
+    { .x = 21, .width = 75, .fontPixels = 19, .bold = true },
+    { .x = 109, .width = 75, .fontPixels = 19, .bold = true },
+    { .x = 197, .width = 75, .fontPixels = 19, .bold = true },
+    { .x = 285, .width = 75, .fontPixels = 19, .bold = true },
+    { .x = 373, .width = 78, .fontPixels = 11, .bold = false },
 };
 
-constexpr RowLayout Rows[] = {
-    { "Label2", "Label12", 1, 32 },
-    { "Label5", "Label15", 16, 84 },
-    { "Label6", "Label16", 21, 143 },
-    { "Label7", "Label17", 26, 198 },
-    { "Label8", "Label18", 31, 256 },
-    { "Label9", "Label19", 36, 314 },
-    { "Label10", "Label20", 41, 365 },
-    { "Label11", "Label21", 46, 416 },
-    { "Label3", "Label13", 6, 467 },
-    { "Label4", "Label14", 11, 521, nullptr, 59 },
-};
+constexpr int RowTops[] = { 32, 84, 143, 198, 256, 314, 365, 416, 467, 521 };
 
 const SubjectFormLayout Layout {
-    PageId::Grades,
-    SubjectQuestions::Grades,
-    "Оценка за четверть (полугодие, триместр)",
-    QSize(1024, 738),
-    { "Panel1", QRect(17, 23, 985, 78), Look::Ink },
-    { "Panel3", QRect(18, 104, 360, 577), Look::Slate },
-    { "Panel2", QRect(382, 104, 469, 577), Look::Ink },
-    { "Panel4", QRect(855, 103, 145, 578), Look::Slate },
-    QPoint(108, 24),
-    "Введите свою оценку за последнюю четверть (полугодие, триместр)",
-    true,
-    56,
-    Columns,
-    Rows,
-    63,
-    19,
-    "Button51",
-    QRect(444, 690, 280, 40),
-    &AnswerSheet::GradesText,
+    .id = PageId::Grades,
+    .question = SubjectQuestions::Grades,
+    .title = "Оценка за четверть (полугодие, триместр)",
+    .client = { 1024, 738 },
+    .header = { .name = "Panel1", .rect = { 17, 23, 985, 78 }, .color = Look::Ink },
+    .names = { .name = "Panel3", .rect = { 18, 104, 360, 577 }, .color = Look::Slate },
+    .options = { .name = "Panel2", .rect = { 382, 104, 469, 577 }, .color = Look::Ink },
+    .answers = { .name = "Panel4", .rect = { 855, 103, 145, 578 }, .color = Look::Slate },
+    .questionAt = { 108, 24 },
+    .questionText = "Введите свою оценку за последнюю четверть (полугодие, триместр)",
+    .questionUnderlined = true,
+    .nameX = 56,
+    .bottomNameX = 59,
+    .columns = Columns,
+    .rowTops = RowTops,
+    .answerX = 63,
+    .answerFontPixels = 19,
+    .continueName = "Button51",
+    .continueRect = { 444, 690, 280, 40 },
+    .segment = &AnswerSheet::GradesText,
 };
 
 } // namespace
@@ -60,7 +50,7 @@ GradesPage::GradesPage(Session &session)
 void GradesPage::pageShown()
 {
     SubjectForm::pageShown();
-    Edit1->setText(QStringLiteral("00:00"));
+    m_clock->setText(QStringLiteral("00:00"));
     TestClock::start(session().sheet, session().clock);
 }
 

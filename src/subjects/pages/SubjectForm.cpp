@@ -1,11 +1,10 @@
 #include "SubjectForm.h"
 
 #include "codec/Cp1251.h"
-#include "ui/ClockBox.h"
-#include "ui/Controls.h"
-#include "ui/FocusFrame.h"
-#include "ui/GlassButton.h"
-#include "ui/Look.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/FocusFrame.h"
+#include "ui/widgets/GlassButton.h"
+#include "ui/widgets/Look.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -18,6 +17,7 @@ const QString &Face = Look::SansSerif;
 constexpr int ButtonHeight = 25;
 constexpr int NameFontPixels = 24;
 constexpr int HeaderFontPixels = 19;
+constexpr int ContinueFontPixels = 19;
 
 void setFittedText(QLabel *label, const QString &text, const QFont &font)
 {
@@ -30,11 +30,15 @@ QWidget *makePanel(QWidget *parent, const PanelLayout &p)
     return Controls::panel(parent, p.name, p.rect, QColor(p.color), p.border);
 }
 
-QByteArray buttonName(const RowLayout &row, int column)
+// The option button's name, by the row's record place (see SubjectFormLayout).
+QByteArray buttonName(const SubjectFormLayout &l, int recordPlace, int column)
 {
-    if (row.zeroButton)
-        return column == 0 ? QByteArray(row.zeroButton) : "Button" + QByteArray::number(row.firstButton + column - 1);
-    return "Button" + QByteArray::number(row.firstButton + column);
+    constexpr size_t ScaleOptions = 10;
+    if (l.columns.size() != ScaleOptions)
+        return Controls::numberedName("Button", int(l.columns.size()) * (recordPlace - 1) + column + 1);
+    if (column == 0)
+        return Controls::numberedName("Button0", recordPlace - 1);
+    return Controls::numberedName("Button", (int(l.columns.size()) - 1) * (recordPlace - 1) + column);
 }
 
 // A label of the given height, level with its row's buttons.
@@ -59,7 +63,7 @@ SubjectForm::SubjectForm(Session &session, const SubjectFormLayout &layout)
 void SubjectForm::build()
 {
     const SubjectFormLayout &l = m_layout;
-    Q_ASSERT(int(l.rows.size()) == m_model.rowCount() && int(l.columns.size()) == m_model.optionCount());
+    Q_ASSERT(int(l.rowTops.size()) == m_model.rowCount() && int(l.columns.size()) == m_model.optionCount());
     QWidget *header = makePanel(this, l.header);
     const QString question = QString::fromUtf8(l.questionText);
     const QRect questionRect(l.questionAt, l.header.rect.size() - QSize(l.questionAt.x() + 6, l.questionAt.y() + 4));
@@ -76,12 +80,14 @@ void SubjectForm::build()
     m_nameFont = Controls::font(Face, NameFontPixels, true);
     m_answerFont = Controls::font(Face, l.answerFontPixels, true);
     const QByteArray &classNumber = session().sheet.ClassNumber;
-    for (int i = 0; i < int(l.rows.size()); ++i) {
-        const RowLayout &row = l.rows[size_t(i)];
+    for (int i = 0; i < int(l.rowTops.size()); ++i) {
         const int position = i + 1;
+        const int place = m_model.recordPlace(position);
+        const int top = l.rowTops[size_t(i)];
+        const int nameX = (position == m_model.rowCount() && l.bottomNameX) ? l.bottomNameX : l.nameX;
         RowWidgets w;
-        w.name = Controls::label(names, row.nameLabel, QString(),
-            levelWith(l, l.names, row.top, row.nameX ? row.nameX : l.nameX, NameFontPixels + 6), m_nameFont);
+        w.name = Controls::label(names, Controls::numberedName("Label", place + 1).constData(), QString(),
+            levelWith(l, l.names, top, nameX, NameFontPixels + 6), m_nameFont);
         setFittedText(w.name, m_model.rowName(position, classNumber), m_nameFont);
         for (int c = 0; c < int(l.columns.size()); ++c) {
             const OptionColumn &col = l.columns[size_t(c)];
@@ -90,23 +96,18 @@ void SubjectForm::build()
             const QFont font
                 = Controls::fitted(Controls::font(Face, col.fontPixels, col.bold), caption, QSize(width - 6, 0));
             QPushButton *b = Controls::button(
-                options, buttonName(row, c).constData(), caption, QRect(col.x, row.top, width, ButtonHeight), font);
-            connect(b, &QPushButton::clicked, this, [this, position, c] { ButtonClick(position, c); });
+                options, buttonName(l, place, c).constData(), caption, QRect(col.x, top, width, ButtonHeight), font);
+            connect(b, &QPushButton::clicked, this, [this, position, c] { answer(position, c); });
             w.buttons.append(b);
         }
-        w.answer = Controls::label(answers, row.answerLabel, QString(),
-            levelWith(l, l.answers, row.top, l.answerX, l.answerFontPixels + 8), m_answerFont);
+        w.answer = Controls::label(answers, Controls::numberedName("Label", place + 11).constData(), QString(),
+            levelWith(l, l.answers, top, l.answerX, l.answerFontPixels + 8), m_answerFont);
         m_rows.append(w);
     }
 
-    Edit1 = new ClockBox(this, "Edit1", QRect(8, 704, 45, 24), 13, session().sheet, session().clock);
-    const QFont clockLabelFont = Controls::font(Face, 16);
-    setFittedText(Controls::label(this, "Label24", QString(), QRect(61, 705, 97, 20), clockLabelFont),
-        QStringLiteral("Время теста"), clockLabelFont);
-
-    m_continue = new GlassButton(
-        this, l.continueName, QStringLiteral("ПРОДОЛЖИТЬ"), l.continueRect, Controls::font(Look::Arial, 19, true));
-    connect(m_continue, &QPushButton::clicked, this, &SubjectForm::AdvGlassButton1Click);
+    m_clock = placeClock(this, BottomLeftClock);
+    m_continue = placeContinue(this,
+        { .name = l.continueName, .caption = "ПРОДОЛЖИТЬ", .rect = l.continueRect, .fontPixels = ContinueFontPixels });
     nameButtons();
     m_rows.first().buttons.first()->setFocus();
 }
@@ -144,7 +145,7 @@ void SubjectForm::pageShown()
     nameButtons();
 }
 
-void SubjectForm::ButtonClick(int position, int column)
+void SubjectForm::answer(int position, int column)
 {
     QList<bool> offeredBefore;
     for (int p = 1; p <= m_model.rowCount(); ++p)
@@ -165,7 +166,7 @@ void SubjectForm::ButtonClick(int position, int column)
         FocusFrame::offer(m_continue);
 }
 
-void SubjectForm::AdvGlassButton1Click()
+void SubjectForm::continuePressed()
 {
     if (!m_model.continueVisible())
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "flow/AnswerSheet.h"
-#include "subjects/SubjectPage.h"
+#include "subjects/SubjectAnswers.h"
 #include "ui/PageBase.h"
 
 #include <QFont>
@@ -32,37 +32,32 @@ struct OptionColumn {
     int firstRowWidth = 0;
 };
 
-// The controls of one row, in screen order. The buttons are numbered straight
-// through from firstButton, except that a separate zeroButton, when given, is
-// the first column.
-struct RowLayout {
-    const char *nameLabel;
-    const char *answerLabel;
-    int firstButton;
-    int top; // top of the buttons in the option panel
-    const char *zeroButton = nullptr;
-    int nameX = 0; // 0: the page's usual left edge
-};
-
-// Everything one question page is made of.
+// Everything one question page is made of. Its controls are numbered by the
+// record place of their row k (the subject number, or the place of the extra
+// discipline): the name label is Label(k+1), the answer label Label(k+11), and
+// the option buttons are numbered on from row to row, n options a row: Button
+// (n(k-1)+1) to Button(nk). On a page of ten options, the 0-to-9 scale, the
+// "0" button stands apart as Button0(k-1), and the others are Button(9(k-1)+1)
+// to Button(9k).
 struct SubjectFormLayout {
     PageId id;
     const SubjectQuestion &question;
-    const char *title;
+    const char *title; // UTF-8
     QSize client;
-    PanelLayout header;
+    PanelLayout header; // Panel1, holding the question
     PanelLayout names;
     PanelLayout options;
     PanelLayout answers;
-    QPoint questionAt; // in the header panel
-    const char *questionText;
+    QPoint questionAt; // Label1, in the header panel
+    const char *questionText; // UTF-8
     bool questionUnderlined;
-    int nameX;
+    int nameX; // the names' left edge in their panel
+    int bottomNameX = 0; // the bottom row's, when it differs
     std::span<const OptionColumn> columns;
-    std::span<const RowLayout> rows;
+    std::span<const int> rowTops; // the buttons' top in the option panel, row by row in screen order
     int answerX;
     int answerFontPixels;
-    const char *continueName;
+    const char *continueName; // "ПРОДОЛЖИТЬ"
     QRect continueRect;
     QByteArray AnswerSheet::*segment;
 };
@@ -75,18 +70,19 @@ class SubjectForm : public PageBase
 public:
     SubjectForm(Session &session, const SubjectFormLayout &layout);
 
-    const SubjectPage &model() const { return m_model; }
+    const SubjectAnswers &model() const { return m_model; }
 
-    // The option button `column` of the row at screen position `position`.
-    void ButtonClick(int position, int column);
-    void AdvGlassButton1Click();
+    // The pupil pressed option `column` of the row at screen position `position`.
+    void answer(int position, int column);
 
 protected:
     void pageShown() override;
+    // Writes the page's segment, once the page is complete.
+    void continuePressed() override;
     // Runs on continue before the segment is written.
     virtual void beforeSegment() { }
 
-    ClockBox *Edit1 = nullptr;
+    ClockBox *m_clock = nullptr;
 
 private:
     struct RowWidgets {
@@ -100,7 +96,7 @@ private:
     void nameButtons();
 
     const SubjectFormLayout &m_layout;
-    SubjectPage m_model;
+    SubjectAnswers m_model;
     QList<RowWidgets> m_rows;
     GlassButton *m_continue = nullptr;
     QFont m_nameFont;

@@ -10,10 +10,10 @@ const TeacherPageLayout Layout {
     .id = PageId::Demanding,
     .title = "Наиболее требовательные преподаватели",
     .client = { 1024, 749 },
-    .panel1 = { 14, 24, 985, 81 },
-    .panel2 = { 392, 112, 468, 577 },
-    .panel3 = { 15, 112, 376, 577 },
-    .panel4 = { 862, 112, 137, 577 },
+    .header = { 14, 24, 985, 81 },
+    .buttons = { 392, 112, 468, 577 },
+    .names = { 15, 112, 376, 577 },
+    .marks = { 862, 112, 137, 577 },
     .question = "Отметьте  3-ех наиболее требовательных (на Ваш взгляд) преподавателей,\n"
                 "                                    нажав соответствующую кнопку.",
     .questionRect = { 77, 1, 763, 48 },
@@ -30,7 +30,7 @@ DemandingTeachersPage::DemandingTeachersPage(Session &session)
 {
 }
 
-void DemandingTeachersPage::AdvGlassButton1Click()
+void DemandingTeachersPage::writeChoice()
 {
     Session &s = session();
     // The time is taken before anything else, at the press itself.

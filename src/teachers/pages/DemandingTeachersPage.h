@@ -10,5 +10,5 @@ public:
     explicit DemandingTeachersPage(Session &session);
 
 protected:
-    void AdvGlassButton1Click() override;
+    void writeChoice() override;
 };

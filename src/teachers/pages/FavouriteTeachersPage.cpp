@@ -9,10 +9,10 @@ const TeacherPageLayout Layout {
     .id = PageId::Favourite,
     .title = "Наиболее любимые преподаватели",
     .client = { 1024, 749 },
-    .panel1 = { 14, 24, 985, 81 },
-    .panel2 = { 392, 112, 468, 577 },
-    .panel3 = { 15, 112, 375, 577 },
-    .panel4 = { 862, 112, 136, 577 },
+    .header = { 14, 24, 985, 81 },
+    .buttons = { 392, 112, 468, 577 },
+    .names = { 15, 112, 375, 577 },
+    .marks = { 862, 112, 136, 577 },
     .question = "Отметьте  3-ех наиболее любимых преподавателей, нажав соответствующую кнопку.",
     .questionRect = { 69, 17, 0, 0 },
     .hintAt = { 294, 48 },
@@ -28,7 +28,7 @@ FavouriteTeachersPage::FavouriteTeachersPage(Session &session)
 {
 }
 
-void FavouriteTeachersPage::AdvGlassButton1Click()
+void FavouriteTeachersPage::writeChoice()
 {
     session().sheet.FavouriteText = choice().segment();
     done();

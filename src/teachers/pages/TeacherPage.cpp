@@ -1,11 +1,10 @@
 #include "TeacherPage.h"
 
 #include "flow/AnswerSheet.h"
-#include "ui/ClockBox.h"
-#include "ui/Controls.h"
-#include "ui/FocusFrame.h"
-#include "ui/GlassButton.h"
-#include "ui/Look.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/FocusFrame.h"
+#include "ui/widgets/GlassButton.h"
+#include "ui/widgets/Look.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -24,11 +23,6 @@ constexpr int NameLeft = 56;
 constexpr int ButtonLeft = 192;
 constexpr QSize ButtonSize(105, 25);
 constexpr int MarkLeft = 32;
-
-QByteArray controlName(const char *kind, int number)
-{
-    return QByteArray(kind) + QByteArray::number(number);
-}
 
 // A smaller size keeps every character of the text inside its box.
 void fitWidth(QLabel *label, const QString &widestText, int width)
@@ -52,10 +46,10 @@ int roomRight(const QLabel *label)
 TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
     : PageBase(session, layout.id, QString::fromUtf8(layout.title), layout.client, Frame::Dialog)
 {
-    QWidget *header = Controls::panel(this, "Panel1", layout.panel1, Dark);
-    QWidget *buttons = Controls::panel(this, "Panel2", layout.panel2, Dark);
-    QWidget *names = Controls::panel(this, "Panel3", layout.panel3, Mid);
-    QWidget *marks = Controls::panel(this, "Panel4", layout.panel4, Mid);
+    QWidget *header = Controls::panel(this, "Panel1", layout.header, Dark);
+    QWidget *buttons = Controls::panel(this, "Panel2", layout.buttons, Dark);
+    QWidget *names = Controls::panel(this, "Panel3", layout.names, Mid);
+    QWidget *marks = Controls::panel(this, "Panel4", layout.marks, Mid);
 
     const QFont headerFont = Controls::font(Face, 19, true);
     const QString question = QString::fromUtf8(layout.question);
@@ -81,34 +75,26 @@ TeacherPage::TeacherPage(Session &session, const TeacherPageLayout &layout)
         const size_t i = size_t(subject - 1);
         const int top = layout.buttonTops[row];
         // The subject label is Label(N+1), the mark label Label(N+11), as on the subject pages.
-        m_names[i] = Controls::label(names, controlName("Label", subject + 1).constData(),
+        m_names[i] = Controls::label(names, Controls::numberedName("Label", subject + 1).constData(),
             QString::fromUtf8(SubjectCatalogue::bySubjectNumber(subject).name), QPoint(NameLeft, top - 2), nameFont);
         fitWidth(m_names[i], roomRight(m_names[i]));
         m_names[i]->adjustSize();
-        m_buttons[i] = Controls::button(buttons, controlName("Button", subject).constData(), QString(),
+        m_buttons[i] = Controls::button(buttons, Controls::numberedName("Button", subject).constData(), QString(),
             QRect(QPoint(ButtonLeft, top), ButtonSize), buttonFont);
         // A teacher is named by the subject taught.
         m_buttons[i]->setAccessibleName(m_names[i]->text());
-        m_marks[i] = Controls::label(
-            marks, controlName("Label", subject + 11).constData(), Marked, QPoint(MarkLeft, top + 3), markFont);
-        connect(m_buttons[i], &QPushButton::clicked, this, [this, subject] { ButtonClick(subject); });
+        m_marks[i] = Controls::label(marks, Controls::numberedName("Label", subject + 11).constData(), Marked,
+            QPoint(MarkLeft, top + 3), markFont);
+        connect(m_buttons[i], &QPushButton::clicked, this, [this, subject] { toggle(subject); });
     }
 
     m_counter = Controls::label(this, "Label22", QString(), layout.counterRect, headerFont, Qt::black);
     Controls::fill(m_counter, Qt::white);
     fitWidth(m_counter, TeacherChoice().counterText(), m_counter->width());
 
-    m_continue = new GlassButton(
-        this, "Button100", QStringLiteral("ПРОДОЛЖИТЬ"), layout.continueRect, Controls::font(Look::Arial, 19, true));
-    connect(m_continue, &QPushButton::clicked, this, [this] {
-        if (m_choice.continueVisible())
-            AdvGlassButton1Click();
-    });
-
-    new ClockBox(this, "Edit1", QRect(8, 704, 45, 24), 13, session.sheet, session.clock);
-    QLabel *clockLabel = Controls::label(
-        this, "Label24", QStringLiteral("Время теста"), QRect(61, 705, 97, 20), Controls::font(Face, 16));
-    fitWidth(clockLabel, clockLabel->width());
+    m_continue = placeContinue(
+        this, { .name = "Button100", .caption = "ПРОДОЛЖИТЬ", .rect = layout.continueRect, .fontPixels = 19 });
+    placeClock(this, BottomLeftClock);
 
     m_buttons[size_t(order.front() - 1)]->setFocus();
     refresh();
@@ -125,7 +111,7 @@ void TeacherPage::pageShown()
     refresh();
 }
 
-void TeacherPage::ButtonClick(int subject)
+void TeacherPage::toggle(int subject)
 {
     const bool continueBefore = m_choice.continueVisible();
     if (!m_choice.toggle(subject))
@@ -134,6 +120,12 @@ void TeacherPage::ButtonClick(int subject)
     // The third teacher marked, the keyboard goes on to continue.
     if (!continueBefore && m_choice.continueVisible())
         FocusFrame::offer(m_continue);
+}
+
+void TeacherPage::continuePressed()
+{
+    if (m_choice.continueVisible())
+        writeChoice();
 }
 
 void TeacherPage::refresh()

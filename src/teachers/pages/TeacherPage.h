@@ -17,10 +17,10 @@ struct TeacherPageLayout {
     PageId id;
     const char *title; // UTF-8
     QSize client;
-    QRect panel1; // the header holding the question and the hint
-    QRect panel2; // the toggle buttons
-    QRect panel3; // the subject names
-    QRect panel4; // the mark labels
+    QRect header; // Panel1, holding the question and the hint
+    QRect buttons; // Panel2, the toggle buttons
+    QRect names; // Panel3, the subject names
+    QRect marks; // Panel4, the mark labels
     const char *question; // Label1, UTF-8; a line break starts its second line
     QRect questionRect; // in Panel1; an empty size sizes the label to its text
     QPoint hintAt; // Label23, in Panel1
@@ -42,12 +42,14 @@ public:
 protected:
     // FormShow: the class rules.
     void pageShown() override;
-    // The page's own continue, run only while three subjects are marked.
-    virtual void AdvGlassButton1Click() = 0;
+    void continuePressed() override;
+    // The page's own continue, run only while three subjects are marked:
+    // writes the choice into the answer sheet.
+    virtual void writeChoice() = 0;
 
 private:
-    // Button1Click .. Button10Click.
-    void ButtonClick(int subject);
+    // The subject's button (Button N for subject N) was pressed.
+    void toggle(int subject);
     void refresh();
 
     TeacherChoice m_choice;

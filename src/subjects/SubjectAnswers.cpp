@@ -1,4 +1,4 @@
-#include "SubjectPage.h"
+#include "SubjectAnswers.h"
 
 #include "SubjectCatalogue.h"
 #include "codec/Cp1251.h"
@@ -74,42 +74,43 @@ const SubjectQuestion Interest { ScaleOptions, "0", WholeAnswer, RowSet::Subject
 const SubjectQuestion Extra { ScaleOptions, "0", WholeAnswer, RowSet::ExtraDisciplines };
 } // namespace SubjectQuestions
 
-SubjectPage::SubjectPage(const SubjectQuestion &question)
+SubjectAnswers::SubjectAnswers(const SubjectQuestion &question)
     : m_question(question)
-    , m_rows(question.rows == RowSet::Subjects ? SubjectCatalogue::SubjectCount : ExtraDisciplineCount)
+    , m_rows(
+          question.rows == RowSet::Subjects ? SubjectCatalogue::SubjectCount : SubjectCatalogue::ExtraDisciplineCount)
 {
     m_rows.first().offered = true;
 }
 
-int SubjectPage::recordPlace(int position) const
+int SubjectAnswers::recordPlace(int position) const
 {
     if (m_question.rows == RowSet::Subjects)
         return SubjectCatalogue::byScreenPosition(position).number;
     return position;
 }
 
-QString SubjectPage::rowName(int position, const QByteArray &classNumber) const
+QString SubjectAnswers::rowName(int position, const QByteArray &classNumber) const
 {
     if (m_question.rows == RowSet::Subjects)
         return SubjectCatalogue::displayName(recordPlace(position), classNumber);
-    return QString::fromUtf8(ExtraDisciplines[position - 1]);
+    return QString::fromUtf8(SubjectCatalogue::ExtraDisciplines[size_t(position - 1)]);
 }
 
-QString SubjectPage::caption(int position, int column) const
+QString SubjectAnswers::caption(int position, int column) const
 {
     const AnswerOption &o = m_question.options[size_t(column)];
     const bool alt = o.altCaption && (o.altRows & (1u << (position - 1)));
     return QString::fromUtf8(alt ? o.altCaption : o.caption);
 }
 
-bool SubjectPage::studied(int position, const QByteArray &classNumber) const
+bool SubjectAnswers::studied(int position, const QByteArray &classNumber) const
 {
     if (m_question.rows != RowSet::Subjects)
         return true;
     return SubjectCatalogue::classValue(classNumber) >= SubjectCatalogue::byScreenPosition(position).minClass;
 }
 
-bool SubjectPage::answeredExcept(std::initializer_list<int> skipped) const
+bool SubjectAnswers::answeredExcept(std::initializer_list<int> skipped) const
 {
     for (int p = 1; p <= rowCount(); ++p) {
         if (!row(p).answered && std::find(skipped.begin(), skipped.end(), p) == skipped.end())
@@ -118,7 +119,7 @@ bool SubjectPage::answeredExcept(std::initializer_list<int> skipped) const
     return true;
 }
 
-void SubjectPage::notApplicable(int position)
+void SubjectAnswers::notApplicable(int position)
 {
     m_rows[position - 1].answer = cp1251(m_question.notApplicable);
 }
@@ -126,7 +127,7 @@ void SubjectPage::notApplicable(int position)
 // The step of each row, by screen position. Each step reads the class as it
 // is at the press, so the continue button never shows over a row holding "-"
 // whatever the class did since the earlier rows were answered.
-bool SubjectPage::answer(int position, int column, const QByteArray &classNumber)
+bool SubjectAnswers::answer(int position, int column, const QByteArray &classNumber)
 {
     if (position < 1 || position > rowCount() || column < 0 || column >= optionCount())
         return false;
@@ -168,7 +169,7 @@ bool SubjectPage::answer(int position, int column, const QByteArray &classNumber
     return true;
 }
 
-QList<QByteArray> SubjectPage::answers() const
+QList<QByteArray> SubjectAnswers::answers() const
 {
     QList<QByteArray> out(rowCount());
     for (int p = 1; p <= rowCount(); ++p)
@@ -176,14 +177,14 @@ QList<QByteArray> SubjectPage::answers() const
     return out;
 }
 
-QByteArray SubjectPage::field(const QByteArray &answer) const
+QByteArray SubjectAnswers::field(const QByteArray &answer) const
 {
     const FieldRule &rule = m_question.field;
     QByteArray f = rule.keep > 0 ? answer.leftJustified(rule.keep, ' ', true) : answer;
     return f + QByteArray(rule.padding, ' ');
 }
 
-QByteArray SubjectPage::segment(const QByteArray &classNumber) const
+QByteArray SubjectAnswers::segment(const QByteArray &classNumber) const
 {
     QList<QByteArray> texts(rowCount());
     for (int p = 1; p <= rowCount(); ++p) {

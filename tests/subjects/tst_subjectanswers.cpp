@@ -1,5 +1,5 @@
 #include "Text1251.h"
-#include "subjects/SubjectPage.h"
+#include "subjects/SubjectAnswers.h"
 
 #include <QTest>
 
@@ -49,7 +49,7 @@ constexpr int ScreenOrder[] = { 1, 4, 5, 6, 7, 8, 9, 10, 2, 3 };
 
 } // namespace
 
-class TestSubjectPage : public QObject
+class TestSubjectAnswers : public QObject
 {
     Q_OBJECT
 private slots:
@@ -67,7 +67,7 @@ private slots:
     void unexpectedClassNeverLeavesHyphen();
 };
 
-void TestSubjectPage::classRules_data()
+void TestSubjectAnswers::classRules_data()
 {
     QTest::addColumn<QByteArray>("classNumber");
     QTest::addColumn<int>("offeredRows");
@@ -83,7 +83,7 @@ void TestSubjectPage::classRules_data()
 // Rows are offered strictly one after another, the continue flag appears at
 // the first answer of the last offered row, and subjects the class does not
 // study hold the page's not-applicable text.
-void TestSubjectPage::classRules()
+void TestSubjectAnswers::classRules()
 {
     QFETCH(QByteArray, classNumber);
     QFETCH(int, offeredRows);
@@ -91,7 +91,7 @@ void TestSubjectPage::classRules()
 
     for (const QByteArray &name : SubjectQuestionNames) {
         const SubjectQuestion &q = *questionNamed(name);
-        SubjectPage page(q);
+        SubjectAnswers page(q);
         QCOMPARE(page.rowCount(), 10);
         for (int p = 1; p <= 10; ++p) {
             QCOMPARE(page.row(p).offered, p == 1);
@@ -120,7 +120,7 @@ void TestSubjectPage::classRules()
     }
 }
 
-void TestSubjectPage::reanswering_data()
+void TestSubjectAnswers::reanswering_data()
 {
     QTest::addColumn<QByteArray>("classNumber");
     QTest::addColumn<bool>("complete");
@@ -131,12 +131,12 @@ void TestSubjectPage::reanswering_data()
 
 // Another option in an answered row replaces only that answer, offers nothing
 // new and never hides the continue flag.
-void TestSubjectPage::reanswering()
+void TestSubjectAnswers::reanswering()
 {
     QFETCH(QByteArray, classNumber);
     QFETCH(bool, complete);
 
-    SubjectPage page(SubjectQuestions::Grades);
+    SubjectAnswers page(SubjectQuestions::Grades);
     const int rows = complete ? 10 : 3;
     for (int p = 1; p <= rows && page.row(p).offered; ++p)
         page.answer(p, 1, classNumber); // "3"
@@ -159,9 +159,9 @@ void TestSubjectPage::reanswering()
         QVERIFY(page.segment(classNumber).startsWith("4" + QByteArray(11, ' ')));
 }
 
-void TestSubjectPage::informaticsAgainKeepsNotApplicable()
+void TestSubjectAnswers::informaticsAgainKeepsNotApplicable()
 {
-    SubjectPage page(SubjectQuestions::Homework);
+    SubjectAnswers page(SubjectQuestions::Homework);
     for (int p = 1; p <= 8; ++p)
         page.answer(p, 3, "5");
     const QList<QByteArray> before = page.answers();
@@ -176,7 +176,7 @@ void TestSubjectPage::informaticsAgainKeepsNotApplicable()
     QVERIFY(!page.row(9).answered);
 }
 
-void TestSubjectPage::segments_data()
+void TestSubjectAnswers::segments_data()
 {
     QTest::addColumn<QByteArray>("question");
     QTest::addColumn<QByteArray>("classNumber");
@@ -221,14 +221,14 @@ void TestSubjectPage::segments_data()
                            << fields({ "3", "1", "4", "1", "5" }, 11);
 }
 
-void TestSubjectPage::segments()
+void TestSubjectAnswers::segments()
 {
     QFETCH(QByteArray, question);
     QFETCH(QByteArray, classNumber);
     QFETCH(QList<int>, columns);
     QFETCH(QByteArray, segment);
 
-    SubjectPage page(*questionNamed(question));
+    SubjectAnswers page(*questionNamed(question));
     for (int p = 1; p <= columns.size() && !page.continueVisible(); ++p)
         QVERIFY(page.answer(p, columns[p - 1], classNumber));
     QVERIFY(page.continueVisible());
@@ -237,9 +237,9 @@ void TestSubjectPage::segments()
         QVERIFY(a != "-");
 }
 
-void TestSubjectPage::captionsAndStoredTexts()
+void TestSubjectAnswers::captionsAndStoredTexts()
 {
-    SubjectPage homework(SubjectQuestions::Homework);
+    SubjectAnswers homework(SubjectQuestions::Homework);
     for (int p = 1; p <= 10; ++p) {
         const QString expected = (p >= 6 && p <= 8) ? QStringLiteral("90 и более") : QStringLiteral("90 и больше");
         QCOMPARE(homework.caption(p, 6), expected);
@@ -248,7 +248,7 @@ void TestSubjectPage::captionsAndStoredTexts()
     homework.answer(1, 6, "8");
     QCOMPARE(homework.row(1).answer, cp("90 мин"));
 
-    SubjectPage distraction(SubjectQuestions::Distraction);
+    SubjectAnswers distraction(SubjectQuestions::Distraction);
     QCOMPARE(distraction.caption(3, 0), QStringLiteral("Не отвлекаюсь"));
     QCOMPARE(distraction.caption(3, 5), QStringLiteral("Весь урок"));
     distraction.answer(1, 5, "8");
@@ -258,16 +258,16 @@ void TestSubjectPage::captionsAndStoredTexts()
     QCOMPARE(distraction.row(1).answer, cp("0 мин"));
     QCOMPARE(distraction.field(distraction.row(1).answer), "0 " + QByteArray(10, ' '));
 
-    SubjectPage grades(SubjectQuestions::Grades);
+    SubjectAnswers grades(SubjectQuestions::Grades);
     QCOMPARE(grades.caption(1, 4), QStringLiteral("НЕТ ОЦЕНКИ"));
     grades.answer(1, 4, "8");
     QCOMPARE(grades.row(1).answer, cp("нет"));
     QCOMPARE(grades.field(grades.row(1).answer).size(), 14);
 }
 
-void TestSubjectPage::rowNames()
+void TestSubjectAnswers::rowNames()
 {
-    SubjectPage page(SubjectQuestions::Interest);
+    SubjectAnswers page(SubjectQuestions::Interest);
     QCOMPARE(page.rowName(1, "5"), QStringLiteral("МАТЕМАТИКА"));
     QCOMPARE(page.rowName(1, "6"), QStringLiteral("МАТЕМАТИКА"));
     QCOMPARE(page.rowName(1, "7"), QStringLiteral("АЛГЕБРА"));
@@ -278,10 +278,10 @@ void TestSubjectPage::rowNames()
         QCOMPARE(page.recordPlace(p), ScreenOrder[p - 1]);
 }
 
-void TestSubjectPage::extraDisciplinesIgnoreClass()
+void TestSubjectAnswers::extraDisciplinesIgnoreClass()
 {
     for (const QByteArray classNumber : { "5", "7", "11" }) {
-        SubjectPage page(SubjectQuestions::Extra);
+        SubjectAnswers page(SubjectQuestions::Extra);
         QCOMPARE(page.rowCount(), 5);
         QCOMPARE(page.rowName(1, classNumber), QStringLiteral("ЭКОНОМИКА И ФИНАНСЫ"));
         QCOMPARE(page.rowName(4, classNumber), QStringLiteral("РЕЛИГИОЗНОЕ ОБРАЗ-ИЕ"));
@@ -299,7 +299,7 @@ void TestSubjectPage::extraDisciplinesIgnoreClass()
     }
 }
 
-void TestSubjectPage::unexpectedClassNeverLeavesHyphen_data()
+void TestSubjectAnswers::unexpectedClassNeverLeavesHyphen_data()
 {
     QTest::addColumn<QByteArray>("classNumber");
     QTest::newRow("empty") << QByteArray();
@@ -310,10 +310,10 @@ void TestSubjectPage::unexpectedClassNeverLeavesHyphen_data()
 
 // A class number outside 5 to 11 never reaches these pages; should it, the
 // page still never writes a row the pupil could not answer as "-".
-void TestSubjectPage::unexpectedClassNeverLeavesHyphen()
+void TestSubjectAnswers::unexpectedClassNeverLeavesHyphen()
 {
     QFETCH(QByteArray, classNumber);
-    SubjectPage page(SubjectQuestions::Homework);
+    SubjectAnswers page(SubjectQuestions::Homework);
     for (int p = 1; p <= 10 && !page.continueVisible(); ++p)
         QVERIFY(page.answer(p, 1, classNumber));
     QVERIFY(page.continueVisible());
@@ -321,5 +321,5 @@ void TestSubjectPage::unexpectedClassNeverLeavesHyphen()
     QCOMPARE(page.segment(classNumber).size(), 120);
 }
 
-QTEST_GUILESS_MAIN(TestSubjectPage)
-#include "tst_subjectpage.moc"
+QTEST_GUILESS_MAIN(TestSubjectAnswers)
+#include "tst_subjectanswers.moc"

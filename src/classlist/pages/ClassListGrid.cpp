@@ -1,8 +1,8 @@
 #include "ClassListGrid.h"
-#include "Look.h"
+#include "ui/widgets/Look.h"
 
-#include "Controls.h"
-#include "FocusFrame.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/FocusFrame.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <limits>
 
-class TestTestClock : public QObject
+class TestElapsedTime : public QObject
 {
     Q_OBJECT
 private slots:
@@ -69,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTestClock)
-#include "tst_clock.moc"
+QTEST_GUILESS_MAIN(TestElapsedTime)
+#include "tst_elapsedtime.moc"

@@ -46,30 +46,21 @@ extern const SubjectQuestion Interest;
 extern const SubjectQuestion Extra;
 } // namespace SubjectQuestions
 
-// The extra disciplines, in screen and record order.
-inline constexpr int ExtraDisciplineCount = 5;
-inline constexpr const char *ExtraDisciplines[ExtraDisciplineCount] = {
-    "ЭКОНОМИКА И ФИНАНСЫ",
-    "МИРОВАЯ КУЛЬТУРА",
-    "СПОРТИВНЫЕ СЕКЦИИ",
-    "РЕЛИГИОЗНОЕ ОБРАЗ-ИЕ",
-    "ВОЕННОЕ ОБРАЗОВАНИЕ",
-};
-
 struct SubjectRow {
     QByteArray answer = "-"; // Windows-1251
     bool answered = false; // on screen: the answer label is visible
     bool offered = false; // on screen: the row's name and buttons are visible
 };
 
-// The state of one page: its rows in screen order and the continue flag.
+// The answers given on one question page: its rows in screen order and the
+// continue flag.
 // Rows are offered one after another; a row the pupil's class does not study
 // is skipped and records the not-applicable text. Nothing is ever hidden
 // again and no answer is ever cleared.
-class SubjectPage
+class SubjectAnswers
 {
 public:
-    explicit SubjectPage(const SubjectQuestion &question);
+    explicit SubjectAnswers(const SubjectQuestion &question);
 
     const SubjectQuestion &question() const { return m_question; }
     int rowCount() const { return int(m_rows.size()); }

@@ -9,6 +9,11 @@
 namespace Controls
 {
 
+QByteArray numberedName(const char *kind, int number)
+{
+    return QByteArray(kind) + QByteArray::number(number);
+}
+
 QFont font(const QString &family, int pixelHeight, bool bold, bool italic, bool underline)
 {
     // The pages were laid out for the Windows faces; Liberation Sans keeps

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -14,6 +15,9 @@ class QWidget;
 // a parent, a control name (the objectName), a text and a rectangle.
 namespace Controls
 {
+
+// A control name made of a kind and a number: "Label" and 12 give "Label12".
+QByteArray numberedName(const char *kind, int number);
 
 // A face at a character height in pixels.
 QFont font(const QString &family, int pixelHeight, bool bold = false, bool italic = false, bool underline = false);

@@ -1,11 +1,7 @@
 // The widget kit the pages are drawn with.
-#include "ManualClock.h"
-#include "flow/AnswerSheet.h"
-#include "flow/TestClock.h"
-#include "ui/ClockBox.h"
-#include "ui/Controls.h"
-#include "ui/GlassButton.h"
-#include "ui/GradientPanel.h"
+#include "ui/widgets/Controls.h"
+#include "ui/widgets/GlassButton.h"
+#include "ui/widgets/GradientPanel.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -36,27 +32,6 @@ private slots:
         button->setFocus();
         QTest::keyClick(button, Qt::Key(key));
         QTRY_COMPARE(clicked.size(), 1);
-    }
-
-    void clockBoxShowsTheTestTimeEachSecond()
-    {
-        AnswerSheet sheet;
-        ManualClock clock(50'000);
-        QWidget page;
-        ClockBox box(&page, "Edit1", QRect(8, 704, 45, 24), 13, sheet, clock);
-        QCOMPARE(box.timer()->interval(), 1000);
-        QVERIFY(box.timer()->isActive());
-        box.tick();
-        QVERIFY(box.text().isEmpty()); // no test time before the grades page
-
-        TestClock::start(sheet, clock);
-        clock.advance((59 * 60 + 59) * 1000 + 999);
-        box.tick();
-        QCOMPARE(box.text(), QStringLiteral("59:59"));
-        box.setText(QStringLiteral("typed"));
-        clock.advance(1);
-        box.tick();
-        QCOMPARE(box.text(), QStringLiteral("00:00"));
     }
 
     void gradientRunsFromTopToBottom_data()
