@@ -60,7 +60,18 @@ Result<Info> info(const NativePath &path);
 // symbolic links, each relative link read from its own folder and joined
 // without tidying "..". A name that is not there is the answer as it is.
 // Fault::Link for a chain in a circle or longer than 40 links.
-Result<NativePath> endOfLinks(const NativePath &path);
+//
+// A link is followed only where Linux's protected-symlinks rule would follow
+// it, whatever the system's setting: it belongs to this login or to the owner
+// of the folder it stands in, or that folder is not one everyone may write.
+// Otherwise Fault::UntrustedLink, with the link in value and its owner in
+// owner: a link someone else planted in a shared folder never leads a
+// program of this login to a file of this login's.
+struct LinkEnd {
+    NativePath path;
+    quint64 owner = 0; // of the link not followed
+};
+Result<LinkEnd> endOfLinks(const NativePath &path);
 
 // The folder part of the path resolved through its links, joined with the name.
 NativePath resolvedFolderPath(const NativePath &path);
@@ -234,6 +245,13 @@ private:
 // permissions, its access list): Fault::Denied when a rule forbids it, another
 // fault when the system could not tell (a read-only disk says so on the write).
 Status mayWrite(const NativePath &path);
+
+// Whether the login user, not necessarily this program's, may write the file
+// described by info, as the system would judge it for that login: by the file's
+// owner, the login's groups, the file's access list and its permissions (root
+// may write any file). For telling whether a file that login made could hold
+// anything that login could not have written into the file itself.
+bool userMayWrite(const NativePath &path, const Info &info, quint64 user);
 
 // This program's login, and the names of a login and a group for a message
 // (their number where the system knows no name).

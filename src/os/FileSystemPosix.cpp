@@ -210,15 +210,22 @@ Result<Info> info(const NativePath &path)
     return statWith(::stat, path);
 }
 
-Result<NativePath> endOfLinks(const NativePath &path)
+Result<LinkEnd> endOfLinks(const NativePath &path)
 {
     NativePath target = path;
     for (int hops = 0;; ++hops) {
         struct stat st = {};
         if (::lstat(target.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return target; // what is missing or unreachable is reported by the steps that need it
+            return LinkEnd { target, 0 }; // what is missing or unreachable is reported by the steps that need it
         if (hops == 40)
             return Status(Fault::Link, ELOOP);
+        struct stat folder = {};
+        if (st.st_uid != ::geteuid() && ::stat(folderOf(target).constData(), &folder) == 0
+            && (folder.st_mode & S_IWOTH) && st.st_uid != folder.st_uid) {
+            Result<LinkEnd> refused(Status(Fault::UntrustedLink, EACCES));
+            refused.value = { target, quint64(st.st_uid) };
+            return refused;
+        }
         char to[PATH_MAX];
         const ssize_t n = ::readlink(target.constData(), to, sizeof to);
         if (n < 0)
@@ -618,6 +625,109 @@ Status mayWrite(const NativePath &path)
     if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0)
         return lastError();
     return {};
+}
+
+namespace
+{
+
+// The groups of a login: its own and those it is a member of.
+QList<quint64> groupsOf(quint64 user)
+{
+    struct passwd pw = {};
+    struct passwd *found = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(uid_t(user), &pw, buf, sizeof buf, &found) != 0 || !found)
+        return {};
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    while (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+        if (count <= int(groups.size()))
+            return { quint64(found->pw_gid) };
+        groups.resize(size_t(count));
+    }
+    QList<quint64> list;
+    for (int i = 0; i < count; ++i)
+        list.append(quint64(groups[size_t(i)]));
+    return list;
+}
+
+// An entry of a POSIX access list as the kernel keeps it in its extended attribute.
+struct AclEntry {
+    quint16 tag;
+    quint16 perm;
+    quint32 id;
+};
+constexpr quint16 AclUserObj = 0x01, AclUser = 0x02, AclGroupObj = 0x04, AclGroup = 0x08, AclMask = 0x10,
+                  AclOther = 0x20;
+constexpr quint16 AclWrite = 0x02;
+
+QList<AclEntry> accessListOf(const NativePath &path)
+{
+    QByteArray bytes(8192, Qt::Uninitialized);
+    const ssize_t size = ::lgetxattr(path.constData(), "system.posix_acl_access", bytes.data(), size_t(bytes.size()));
+    QList<AclEntry> entries;
+    if (size < 4 || (size - 4) % 8 != 0)
+        return entries;
+    auto le = [&](ssize_t at, int n) {
+        quint32 v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(bytes.at(qsizetype(at + i)));
+        return v;
+    };
+    for (ssize_t at = 4; at + 8 <= size; at += 8)
+        entries.append({ quint16(le(at, 2)), quint16(le(at + 2, 2)), le(at + 4, 4) });
+    return entries;
+}
+
+} // namespace
+
+bool userMayWrite(const NativePath &path, const Info &info, quint64 user)
+{
+    if (user == 0)
+        return true;
+    const QList<AclEntry> acl = accessListOf(path);
+    if (acl.isEmpty()) {
+        if (user == info.user)
+            return info.mode & 0200;
+        if (groupsOf(user).contains(info.group))
+            return info.mode & 0020;
+        return info.mode & 0002;
+    }
+    // The access check of POSIX.1e: the owner's entry, then a named user's, then
+    // the groups' (any one granting is enough), then everyone else's; the mask
+    // limits all but the owner's and everyone else's.
+    quint16 mask = 0xFFFF;
+    for (const AclEntry &e : acl) {
+        if (e.tag == AclMask)
+            mask = e.perm;
+    }
+    if (user == info.user) {
+        for (const AclEntry &e : acl) {
+            if (e.tag == AclUserObj)
+                return e.perm & AclWrite;
+        }
+        return false;
+    }
+    for (const AclEntry &e : acl) {
+        if (e.tag == AclUser && e.id == user)
+            return e.perm & mask & AclWrite;
+    }
+    const QList<quint64> groups = groupsOf(user);
+    bool inAGroup = false;
+    for (const AclEntry &e : acl) {
+        const bool member = (e.tag == AclGroupObj && groups.contains(info.group))
+            || (e.tag == AclGroup && groups.contains(quint64(e.id)));
+        if (member && (e.perm & mask & AclWrite))
+            return true;
+        inAGroup = inAGroup || member;
+    }
+    if (inAGroup)
+        return false;
+    for (const AclEntry &e : acl) {
+        if (e.tag == AclOther)
+            return e.perm & AclWrite;
+    }
+    return false;
 }
 
 quint64 currentUser()

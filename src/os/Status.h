@@ -21,6 +21,7 @@ enum class Fault {
     IsFolder, // a folder stands where a file was expected
     NotRegular, // a pipe, a device or a socket stands where a file was expected
     Link, // a symbolic link stands where none is followed, or a chain of links too long
+    UntrustedLink, // a link another login made in a folder everyone may write, which is not followed
     NameTooLong,
     Io, // the disk failed to read or write
     TooManyOpen, // this program or the system has too many files open

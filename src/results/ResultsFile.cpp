@@ -314,14 +314,23 @@ StoreResult Store::run(const QByteArray &record)
 Outcome Store::findFile()
 {
     const Os::NativePath named = Os::nativePath(m_fileName);
-    const Os::Result<Os::NativePath> end = Os::endOfLinks(named);
-    if (!end.ok()) {
-        return Outcome::failed(end.status.fault() == Os::Fault::Link
-                ? QStringLiteral("файл — символическая ссылка, а цепочка ссылок замкнута в круг или слишком "
-                                 "длинна. Исправьте ссылку или укажите в Save.txt сам файл")
-                : causeOf(end.status));
+    const Os::Result<Os::LinkEnd> end = Os::endOfLinks(named);
+    switch (end.status.fault()) {
+    case Os::Fault::None:
+        break;
+    case Os::Fault::Link:
+        return Outcome::failed(QStringLiteral("файл — символическая ссылка, а цепочка ссылок замкнута в круг или "
+                                              "слишком длинна. Исправьте ссылку или укажите в Save.txt сам файл"));
+    case Os::Fault::UntrustedLink:
+        return Outcome::failed(QStringLiteral("«%1» — символическая ссылка, которую пользователь «%2» оставил в "
+                                              "папке, куда могут писать все. По чужим ссылкам в такой папке "
+                                              "программа не идёт, чтобы ответы не ушли в чужой файл. Удалите "
+                                              "ссылку или укажите в Save.txt сам файл")
+                                   .arg(shownPath(end.value.path), Os::userName(end.value.owner)));
+    default:
+        return Outcome::failed(causeOf(end.status));
     }
-    m_path = end.value;
+    m_path = end.value.path;
     m_viaLink = m_path != named;
     m_folder = Os::folderOf(m_path);
     return Outcome::done();
@@ -435,17 +444,23 @@ Outcome Store::recoverJournal()
     default:
         return Outcome::failed(causeOf(journal.status));
     }
-    // Another writer, one without the lock, is using it.
-    if (journal.value.lock(0).fault() == Os::Fault::Busy)
-        return Outcome::busy();
-
     Os::Result<Os::Info> file = Os::linkInfo(m_path);
     if (!file.ok() || file.value.kind == Os::Kind::Missing) {
         file.value.user = Os::currentUser();
         file.value.group = Os::currentGroup();
         file.value.mode = 0;
     }
-    const ResultsJournal::Found found = ResultsJournal::read(journal.value, file.value);
+    // One no store of this file made (a second name of the lock file, say, which is
+    // locked by this very store) is looked at no further: it only needs to go.
+    const Os::Result<Os::Info> info = journal.value.info();
+    if (info.ok() && !ResultsJournal::trusted(info.value, m_path, file.value)) {
+        Os::remove(journalPath);
+        return Outcome::done();
+    }
+    // Another writer, one without the lock, is using it.
+    if (journal.value.lock(0).fault() == Os::Fault::Busy)
+        return Outcome::busy();
+    const ResultsJournal::Found found = ResultsJournal::read(journal.value, m_path, file.value);
     switch (found.state) {
     case ResultsJournal::Found::Unreadable:
         return Outcome::failed(causeOf(found.status));
@@ -650,8 +665,7 @@ Outcome Store::beginJournal(Os::File &journal)
     } else if (made.status.fault() == Os::Fault::Exists) {
         made = Os::openFile(path, { Os::Access::ReadWrite });
         const Os::Result<Os::Info> info = made.ok() ? made.value.info() : Os::Result<Os::Info>(made.status);
-        if (!info.ok() || info.value.kind != Os::Kind::Regular || info.value.links != 1
-            || !ResultsJournal::trusted(info.value, m_info))
+        if (!info.ok() || !ResultsJournal::trusted(info.value, m_path, m_info))
             return Outcome::failed(journalInTheWay(path));
         // Recovery found none; this one is another writer's, begun since.
         if (info.value.size != 0)

@@ -46,10 +46,11 @@ quint64 getLittleEndian(const char *p, int bytes)
 
 } // namespace
 
-bool trusted(const Os::Info &journal, const Os::Info &file)
+bool trusted(const Os::Info &journal, const Os::NativePath &filePath, const Os::Info &file)
 {
-    return journal.user == 0 || journal.user == file.user || (file.mode & 0002)
-        || ((file.mode & 0020) && journal.group == file.group);
+    if (journal.kind != Os::Kind::Regular || journal.links != 1)
+        return false;
+    return journal.user == 0 || journal.user == file.user || Os::userMayWrite(filePath, file, journal.user);
 }
 
 QString journalName(const QString &resultsFile)
@@ -88,7 +89,7 @@ bool decode(const QByteArray &journal, QByteArray &content)
     return true;
 }
 
-Found read(const Os::File &journal, const Os::Info &file)
+Found read(const Os::File &journal, const Os::NativePath &filePath, const Os::Info &file)
 {
     Found found;
     const Os::Result<Os::Info> info = journal.info();
@@ -97,8 +98,9 @@ Found read(const Os::File &journal, const Os::Info &file)
         found.status = info.status;
         return found;
     }
-    if (info.value.kind != Os::Kind::Regular || !trusted(info.value, file)) {
+    if (!trusted(info.value, filePath, file)) {
         found.state = Found::Untrusted;
+        found.owner = info.value.user;
         return found;
     }
     if (info.value.size == 0)
@@ -123,13 +125,14 @@ Found readBeside(const Os::NativePath &resultsPath)
 {
     Found found;
     // A results file reached through links has its journal beside the file at the end of them.
-    const Os::Result<Os::NativePath> path = Os::endOfLinks(resultsPath);
-    if (!path.ok())
+    const Os::Result<Os::LinkEnd> end = Os::endOfLinks(resultsPath);
+    if (!end.ok())
         return found;
-    const Os::Result<Os::Info> file = Os::info(path.value);
+    const Os::NativePath &path = end.value.path;
+    const Os::Result<Os::Info> file = Os::info(path);
     if (!file.ok() || file.value.kind == Os::Kind::Missing)
         return found;
-    const Os::Result<Os::File> journal = Os::openFile(journalPath(path.value), {});
+    const Os::Result<Os::File> journal = Os::openFile(journalPath(path), {});
     if (!journal.ok()) {
         if (journal.status.fault() == Os::Fault::Missing)
             return found;
@@ -137,7 +140,7 @@ Found readBeside(const Os::NativePath &resultsPath)
         found.status = journal.status;
         return found;
     }
-    return read(journal.value, file.value);
+    return read(journal.value, path, file.value);
 }
 
 } // namespace ResultsJournal

@@ -35,22 +35,28 @@ struct Found {
         None, // no journal, or an empty one
         Incomplete, // begun and never finished: the results file is as it was
         Complete, // the results file may be half rewritten: the content is what it held before
-        Untrusted, // not a regular file, or made by a user who could not have written the results file
+        Untrusted, // not one a store of this file could have made (see trusted()); owner tells whose
         Unreadable, // status tells why
     };
     State state = None;
     QByteArray content;
     Os::Status status;
+    quint64 owner = 0; // of an untrusted journal
 };
 
-// Whether a journal with this owner and group could have been made by a writer
-// of a results file with the owner, group and mode given: root, the file's
-// owner, a member of a group that may write it, or anyone where everyone may.
-bool trusted(const Os::Info &journal, const Os::Info &file);
+// Whether a journal could only have come from a store of the results file at
+// filePath: a regular file with no name but its own (a second name of a lock
+// file, which everyone may write, is not a journal), made by root, by the
+// file's owner, or by a login that may write the file itself, judged by the
+// login's own groups and the file's access list, never by the group the
+// journal happens to carry. What such a journal restores is then nothing its
+// maker could not have written into the file directly; and a writer whose
+// right to the file comes from any of these paths has its journal restored.
+bool trusted(const Os::Info &journal, const Os::NativePath &filePath, const Os::Info &file);
 
-// Reads the journal open as file (opened without following a link and without
-// waiting on a pipe); one that is not trusted (above) is not read.
-Found read(const Os::File &journal, const Os::Info &file);
+// Reads the journal open as journal (opened without following a link and
+// without waiting on a pipe); one that is not trusted (above) is not read.
+Found read(const Os::File &journal, const Os::NativePath &filePath, const Os::Info &file);
 
 // Opens and reads the journal beside the results file, for a reader that
 // only wants the old content. The results file must be there.

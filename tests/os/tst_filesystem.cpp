@@ -133,10 +133,10 @@ void TestFileSystem::linkChains()
     QFETCH(QString, end);
     for (qsizetype i = 0; i + 1 < links.size(); i += 2)
         link(links[i], links[i + 1]);
-    const Result<NativePath> got = endOfLinks(at(start));
+    const Result<LinkEnd> got = endOfLinks(at(start));
     QCOMPARE(got.status.fault(), fault);
     if (got.ok())
-        QCOMPARE(got.value, at(end));
+        QCOMPARE(got.value.path, at(end));
 }
 
 void TestFileSystem::folderWalkSeesLinksAsLinks()

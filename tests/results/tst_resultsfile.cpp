@@ -48,6 +48,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 
 const QByteArray R = workerRecord("Pupil-A");
 const QByteArray R2 = workerRecord("Pupil-B");
+const QByteArray R3 = workerRecord("Pupil-C");
 
 // A failure message names the file and the cause and is fit for an error box.
 bool soundMessage(const QString &message, const QString &fileName)
@@ -240,6 +241,9 @@ private slots:
     void inPlaceCutShort();
     void leftoverJournal_data();
     void leftoverJournal();
+    void forgedJournal_data();
+    void forgedJournal();
+    void strangersLinkNotFollowed();
     void plantedName_data();
     void plantedName();
     void plantedTemporary_data();
@@ -1149,6 +1153,111 @@ void TestResultsFile::leftoverJournal()
     QCOMPARE(
         readBytes(m_file), QByteArray::number(kept.left(firstBreak).toInt() + 1) + kept.mid(firstBreak) + R2 + "\r\n");
     checkNoStrayFiles();
+}
+
+// A journal beside the file that no store of it made is never restored: a second
+// name of the lock file (which everyone may write), or one made by a login that
+// may read the file but not write it, whatever group it carries. One made by a
+// login whose right to write comes from its group or from the access list is
+// the real thing, and the file goes back to what it held.
+void TestResultsFile::forgedJournal_data()
+{
+    constexpr quint32 none = 0xffffffff;
+    QTest::addColumn<QString>("plant");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<QByteArray>("fileList");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("second name of the lock") << "lock" << 0666 << QByteArray() << false;
+    QTest::newRow("stranger's in a setgid folder") << "setgid" << 0664 << QByteArray() << false;
+    QTest::newRow("of a group that may only read") << "group" << 0644 << QByteArray() << false;
+    QTest::newRow("of a group that may write") << "group" << 0664 << QByteArray() << true;
+    // user rw-, nobody r--, group r--, mask rw-, others ---
+    QTest::newRow("of a reader under an access list")
+        << "nobody" << 0640
+        << accessList({ { 0x01, 6, none }, { 0x02, 4, nobody }, { 0x04, 4, none }, { 0x10, 6, none },
+               { 0x20, 0, none } })
+        << false;
+    // user rw-, nobody rw-, group r--, mask rw-, others ---
+    QTest::newRow("of a writer under an access list, killed mid-store")
+        << "nobody" << 0660
+        << accessList({ { 0x01, 6, none }, { 0x02, 6, nobody }, { 0x04, 4, none }, { 0x10, 6, none },
+               { 0x20, 0, none } })
+        << true;
+}
+
+void TestResultsFile::forgedJournal()
+{
+    QFETCH(QString, plant);
+    QFETCH(int, fileMode);
+    QFETCH(QByteArray, fileList);
+    QFETCH(bool, restored);
+    if (::geteuid() != 0)
+        QFAIL("needs root to give files to another user");
+    const QByteArray file = QFile::encodeName(m_file);
+    const QByteArray journal = QFile::encodeName(ResultsJournal::journalName(m_file));
+    const QByteArray old = "1\r\n" + workerRecord("before") + "\r\n";
+    // What a killed store leaves, or what the forger would have the file hold.
+    const QByteArray saved = restored ? old : "1\r\n" + workerRecord("forged") + "\r\n";
+    const QByteArray now = restored ? QByteArray("2\r\nhalf") : "2\r\n" + R + "\r\n" + R2 + "\r\n";
+    writeBytes(m_file, now);
+    QCOMPARE(::chmod(file.constData(), mode_t(fileMode)), 0);
+    if (!fileList.isEmpty())
+        QCOMPARE(::setxattr(file.constData(), "system.posix_acl_access", fileList.constData(), size_t(fileList.size()), 0), 0);
+
+    if (plant == QLatin1String("lock")) {
+        const QByteArray lock = QFile::encodeName(lockFileName(m_file));
+        writeBytes(lockFileName(m_file), ResultsJournal::encode(saved));
+        QCOMPARE(::chmod(lock.constData(), 0666), 0);
+        QCOMPARE(::link(lock.constData(), journal.constData()), 0);
+    } else {
+        writeBytes(QFile::decodeName(journal), ResultsJournal::encode(saved));
+        const gid_t group = plant == QLatin1String("nobody") ? nogroup : 4242;
+        if (plant == QLatin1String("setgid"))
+            QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 02777), 0);
+        QCOMPARE(::chown(file.constData(), 0, plant == QLatin1String("group") ? nogroup : group), 0);
+        // The setgid folder gives a stranger's journal the file's group.
+        QCOMPARE(::chown(journal.constData(), nobody, plant == QLatin1String("setgid") ? group : nogroup), 0);
+    }
+
+    const StoreResult r = StoreRecord(m_file, R3);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QByteArray kept = restored ? old : now;
+    const qsizetype firstBreak = kept.indexOf('\r');
+    QCOMPARE(
+        readBytes(m_file), QByteArray::number(kept.left(firstBreak).toInt() + 1) + kept.mid(firstBreak) + R3 + "\r\n");
+    QVERIFY(!QFileInfo::exists(QFile::decodeName(journal)));
+    if (plant == QLatin1String("lock"))
+        QVERIFY(QFileInfo::exists(lockFileName(m_file)));
+}
+
+// A results name that is a link another login left in a folder everyone may
+// write is not followed: the store is refused, naming the link, and nothing is
+// written where it leads.
+void TestResultsFile::strangersLinkNotFollowed()
+{
+    if (::geteuid() != 0)
+        QFAIL("needs root to give a link to another user");
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("private")));
+    const QString target = path(QStringLiteral("private/notes.14c"));
+    writeBytes(target, "1\r\n" + R + "\r\n");
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 01777), 0);
+    const QByteArray link = QFile::encodeName(m_file);
+    QCOMPARE(::symlink("private/notes.14c", link.constData()), 0);
+    QCOMPARE(::lchown(link.constData(), nobody, nogroup), 0);
+
+    const StoreResult r = StoreRecord(m_file, R2);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(QFileInfo(m_file).fileName()) && r.error.contains(QStringLiteral("nobody"))
+            && r.error.contains(QStringLiteral("не идёт")),
+        qPrintable(r.error));
+    QCOMPARE(readBytes(target), "1\r\n" + R + "\r\n");
+    QVERIFY(!QFileInfo::exists(target + QStringLiteral(".lock")));
+
+    // The same link made by the folder's owner leads to its file.
+    QCOMPARE(::lchown(link.constData(), 0, 0), 0);
+    const StoreResult followed = StoreRecord(m_file, R2);
+    QVERIFY2(followed.ok, qPrintable(followed.error));
+    QCOMPARE(readBytes(target), "2\r\n" + R + "\r\n" + R2 + "\r\n");
 }
 
 // Something other than the store's own file put under the name of its lock
