@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,7 +43,7 @@ OutputFolder::~OutputFolder()
         Os::removeTree(Os::nativePath(m_staging));
 }
 
-QString OutputFolder::open(const QString &folder)
+QString OutputFolder::open(const QString &folder, const std::function<void()> &waiting, int lockWaitMs)
 {
     m_folder = folder;
     if (!QDir().mkpath(folder))
@@ -50,12 +51,30 @@ QString OutputFolder::open(const QString &folder)
                               "папку ключом -o.")
             .arg(folder);
     const QDir dir(folder);
-    // The lock is ours only when it is a regular file; a link or anything else planted under its
-    // name is not followed, and the report goes on without taking turns.
+    // The lock is ours only when it is a regular file of this login with no other name; a link or
+    // anything else planted under its name is neither followed nor waited on, and the report goes
+    // on without taking turns.
     Os::Result<Os::File> lock = Os::openFile(nativeIn(dir, QString::fromLatin1(LockName)),
         { Os::Access::ReadWrite, Os::Create::IfMissing, Os::Links::Refuse, 0600 });
-    if (lock.ok() && lock.value.info().value.kind == Os::Kind::Regular && lock.value.lock(-1).ok())
-        m_lock = std::move(lock.value);
+    const Os::Result<Os::Info> lockInfo = lock.ok() ? lock.value.info() : Os::Result<Os::Info>(lock.status);
+    if (lockInfo.ok() && lockInfo.value.kind == Os::Kind::Regular && lockInfo.value.links == 1
+        && lockInfo.value.user == Os::currentUser()) {
+        constexpr int SayAfterMs = 1000;
+        Os::Status locked = lock.value.lock(std::min(SayAfterMs, lockWaitMs));
+        if (locked.fault() == Os::Fault::Busy && lockWaitMs > SayAfterMs) {
+            if (waiting)
+                waiting();
+            locked = lock.value.lock(lockWaitMs - SayAfterMs);
+        }
+        if (locked.fault() == Os::Fault::Busy)
+            return QStringLiteral("Не удалось записать отчёт в папку «%1»: в неё уже %2 с пишет другой отчёт и всё "
+                                  "ещё не закончил. Дождитесь его конца и запустите отчёт снова или укажите другую "
+                                  "папку ключом -o.")
+                .arg(folder)
+                .arg(lockWaitMs / 1000);
+        if (locked.ok())
+            m_lock = std::move(lock.value);
+    }
     // Private folders left by a report that was killed: with the lock held, none is in use.
     for (const QString &old : dir.entryList(
              { QString::fromLatin1(StagingPrefix) + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {

@@ -146,7 +146,12 @@ int main(int argc, char **argv)
 
     // Written in a private folder inside the report folder and put in place together at the end.
     Report::OutputFolder folder;
-    QString error = folder.open(out);
+    QString error = folder.open(out, [&] {
+        say(QStringLiteral("В папку отчёта «%1» сейчас пишет другой отчёт; этот подождёт, пока тот закончит (не дольше "
+                           "%2 минут).")
+                .arg(QDir::toNativeSeparators(out))
+                .arg(Report::OutputFolder::LockWaitMs / 60000));
+    });
     if (!error.isEmpty()) {
         say(error);
         return NotWritten;

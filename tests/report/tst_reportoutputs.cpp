@@ -6,6 +6,8 @@
 #include "ReportRun.h"
 #include "SchoolFixture.h"
 #include "WorkingFolder.h"
+#include "os/FileSystem.h"
+#include "report/OutputFolder.h"
 #include "report/Writers.h"
 
 #include <QJsonArray>
@@ -61,6 +63,8 @@ private slots:
     void stoppedAtEachStep_data();
     void stoppedAtEachStep();
     void twoReportsAtOnce();
+    void heldLock_data();
+    void heldLock();
     void diskFullOrTemporaryFolderMissing_data();
     void diskFullOrTemporaryFolderMissing();
     void formulasStayText();
@@ -164,6 +168,42 @@ void TestReportOutputs::twoReportsAtOnce()
         for (const QString &name : Outputs)
             QVERIFY2(complete(name, readAll(QDir(out).filePath(name))), qPrintable(name));
         QCOMPARE(leftovers(out), QStringList());
+    }
+}
+
+// A report that finds another writing into its folder says so and waits a
+// bounded time; a lock file another login made there is not waited on at all.
+void TestReportOutputs::heldLock_data()
+{
+    QTest::addColumn<bool>("ours");
+    QTest::newRow("held by a report of this login") << true;
+    QTest::newRow("planted by another login") << false;
+}
+
+void TestReportOutputs::heldLock()
+{
+    QFETCH(bool, ours);
+    if (!ours && ::geteuid() != 0)
+        QFAIL("needs root to give a file to another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString lockName = dir.filePath(QStringLiteral(".anketa-report.lock"));
+    Os::Result<Os::File> holder = Os::openFile(Os::nativePath(lockName),
+        { Os::Access::ReadWrite, Os::Create::Exclusive, Os::Links::Refuse, 0666 });
+    QVERIFY(holder.ok());
+    QVERIFY(holder.value.lock(0).ok());
+    if (!ours)
+        QCOMPARE(::chown(QFile::encodeName(lockName).constData(), 65534, 65534), 0);
+
+    int told = 0;
+    Report::OutputFolder folder;
+    const QString error = folder.open(dir.path(), [&] { ++told; }, 1200);
+    if (ours) {
+        QCOMPARE(told, 1);
+        QVERIFY2(error.contains(dir.path()) && error.contains(QStringLiteral("другой отчёт")), qPrintable(error));
+    } else {
+        QCOMPARE(told, 0);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 }
 
