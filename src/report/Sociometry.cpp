@@ -79,6 +79,21 @@ StatusGroup statusGroup(int received, int questions)
     return StatusGroup::Isolated;
 }
 
+quint8 questionMask(int question)
+{
+    return question < 0 ? quint8((1u << QuestionCount) - 1) : quint8(1u << question);
+}
+
+StatusGroup groupIn(const SociometricPupil &pupil, int question)
+{
+    return question < 0 ? pupil.groupTotal : pupil.group[size_t(question)];
+}
+
+int receivedIn(const SociometricPupil &pupil, int question)
+{
+    return question < 0 ? pupil.receivedTotal : pupil.received[size_t(question)];
+}
+
 QByteArray classListFile(ClassId id)
 {
     QByteArray name = QByteArray::number(id.number);

@@ -1,4 +1,5 @@
 #include "RecordTable.h"
+#include "SociometryTexts.h"
 #include "Writers.h"
 
 #include "subjects/SubjectCatalogue.h"
@@ -164,23 +165,7 @@ void writeClassesSheet(Sheet &s, const School &school)
     for (const ClassSummary &c : school.classes) {
         const ClassSociometry &so = c.sociometry;
         s.text(++row, 0, c.name);
-        QString note;
-        switch (so.state) {
-        case ClassSociometry::State::NoList:
-            note = QStringLiteral("список класса не найден: социометрии нет");
-            break;
-        case ClassSociometry::State::ListUnreadable:
-            note = QStringLiteral("список класса не прочитан: социометрии нет");
-            break;
-        case ClassSociometry::State::NoAnswers:
-            note = QStringLiteral("никто не выбрал ни одного одноклассника");
-            break;
-        case ClassSociometry::State::Ready:
-            if (so.unreliable())
-                note = QStringLiteral("ответили меньше двух третей класса: социометрия ненадёжна");
-            break;
-        }
-        s.text(row, int(titles.size()) - 1, note);
+        s.text(row, int(titles.size()) - 1, sociometryNote(so).text());
         if (!so.hasList())
             continue;
         s.number(row, 1, so.listed);
@@ -253,12 +238,9 @@ void writePupilsSheet(Sheet &s, const School &school, bool noNames)
 void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
 {
     const ClassSociometry &so = c.sociometry;
-    s.text(0, 0,
-        QStringLiteral("Класс %1: строка — кто выбирал, столбец — кого выбрали, в клетке — номера вопросов (1 — "
-                       "%2, 2 — %3, 3 — %4, 4 — %5)")
-            .arg(c.name, questionTitle(0).toLower(), questionTitle(1).toLower(), questionTitle(2).toLower(),
-                questionTitle(3).toLower()),
-        true);
+    const MatrixLegend legend = matrixLegend();
+    s.text(
+        0, 0, QStringLiteral("Класс %1: %2, %3 (%4)").arg(c.name, legend.axes, legend.cells, legend.questions), true);
     s.text(1, 0, QStringLiteral("№"), true);
     if (!noNames)
         s.text(1, 1, QStringLiteral("Ученик"), true);
@@ -270,17 +252,11 @@ void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
         s.number(row, 0, so.pupils[i].number);
         if (!noNames)
             s.text(row, 1, so.pupils[i].fullName);
-        for (size_t j = 0; j < so.pupils.size(); ++j) {
-            QStringList qs;
-            for (int q = 0; q < QuestionCount; ++q) {
-                if ((so.choices[i][j] >> q) & 1)
-                    qs << QString::number(q + 1);
-            }
-            s.text(row, first + int(j), qs.join(QStringLiteral(", ")));
-        }
+        for (size_t j = 0; j < so.pupils.size(); ++j)
+            s.text(row, first + int(j), matrixCell(so, i, j).questions);
     }
     const int total = 2 + int(so.pupils.size());
-    s.text(total, noNames ? 0 : 1, QStringLiteral("Получено"), true);
+    s.text(total, noNames ? 0 : 1, legend.received, true);
     for (size_t j = 0; j < so.pupils.size(); ++j)
         s.number(total, first + int(j), so.pupils[j].receivedTotal);
     s.freeze(2, lxw_col_t(first));
