@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -266,13 +267,23 @@ void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
     s.widths(lxw_col_t(first), lxw_col_t(first + int(so.pupils.size())), 6);
 }
 
-QString causeOf(lxw_error err)
+// The book is put together in temporary files in its own folder: a sheet's rows as they come, then
+// each part of the book.
+QString temporaryFileCause(const QString &folder, int error)
+{
+    const QString cause = QStringLiteral("не создаётся временный файл в папке «%1», где собирается книга").arg(folder);
+    return error ? cause + QStringLiteral(" (%1)").arg(qt_error_string(error)) : cause;
+}
+
+// error: errno when the library failed, or 0.
+QString causeOf(lxw_error err, const QString &folder, int error)
 {
     switch (err) {
     case LXW_ERROR_CREATING_XLSX_FILE:
-        return QStringLiteral("файл не создаётся: нет прав на запись в папку или её нет");
+        return error ? QStringLiteral("файл не создаётся (%1)").arg(qt_error_string(error))
+                     : QStringLiteral("файл не создаётся: нет прав на запись в папку или её нет");
     case LXW_ERROR_CREATING_TMPFILE:
-        return QStringLiteral("не удалось создать временный файл в папке временных файлов (TMPDIR)");
+        return temporaryFileCause(folder, error);
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
         return QStringLiteral("не хватило памяти");
     case LXW_ERROR_ZIP_FILE_OPERATION:
@@ -298,7 +309,8 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
     const QByteArray fileName = QFile::encodeName(path);
     // Row by row, so that a school of any size needs little memory; the rows wait in temporary
     // files beside the book, on the disk the book goes to, not in the system's temporary folder.
-    QByteArray tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    QByteArray tmpdir = QFile::encodeName(folder);
     lxw_workbook_options bookOptions {};
     bookOptions.constant_memory = LXW_TRUE;
     bookOptions.tmpdir = tmpdir.data();
@@ -310,14 +322,19 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
     lxw_format *decimals = workbook_add_format(book);
     if (!bold || !decimals) {
         workbook_close(book);
-        return failure(path, causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        return failure(path, causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED, folder, 0));
     }
     format_set_bold(bold);
     format_set_num_format(decimals, "0.00");
-    bool sheetsMade = true;
+    // A sheet keeps its rows in a temporary file from the start: when that cannot be made, the
+    // library gives no sheet.
+    QString sheetFailure;
     auto sheet = [&](const QString &name) {
+        errno = 0;
         lxw_worksheet *ws = workbook_add_worksheet(book, sheetName(name).constData());
-        sheetsMade = sheetsMade && ws;
+        if (!ws && sheetFailure.isEmpty())
+            sheetFailure = errno == ENOMEM ? causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED, folder, 0)
+                                           : temporaryFileCause(folder, errno);
         return Sheet(ws, bold, decimals, &error);
     };
 
@@ -375,14 +392,18 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
         problems.widths(2, 2, 100);
     }
 
+    errno = 0;
     const lxw_error closed = workbook_close(book);
-    if (error == LXW_NO_ERROR)
-        error = closed;
-    if (error == LXW_NO_ERROR && !sheetsMade)
-        error = LXW_ERROR_MEMORY_MALLOC_FAILED;
-    if (error != LXW_NO_ERROR) {
+    const int closeError = errno;
+    // The first failure tells the cause: a missing sheet's rows were never written.
+    QString cause = sheetFailure;
+    if (cause.isEmpty() && error != LXW_NO_ERROR)
+        cause = causeOf(error, folder, 0);
+    if (cause.isEmpty() && closed != LXW_NO_ERROR)
+        cause = causeOf(closed, folder, closeError);
+    if (!cause.isEmpty()) {
         QFile::remove(path);
-        return failure(path, causeOf(error));
+        return failure(path, cause);
     }
     return {};
 }
