@@ -262,7 +262,6 @@ private:
 
     void classSection(const ClassSummary &c)
     {
-        const bool noNames = m_options.noNames;
         m_out += QStringLiteral("<section class=\"class\" id=\"%1\">\n<h2>Класс %2</h2>\n")
                      .arg(anchor(c.id), esc(c.name));
         answeredLine(c);
@@ -270,7 +269,17 @@ private:
                      .arg(c.records.size())
                      .arg(c.files)
                      .arg(esc(duration(c.medianTotal)));
+        subjects(c);
+        extras(c);
+        hasty(c);
+        sociometry(c);
+        m_out += QStringLiteral("</section>\n");
+        flush();
+    }
 
+    // Each subject's grades, minutes, interest and teachers.
+    void subjects(const ClassSummary &c)
+    {
         m_out += QStringLiteral("<h3>Предметы</h3>\n<p class=\"legend note\">Оценки:");
         for (int g = 0; g < 5; ++g)
             m_out += QStringLiteral("<span style=\"background:%1\"></span>%2")
@@ -296,14 +305,21 @@ private:
         }
         m_out += QStringLiteral("</table>\n<p class=\"note\">Учителя: сколько учеников назвали учителя этого предмета "
                                 "среди трёх любимых и трёх самых требовательных.</p>\n");
+    }
 
+    void extras(const ClassSummary &c)
+    {
         m_out += QStringLiteral("<h3>Дополнительные занятия</h3>\n<table>\n<tr><th>Занятие</th><th>Средний интерес "
                                 "(0–9)</th></tr>\n");
         for (int i = 0; i < ExtraCount; ++i)
             m_out += QStringLiteral("<tr><td>%1</td>%2</tr>\n")
                          .arg(esc(QString::fromUtf8(ExtraNames[size_t(i)])), numberCell(c.extraInterest[size_t(i)]));
         m_out += QStringLiteral("</table>\n");
+    }
 
+    // The records filled in too fast to be trusted.
+    void hasty(const ClassSummary &c)
+    {
         m_out += QStringLiteral("<h3>Торопливые ответы</h3>\n");
         if (c.hasty.empty()) {
             m_out
@@ -315,14 +331,10 @@ private:
                          .arg(HastySeconds / 60);
             for (const RecordRef &r : c.hasty)
                 m_out += QStringLiteral("<tr><td>%1</td><td>%2</td>%3%4</tr>\n")
-                             .arg(esc(pupilName(c, *r.record, noNames)), esc(r.file->shownName),
+                             .arg(esc(pupilName(c, *r.record, m_options.noNames)), esc(r.file->shownName),
                                  countCell(r.record->number()), countCell(*r.record->totalSeconds));
             m_out += QStringLiteral("</table>\n");
         }
-
-        sociometry(c);
-        m_out += QStringLiteral("</section>\n");
-        flush();
     }
 
     QString pupilLabel(const ClassSummary &c, const SociometricPupil &p) const
