@@ -1,3 +1,4 @@
+#include "SociometryTexts.h"
 #include "TargetSociogram.h"
 #include "Writers.h"
 
@@ -63,6 +64,28 @@ QString anchor(ClassId id)
     return QStringLiteral("class-%1-%2").arg(id.number).arg(id.stream);
 }
 
+// A number as the page shows it: a decimal comma, two places; "—" for none.
+QString decimal(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("—");
+    return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+// "m:ss"; a lower bound as "≥ m:ss".
+QString duration(const TimeMedian &median)
+{
+    if (!median.known)
+        return QStringLiteral("—");
+    const qint64 total = qRound64(median.seconds);
+    const qint64 a = std::abs(total);
+    const QString text = QStringLiteral("%1%2:%3")
+                             .arg(total < 0 ? QStringLiteral("-") : QString())
+                             .arg(a / 60)
+                             .arg(a % 60, 2, 10, QLatin1Char('0'));
+    return median.atLeast ? QStringLiteral("≥ ") + text : text;
+}
+
 QString numberCell(double v)
 {
     return QStringLiteral("<td class=\"n\">%1</td>").arg(decimal(v));
@@ -104,12 +127,23 @@ QString pupilName(const ClassSummary &c, const Record &r, bool noNames)
     return name.isEmpty() ? QStringLiteral("(без фамилии)") : name;
 }
 
+// Each class with its sociometry has a picture of all four questions and one of each.
+int sociogramCount(const School &school)
+{
+    int count = 0;
+    for (const ClassSummary &c : school.classes)
+        count += c.sociometry.state == ClassSociometry::State::Ready ? QuestionCount + 1 : 0;
+    return count;
+}
+
 class Page
 {
 public:
-    Page(const School &school, const WriteOptions &options)
+    // sociograms: how many the page draws, for the progress line.
+    Page(const School &school, const WriteOptions &options, int sociograms)
         : m_school(school)
         , m_options(options)
+        , m_sociograms(sociograms)
     {
     }
 
@@ -193,39 +227,41 @@ private:
         for (int g = 0; g < StatusGroupCount; ++g)
             m_out += QStringLiteral("<th>%1</th>").arg(statusGroupTitle(StatusGroup(g)));
         m_out += QStringLiteral("</tr>\n");
-        for (const ClassSummary &c : m_school.classes) {
-            const ClassSociometry &s = c.sociometry;
-            m_out += QStringLiteral("<tr><td><a href=\"#%1\">%2</a></td>").arg(anchor(c.id), esc(c.name));
-            if (!s.hasList()) {
-                m_out += QStringLiteral("<td colspan=\"%1\">%2</td></tr>\n")
-                             .arg(3 + 2 * QuestionCount + 1 + StatusGroupCount)
-                             .arg(s.state == ClassSociometry::State::NoList
-                                     ? QStringLiteral("список класса не найден")
-                                     : QStringLiteral("список класса не прочитан"));
-                continue;
-            }
-            m_out += countCell(s.listed) + countCell(s.answered)
-                + QStringLiteral("<td class=\"n%1\">%2 %</td>")
-                      .arg(s.unreliable() ? QStringLiteral(" low") : QString())
-                      .arg(qRound(100 * s.answeredShare()));
-            const bool ready = s.state == ClassSociometry::State::Ready;
-            for (const QuestionFigures &f : s.questions)
-                m_out += ready ? countCell(f.mutualPairs) : QStringLiteral("<td></td>");
-            for (const QuestionFigures &f : s.questions)
-                m_out += ready ? numberCell(f.cohesion) : QStringLiteral("<td></td>");
-            m_out += ready ? numberCell(s.wellBeing) : QStringLiteral("<td></td>");
-            for (int n : s.groupsTotal)
-                m_out += ready ? countCell(n) : QStringLiteral("<td></td>");
-            m_out += QStringLiteral("</tr>\n");
+        for (const ClassSummary &c : m_school.classes)
+            sociometryOverviewRow(c);
+        m_out
+            += QStringLiteral("</table></div>\n<p class=\"note\">Cg — сплочённость: взаимные пары / (N(N−1)/2); КБВ "
+                              "— (звёзды + предпочитаемые) / N; группы — по всем четырём вопросам. Красным — %1.</p>\n")
+                   .arg(sociometryNote(SociometryNote::Kind::FewAnswered).text());
+    }
+
+    void sociometryOverviewRow(const ClassSummary &c)
+    {
+        const ClassSociometry &s = c.sociometry;
+        m_out += QStringLiteral("<tr><td><a href=\"#%1\">%2</a></td>").arg(anchor(c.id), esc(c.name));
+        if (!s.hasList()) {
+            m_out += QStringLiteral("<td colspan=\"%1\">%2</td></tr>\n")
+                         .arg(3 + 2 * QuestionCount + 1 + StatusGroupCount)
+                         .arg(sociometryNote(s).cause);
+            return;
         }
-        m_out += QStringLiteral("</table></div>\n<p class=\"note\">Cg — сплочённость: взаимные пары / (N(N−1)/2); КБВ "
-                                "— (звёзды + предпочитаемые) / N; группы — по всем четырём вопросам. Красным — "
-                                "ответили меньше двух третей класса: социометрия ненадёжна.</p>\n");
+        m_out += countCell(s.listed) + countCell(s.answered)
+            + QStringLiteral("<td class=\"n%1\">%2 %</td>")
+                  .arg(s.unreliable() ? QStringLiteral(" low") : QString())
+                  .arg(qRound(100 * s.answeredShare()));
+        const bool ready = s.state == ClassSociometry::State::Ready;
+        for (const QuestionFigures &f : s.questions)
+            m_out += ready ? countCell(f.mutualPairs) : QStringLiteral("<td></td>");
+        for (const QuestionFigures &f : s.questions)
+            m_out += ready ? numberCell(f.cohesion) : QStringLiteral("<td></td>");
+        m_out += ready ? numberCell(s.wellBeing) : QStringLiteral("<td></td>");
+        for (int n : s.groupsTotal)
+            m_out += ready ? countCell(n) : QStringLiteral("<td></td>");
+        m_out += QStringLiteral("</tr>\n");
     }
 
     void classSection(const ClassSummary &c)
     {
-        const bool noNames = m_options.noNames;
         m_out += QStringLiteral("<section class=\"class\" id=\"%1\">\n<h2>Класс %2</h2>\n")
                      .arg(anchor(c.id), esc(c.name));
         answeredLine(c);
@@ -233,7 +269,17 @@ private:
                      .arg(c.records.size())
                      .arg(c.files)
                      .arg(esc(duration(c.medianTotal)));
+        subjects(c);
+        extras(c);
+        hasty(c);
+        sociometry(c);
+        m_out += QStringLiteral("</section>\n");
+        flush();
+    }
 
+    // Each subject's grades, minutes, interest and teachers.
+    void subjects(const ClassSummary &c)
+    {
         m_out += QStringLiteral("<h3>Предметы</h3>\n<p class=\"legend note\">Оценки:");
         for (int g = 0; g < 5; ++g)
             m_out += QStringLiteral("<span style=\"background:%1\"></span>%2")
@@ -259,14 +305,21 @@ private:
         }
         m_out += QStringLiteral("</table>\n<p class=\"note\">Учителя: сколько учеников назвали учителя этого предмета "
                                 "среди трёх любимых и трёх самых требовательных.</p>\n");
+    }
 
+    void extras(const ClassSummary &c)
+    {
         m_out += QStringLiteral("<h3>Дополнительные занятия</h3>\n<table>\n<tr><th>Занятие</th><th>Средний интерес "
                                 "(0–9)</th></tr>\n");
         for (int i = 0; i < ExtraCount; ++i)
             m_out += QStringLiteral("<tr><td>%1</td>%2</tr>\n")
                          .arg(esc(QString::fromUtf8(ExtraNames[size_t(i)])), numberCell(c.extraInterest[size_t(i)]));
         m_out += QStringLiteral("</table>\n");
+    }
 
+    // The records filled in too fast to be trusted.
+    void hasty(const ClassSummary &c)
+    {
         m_out += QStringLiteral("<h3>Торопливые ответы</h3>\n");
         if (c.hasty.empty()) {
             m_out
@@ -278,14 +331,10 @@ private:
                          .arg(HastySeconds / 60);
             for (const RecordRef &r : c.hasty)
                 m_out += QStringLiteral("<tr><td>%1</td><td>%2</td>%3%4</tr>\n")
-                             .arg(esc(pupilName(c, *r.record, noNames)), esc(r.file->shownName),
+                             .arg(esc(pupilName(c, *r.record, m_options.noNames)), esc(r.file->shownName),
                                  countCell(r.record->number()), countCell(*r.record->totalSeconds));
             m_out += QStringLiteral("</table>\n");
         }
-
-        sociometry(c);
-        m_out += QStringLiteral("</section>\n");
-        flush();
     }
 
     QString pupilLabel(const ClassSummary &c, const SociometricPupil &p) const
@@ -337,6 +386,16 @@ private:
         const ClassSociometry &s = c.sociometry;
         if (s.state != ClassSociometry::State::Ready)
             return;
+        classFigures(s);
+        pupilFigures(s);
+        sociomatrix(c);
+        for (int q = -1; q < QuestionCount; ++q)
+            figure(c, q);
+    }
+
+    // Each question's choices, mutual pairs, indices and groups, and what they mean.
+    void classFigures(const ClassSociometry &s)
+    {
         m_out
             += QStringLiteral("<h3>Социометрия: показатели класса</h3>\n<table class=\"figures\">\n<tr><th>Вопрос</th>"
                               "<th>Выборов</th><th>Взаимных пар (П)</th><th>Взаимность Кв = 2П / выборов</th>"
@@ -372,8 +431,11 @@ private:
                      .arg(2 * PicksPerQuestion)
                      .arg(2 * PicksPerQuestion * QuestionCount)
                      .arg(PicksPerQuestion * QuestionCount);
+    }
 
-        // Per pupil.
+    // Each pupil's choices received, made and mutual, his status index and group.
+    void pupilFigures(const ClassSociometry &s)
+    {
         m_out += QStringLiteral("<h3>Социометрия: ученики</h3>\n<table class=\"pupils\">\n<thead><tr><th>№</th>");
         if (!m_options.noNames)
             m_out += QStringLiteral("<th>Ученик</th>");
@@ -397,44 +459,41 @@ private:
         }
         m_out += QStringLiteral("</table>\n<p class=\"note\">Номер в скобках — ученик не из списка класса (см. "
                                 "«Проблемы»).</p>\n");
+    }
 
-        // The sociomatrix.
-        m_out += QStringLiteral("<h3>Социоматрица</h3>\n<p class=\"note\">Строка — кто выбирал, столбец — кого "
-                                "выбрали; в клетке — номера вопросов: 1 — %1, 2 — %2, 3 — %3, 4 — %4.</p>\n"
+    // Who chose whom in which questions, the mutual choices marked.
+    void sociomatrix(const ClassSummary &c)
+    {
+        const ClassSociometry &s = c.sociometry;
+        const MatrixLegend legend = matrixLegend();
+        QString axes = legend.axes;
+        axes[0] = axes[0].toUpper();
+        m_out += QStringLiteral("<h3>Социоматрица</h3>\n<p class=\"note\">%1; %2: %3.</p>\n"
                                 "<div class=\"wide\"><table class=\"matrix\">\n<tr><th></th>")
-                     .arg(questionTitle(0).toLower(), questionTitle(1).toLower(), questionTitle(2).toLower(),
-                         questionTitle(3).toLower());
+                     .arg(axes, legend.cells, legend.questions);
         for (const SociometricPupil &p : s.pupils)
             m_out += QStringLiteral("<th>%1</th>").arg(p.number);
         m_out += QStringLiteral("</tr>\n");
         for (size_t i = 0; i < s.pupils.size(); ++i) {
             m_out += QStringLiteral("<tr><th>%1</th>").arg(pupilLabel(c, s.pupils[i]));
-            for (size_t j = 0; j < s.pupils.size(); ++j) {
-                const quint8 bits = s.choices[i][j];
-                if (i == j) {
-                    m_out += QStringLiteral("<td class=\"self\"></td>");
-                    continue;
-                }
-                QStringList qs;
-                for (int q = 0; q < QuestionCount; ++q) {
-                    if ((bits >> q) & 1)
-                        qs << QString::number(q + 1);
-                }
-                m_out += qs.isEmpty()
-                    ? QStringLiteral("<td></td>")
-                    : QStringLiteral("<td%1>%2</td>")
-                          .arg((bits & s.choices[j][i]) ? QStringLiteral(" class=\"mutual\"") : QString(),
-                              qs.join(QStringLiteral(", ")));
-            }
+            for (size_t j = 0; j < s.pupils.size(); ++j)
+                m_out += matrixCellHtml(matrixCell(s, i, j));
             m_out += QStringLiteral("</tr>\n");
         }
-        m_out += QStringLiteral("<tr><th>Получено</th>");
+        m_out += QStringLiteral("<tr><th>%1</th>").arg(legend.received);
         for (const SociometricPupil &p : s.pupils)
             m_out += countCell(p.receivedTotal);
         m_out += QStringLiteral("</tr>\n</table></div>\n<p class=\"note\">Выделены взаимные выборы.</p>\n");
+    }
 
-        for (int q = -1; q < QuestionCount; ++q)
-            figure(c, q);
+    static QString matrixCellHtml(const MatrixCell &cell)
+    {
+        if (cell.self)
+            return QStringLiteral("<td class=\"self\"></td>");
+        if (cell.questions.isEmpty())
+            return QStringLiteral("<td></td>");
+        return QStringLiteral("<td%1>%2</td>")
+            .arg(cell.mutual ? QStringLiteral(" class=\"mutual\"") : QString(), cell.questions);
     }
 
     // A target sociogram with, beside it, who is in each band and the mutual pairs, by number.
@@ -450,28 +509,36 @@ private:
         m_out += targetSociogram(s, question, c.name, m_options.noNames);
         ++m_drawn;
         if (m_options.progress)
-            m_options.progress(m_drawn, m_total);
-        m_out += QStringLiteral("</div>\n<div class=\"aside\">\n<table>\n");
+            m_options.progress(m_drawn, m_sociograms);
+        m_out += QStringLiteral("</div>\n");
+        sociogramAside(s, question);
+        m_out += QStringLiteral("</div>\n</figure>\n");
+    }
+
+    // Who is in each band of a sociogram and the mutual pairs, by number.
+    void sociogramAside(const ClassSociometry &s, int question)
+    {
+        m_out += QStringLiteral("<div class=\"aside\">\n<table>\n");
         for (int g = 0; g < StatusGroupCount; ++g) {
             QStringList who;
             for (const SociometricPupil &p : s.pupils) {
-                if (int(question < 0 ? p.groupTotal : p.group[size_t(question)]) == g)
+                if (int(groupIn(p, question)) == g)
                     who << QString::number(p.number);
             }
             m_out += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
                          .arg(statusGroupTitle(StatusGroup(g)),
                              who.isEmpty() ? QStringLiteral("—") : who.join(QStringLiteral(", ")));
         }
-        const quint8 mask = question < 0 ? quint8((1u << QuestionCount) - 1) : quint8(1u << question);
+        const quint8 mask = questionMask(question);
         QStringList pairs;
         for (size_t i = 0; i < s.pupils.size(); ++i) {
             for (size_t j = i + 1; j < s.pupils.size(); ++j) {
-                if (s.choices[i][j] & s.choices[j][i] & mask)
+                if (s.mutual(i, j, mask))
                     pairs << QStringLiteral("%1–%2").arg(s.pupils[i].number).arg(s.pupils[j].number);
             }
         }
         m_out += QStringLiteral("<tr><th>Взаимные выборы</th><td>%1</td></tr>\n</table>\n<p class=\"note\">Номера — по "
-                                "списку класса, как в таблице учеников.</p>\n</div>\n</div>\n</figure>\n")
+                                "списку класса, как в таблице учеников.</p>\n</div>\n")
                      .arg(pairs.isEmpty() ? QStringLiteral("нет") : pairs.join(QStringLiteral(", ")));
     }
 
@@ -498,12 +565,9 @@ private:
         m_out.clear();
     }
 
-public:
-    int m_total = 0;
-
-private:
     const School &m_school;
     const WriteOptions &m_options;
+    const int m_sociograms;
     QString m_out; // not yet in m_bytes
     QByteArray m_bytes;
     int m_drawn = 0;
@@ -511,32 +575,9 @@ private:
 
 } // namespace
 
-QString decimal(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral("—");
-    return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString duration(const TimeMedian &median)
-{
-    if (!median.known)
-        return QStringLiteral("—");
-    const qint64 total = qRound64(median.seconds);
-    const qint64 a = std::abs(total);
-    const QString text = QStringLiteral("%1%2:%3")
-                             .arg(total < 0 ? QStringLiteral("-") : QString())
-                             .arg(a / 60)
-                             .arg(a % 60, 2, 10, QLatin1Char('0'));
-    return median.atLeast ? QStringLiteral("≥ ") + text : text;
-}
-
 QString writeHtml(const School &school, const QString &path, const WriteOptions &options)
 {
-    Page page(school, options);
-    for (const ClassSummary &c : school.classes)
-        page.m_total += c.sociometry.state == ClassSociometry::State::Ready ? QuestionCount + 1 : 0;
-    const QByteArray html = page.build();
+    const QByteArray html = Page(school, options, sociogramCount(school)).build();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit())
         return QStringLiteral("Не удалось записать страницу отчёта «%1»: %2. Проверьте, что папка доступна для записи "

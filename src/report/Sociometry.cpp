@@ -79,6 +79,21 @@ StatusGroup statusGroup(int received, int questions)
     return StatusGroup::Isolated;
 }
 
+quint8 questionMask(int question)
+{
+    return question < 0 ? quint8((1u << QuestionCount) - 1) : quint8(1u << question);
+}
+
+StatusGroup groupIn(const SociometricPupil &pupil, int question)
+{
+    return question < 0 ? pupil.groupTotal : pupil.group[size_t(question)];
+}
+
+int receivedIn(const SociometricPupil &pupil, int question)
+{
+    return question < 0 ? pupil.receivedTotal : pupil.received[size_t(question)];
+}
+
 QByteArray classListFile(ClassId id)
 {
     QByteArray name = QByteArray::number(id.number);
@@ -144,211 +159,286 @@ QStringList listFolders(const std::vector<RecordRef> &records, const QStringList
     return folders;
 }
 
-ClassSociometry sociometry(const QString &className, const std::vector<RecordRef> &records, const ListOfClass &list,
-    std::vector<Problem> &problems)
+namespace
 {
-    ClassSociometry s;
-    s.listPath = list.path;
-    s.listError = list.error;
-    if (list.path.isEmpty()) {
-        s.state = ClassSociometry::State::NoList;
-        return s;
-    }
-    if (!list.error.isEmpty()) {
-        s.state = ClassSociometry::State::ListUnreadable;
-        problems.push_back({ list.path, 0,
-            QStringLiteral("список класса %1 не прочитан, поэтому социометрии этого класса в отчёте нет: %2")
-                .arg(className, list.error) });
-        return s;
+
+// Works a class's sociometry out step by step: numbers its pupils, takes each one's counted record,
+// gathers the choices and counts the figures. What is wrong on the way goes to problems.
+class SociometryBuilder
+{
+public:
+    SociometryBuilder(const QString &className, const ListOfClass &list, std::vector<Problem> &problems)
+        : m_className(className)
+        , m_list(list)
+        , m_problems(problems)
+    {
+        m_s.listPath = list.path;
+        m_s.listError = list.error;
     }
 
+    ClassSociometry build(const std::vector<RecordRef> &records)
+    {
+        if (m_list.path.isEmpty()) {
+            m_s.state = ClassSociometry::State::NoList;
+            return m_s;
+        }
+        if (!m_list.error.isEmpty()) {
+            m_s.state = ClassSociometry::State::ListUnreadable;
+            m_problems.push_back({ m_list.path, 0,
+                QStringLiteral("список класса %1 не прочитан, поэтому социометрии этого класса в отчёте нет: %2")
+                    .arg(m_className, m_list.error) });
+            return m_s;
+        }
+        numberListedPupils();
+        groupRecords(records);
+        countAnswers();
+        if (!gatherChoices()) {
+            m_s.state = ClassSociometry::State::NoAnswers;
+            return m_s;
+        }
+        m_s.state = ClassSociometry::State::Ready;
+        fillMatrix();
+        countPupilFigures();
+        countClassFigures();
+        return m_s;
+    }
+
+private:
     // The list's pupils first, numbered in its order. Two names alike in their first 12 letters
     // stand for one name in every record: the first of them takes it.
-    std::map<Name, int> byKey;
-    for (const ListedPupil &p : list.pupils) {
-        SociometricPupil pupil;
-        pupil.number = int(s.pupils.size()) + 1;
-        pupil.onList = true;
-        pupil.fullName = p.fullName;
-        pupil.key = p.key;
-        auto [it, added] = byKey.emplace(p.key, int(s.pupils.size()));
-        if (!added) {
-            const SociometricPupil &first = s.pupils[size_t(it->second)];
-            problems.push_back({ list.path, p.row,
-                QStringLiteral("в списке класса %1 имена № %2 «%3» и № %4 «%5» совпадают в первых %6 буквах, а "
-                               "анкета хранит только их: записи и выборы этих учеников не различить, в социометрии "
-                               "они отнесены к № %2. Чтобы их различать, измените в списке начало одного из "
-                               "имён")
-                    .arg(className)
-                    .arg(first.number)
-                    .arg(first.fullName)
-                    .arg(pupil.number)
-                    .arg(p.fullName)
-                    .arg(NameWidth) });
+    void numberListedPupils()
+    {
+        for (const ListedPupil &p : m_list.pupils) {
+            SociometricPupil pupil;
+            pupil.number = int(m_s.pupils.size()) + 1;
+            pupil.onList = true;
+            pupil.fullName = p.fullName;
+            pupil.key = p.key;
+            auto [it, added] = m_byKey.emplace(p.key, int(m_s.pupils.size()));
+            if (!added) {
+                const SociometricPupil &first = m_s.pupils[size_t(it->second)];
+                m_problems.push_back({ m_list.path, p.row,
+                    QStringLiteral("в списке класса %1 имена № %2 «%3» и № %4 «%5» совпадают в первых %6 буквах, а "
+                                   "анкета хранит только их: записи и выборы этих учеников не различить, в "
+                                   "социометрии они отнесены к № %2. Чтобы их различать, измените в списке начало "
+                                   "одного из имён")
+                        .arg(m_className)
+                        .arg(first.number)
+                        .arg(first.fullName)
+                        .arg(pupil.number)
+                        .arg(p.fullName)
+                        .arg(NameWidth) });
+            }
+            m_s.pupils.push_back(pupil);
         }
-        s.pupils.push_back(pupil);
+        m_s.listed = int(m_s.pupils.size());
     }
-    s.listed = int(s.pupils.size());
 
-    // A name not on the list; a blank surname is not looked up by others' choices.
-    auto addOther = [&s, &byKey](const Name &key, const QString &fullName) {
+    // A name not on the list, numbered after the list's last; a blank surname is not looked up by
+    // others' choices.
+    int addOther(const Name &key, const QString &fullName)
+    {
         SociometricPupil pupil;
-        pupil.number = int(s.pupils.size()) + 1;
+        pupil.number = int(m_s.pupils.size()) + 1;
         pupil.fullName = fullName;
         pupil.key = key;
         if (!isBlank(key))
-            byKey.emplace(key, int(s.pupils.size()));
-        s.pupils.push_back(pupil);
-        return int(s.pupils.size()) - 1;
-    };
+            m_byKey.emplace(key, int(m_s.pupils.size()));
+        m_s.pupils.push_back(pupil);
+        return int(m_s.pupils.size()) - 1;
+    }
+
+    QString listFileName() const { return QFileInfo(m_list.path).fileName(); }
 
     // Each pupil's records; blank surnames are each a pupil of their own.
-    std::vector<std::vector<RecordRef>> recordsOf;
-    int blanks = 0;
-    for (const RecordRef &ref : records) {
-        const Name &surname = ref.record->surname;
-        int node;
-        if (isBlank(surname)) {
-            node = addOther(surname, QStringLiteral("без фамилии %1").arg(++blanks));
-        } else if (auto it = byKey.find(surname); it != byKey.end()) {
-            node = it->second;
-        } else {
-            node = addOther(surname, nameText(surname));
-            problems.push_back({ ref.file->path, ref.record->line,
-                QStringLiteral("фамилии «%1» нет в списке класса %2 (%3): ученик учтён в социометрии под № %4, но "
-                               "неизвестно, кто он по списку. Проверьте, тот ли это список")
-                    .arg(nameText(surname), className, QFileInfo(list.path).fileName())
-                    .arg(node + 1) });
-        }
-        if (size_t(node) >= recordsOf.size())
-            recordsOf.resize(size_t(node) + 1);
-        recordsOf[size_t(node)].push_back(ref);
-    }
-
-    std::vector<const Record *> counted(s.pupils.size(), nullptr);
-    for (size_t node = 0; node < recordsOf.size(); ++node) {
-        const std::vector<RecordRef> &mine = recordsOf[node];
-        if (mine.empty())
-            continue;
-        counted[node] = mine.back().record;
-        SociometricPupil &pupil = s.pupils[node];
-        pupil.answered = true;
-        pupil.male = mine.back().record->male;
-        if (pupil.onList)
-            ++s.answered;
-        else
-            ++s.othersAnswered;
-        if (mine.size() > 1) {
-            QStringList places;
-            for (const RecordRef &ref : mine)
-                places << where(ref);
-            problems.push_back({ mine.back().file->path, mine.back().record->line,
-                QStringLiteral("повторная анкета: у ученика № %1 «%2» класса %3 %4 записи (%5). В социометрии "
-                               "учтена последняя, оценки и остальные ответы — все")
-                    .arg(pupil.number)
-                    .arg(pupil.fullName, className)
-                    .arg(mine.size())
-                    .arg(places.join(QStringLiteral("; "))) });
-        }
-    }
-
-    bool anyChoice = false;
-    std::set<Name> unknownPicks;
-    const size_t answeredCount = counted.size();
-    std::vector<std::array<std::vector<int>, QuestionCount>> picks(answeredCount);
-    for (size_t node = 0; node < answeredCount; ++node) {
-        const Record *r = counted[node];
-        if (!r)
-            continue;
-        const RecordRef &ref = recordsOf[node].back();
-        for (int q = 0; q < QuestionCount; ++q) {
-            for (int k = 0; k < PicksPerQuestion; ++k) {
-                const Name &pick = r->classmates[size_t(q * PicksPerQuestion + k)];
-                if (isBlank(pick))
-                    continue;
-                anyChoice = true;
-                int target;
-                if (auto it = byKey.find(pick); it != byKey.end()) {
-                    target = it->second;
-                } else {
-                    target = addOther(pick, nameText(pick));
-                    if (unknownPicks.insert(pick).second)
-                        problems.push_back({ ref.file->path, r->line,
-                            QStringLiteral("выбран одноклассник «%1», которого нет в списке класса %2 (%3): он "
-                                           "учтён в социометрии под № %4. Проверьте, тот ли это список")
-                                .arg(nameText(pick), className, QFileInfo(list.path).fileName())
-                                .arg(target + 1) });
-                }
-                if (target == int(node)) {
-                    problems.push_back({ ref.file->path, r->line,
-                        QStringLiteral("ученик № %1 «%2» выбрал себя в вопросе %3 (%4): этот выбор не засчитан")
-                            .arg(s.pupils[node].number)
-                            .arg(s.pupils[node].fullName)
-                            .arg(q + 1)
-                            .arg(questionTitle(q).toLower()) });
-                    continue;
-                }
-                picks[node][size_t(q)].push_back(target);
+    void groupRecords(const std::vector<RecordRef> &records)
+    {
+        int blanks = 0;
+        for (const RecordRef &ref : records) {
+            const Name &surname = ref.record->surname;
+            int node;
+            if (isBlank(surname)) {
+                node = addOther(surname, QStringLiteral("без фамилии %1").arg(++blanks));
+            } else if (auto it = m_byKey.find(surname); it != m_byKey.end()) {
+                node = it->second;
+            } else {
+                node = addOther(surname, nameText(surname));
+                m_problems.push_back({ ref.file->path, ref.record->line,
+                    QStringLiteral("фамилии «%1» нет в списке класса %2 (%3): ученик учтён в социометрии под № %4, "
+                                   "но неизвестно, кто он по списку. Проверьте, тот ли это список")
+                        .arg(nameText(surname), m_className, listFileName())
+                        .arg(node + 1) });
             }
+            if (size_t(node) >= m_recordsOf.size())
+                m_recordsOf.resize(size_t(node) + 1);
+            m_recordsOf[size_t(node)].push_back(ref);
         }
     }
-    if (!anyChoice) {
-        s.state = ClassSociometry::State::NoAnswers;
-        return s;
+
+    // Who answered: of a pupil's several records the last counts.
+    void countAnswers()
+    {
+        for (size_t node = 0; node < m_recordsOf.size(); ++node) {
+            const std::vector<RecordRef> &mine = m_recordsOf[node];
+            if (mine.empty())
+                continue;
+            SociometricPupil &pupil = m_s.pupils[node];
+            pupil.answered = true;
+            pupil.male = mine.back().record->male;
+            if (pupil.onList)
+                ++m_s.answered;
+            else
+                ++m_s.othersAnswered;
+            if (mine.size() > 1)
+                repeated(pupil, mine);
+        }
     }
-    s.state = ClassSociometry::State::Ready;
 
-    const size_t n = s.pupils.size();
-    s.choices.assign(n, std::vector<quint8>(n, 0));
-    for (size_t from = 0; from < picks.size(); ++from)
-        for (int q = 0; q < QuestionCount; ++q)
-            for (int to : picks[from][size_t(q)])
-                s.choices[from][size_t(to)] |= quint8(1u << q);
+    void repeated(const SociometricPupil &pupil, const std::vector<RecordRef> &mine)
+    {
+        QStringList places;
+        for (const RecordRef &ref : mine)
+            places << where(ref);
+        m_problems.push_back({ mine.back().file->path, mine.back().record->line,
+            QStringLiteral("повторная анкета: у ученика № %1 «%2» класса %3 %4 записи (%5). В социометрии "
+                           "учтена последняя, оценки и остальные ответы — все")
+                .arg(pupil.number)
+                .arg(pupil.fullName, m_className)
+                .arg(mine.size())
+                .arg(places.join(QStringLiteral("; "))) });
+    }
 
-    const double others = s.listed - 1;
-    for (size_t i = 0; i < n; ++i) {
-        SociometricPupil &p = s.pupils[i];
-        for (size_t j = 0; j < n; ++j) {
+    // The classmates each pupil's counted record chose, question by question; false when nobody
+    // chose anyone.
+    bool gatherChoices()
+    {
+        bool anyChoice = false;
+        m_picks.resize(m_recordsOf.size());
+        for (size_t node = 0; node < m_recordsOf.size(); ++node) {
+            if (m_recordsOf[node].empty())
+                continue;
+            const RecordRef &ref = m_recordsOf[node].back();
             for (int q = 0; q < QuestionCount; ++q) {
-                const bool out = (s.choices[i][j] >> q) & 1;
-                const bool in = (s.choices[j][i] >> q) & 1;
-                p.made[size_t(q)] += out;
-                p.received[size_t(q)] += in;
-                p.mutual[size_t(q)] += out && in;
+                for (int k = 0; k < PicksPerQuestion; ++k) {
+                    const Name &pick = ref.record->classmates[size_t(q * PicksPerQuestion + k)];
+                    if (isBlank(pick))
+                        continue;
+                    anyChoice = true;
+                    const int target = chosen(pick, ref);
+                    if (target == int(node))
+                        choseOneself(m_s.pupils[node], q, ref);
+                    else
+                        m_picks[node][size_t(q)].push_back(target);
+                }
             }
         }
-        for (int q = 0; q < QuestionCount; ++q) {
-            p.receivedTotal += p.received[size_t(q)];
-            p.madeTotal += p.made[size_t(q)];
-            p.mutualTotal += p.mutual[size_t(q)];
-            p.status[size_t(q)] = ratio(p.received[size_t(q)], others);
-            p.group[size_t(q)] = statusGroup(p.received[size_t(q)], 1);
-        }
-        p.statusTotal = ratio(p.receivedTotal, QuestionCount * others);
-        p.groupTotal = statusGroup(p.receivedTotal, QuestionCount);
+        return anyChoice;
     }
 
-    const double pairsPossible = double(s.listed) * (s.listed - 1) / 2;
-    for (int q = 0; q < QuestionCount; ++q) {
-        QuestionFigures &f = s.questions[size_t(q)];
-        int mutualChoices = 0;
-        for (const SociometricPupil &p : s.pupils) {
-            f.choices += p.made[size_t(q)];
-            mutualChoices += p.mutual[size_t(q)];
-            if (p.onList)
-                ++f.groups[size_t(p.group[size_t(q)])];
+    // The pupil a pick names; a name not on the list is added, and told once.
+    int chosen(const Name &pick, const RecordRef &ref)
+    {
+        if (auto it = m_byKey.find(pick); it != m_byKey.end())
+            return it->second;
+        const int target = addOther(pick, nameText(pick));
+        if (m_unknownPicks.insert(pick).second)
+            m_problems.push_back({ ref.file->path, ref.record->line,
+                QStringLiteral("выбран одноклассник «%1», которого нет в списке класса %2 (%3): он "
+                               "учтён в социометрии под № %4. Проверьте, тот ли это список")
+                    .arg(nameText(pick), m_className, listFileName())
+                    .arg(target + 1) });
+        return target;
+    }
+
+    void choseOneself(const SociometricPupil &pupil, int question, const RecordRef &ref)
+    {
+        m_problems.push_back({ ref.file->path, ref.record->line,
+            QStringLiteral("ученик № %1 «%2» выбрал себя в вопросе %3 (%4): этот выбор не засчитан")
+                .arg(pupil.number)
+                .arg(pupil.fullName)
+                .arg(question + 1)
+                .arg(questionTitle(question).toLower()) });
+    }
+
+    void fillMatrix()
+    {
+        const size_t n = m_s.pupils.size();
+        m_s.choices.assign(n, std::vector<quint8>(n, 0));
+        for (size_t from = 0; from < m_picks.size(); ++from)
+            for (int q = 0; q < QuestionCount; ++q)
+                for (int to : m_picks[from][size_t(q)])
+                    m_s.choices[from][size_t(to)] |= quint8(1u << q);
+    }
+
+    // Choices received, made and mutual, the status index and group of each pupil.
+    void countPupilFigures()
+    {
+        const size_t n = m_s.pupils.size();
+        const double others = m_s.listed - 1;
+        for (size_t i = 0; i < n; ++i) {
+            SociometricPupil &p = m_s.pupils[i];
+            for (size_t j = 0; j < n; ++j) {
+                for (int q = 0; q < QuestionCount; ++q) {
+                    const bool out = (m_s.choices[i][j] >> q) & 1;
+                    const bool in = (m_s.choices[j][i] >> q) & 1;
+                    p.made[size_t(q)] += out;
+                    p.received[size_t(q)] += in;
+                    p.mutual[size_t(q)] += out && in;
+                }
+            }
+            for (int q = 0; q < QuestionCount; ++q) {
+                p.receivedTotal += p.received[size_t(q)];
+                p.madeTotal += p.made[size_t(q)];
+                p.mutualTotal += p.mutual[size_t(q)];
+                p.status[size_t(q)] = ratio(p.received[size_t(q)], others);
+                p.group[size_t(q)] = statusGroup(p.received[size_t(q)], 1);
+            }
+            p.statusTotal = ratio(p.receivedTotal, QuestionCount * others);
+            p.groupTotal = statusGroup(p.receivedTotal, QuestionCount);
         }
-        f.mutualPairs = mutualChoices / 2;
-        f.reciprocity = ratio(2.0 * f.mutualPairs, f.choices);
-        f.cohesion = ratio(f.mutualPairs, pairsPossible);
     }
-    for (const SociometricPupil &p : s.pupils) {
-        if (p.onList)
-            ++s.groupsTotal[size_t(p.groupTotal)];
+
+    // Each question's choices, mutual pairs and groups; the class's indices.
+    void countClassFigures()
+    {
+        const double pairsPossible = double(m_s.listed) * (m_s.listed - 1) / 2;
+        for (int q = 0; q < QuestionCount; ++q) {
+            QuestionFigures &f = m_s.questions[size_t(q)];
+            int mutualChoices = 0;
+            for (const SociometricPupil &p : m_s.pupils) {
+                f.choices += p.made[size_t(q)];
+                mutualChoices += p.mutual[size_t(q)];
+                if (p.onList)
+                    ++f.groups[size_t(p.group[size_t(q)])];
+            }
+            f.mutualPairs = mutualChoices / 2;
+            f.reciprocity = ratio(2.0 * f.mutualPairs, f.choices);
+            f.cohesion = ratio(f.mutualPairs, pairsPossible);
+        }
+        for (const SociometricPupil &p : m_s.pupils) {
+            if (p.onList)
+                ++m_s.groupsTotal[size_t(p.groupTotal)];
+        }
+        m_s.wellBeing = ratio(m_s.groupsTotal[0] + m_s.groupsTotal[1], m_s.listed);
+        m_s.isolation = ratio(m_s.groupsTotal[3], m_s.listed);
     }
-    s.wellBeing = ratio(s.groupsTotal[0] + s.groupsTotal[1], s.listed);
-    s.isolation = ratio(s.groupsTotal[3], s.listed);
-    return s;
+
+    const QString &m_className;
+    const ListOfClass &m_list;
+    std::vector<Problem> &m_problems;
+    ClassSociometry m_s;
+    std::map<Name, int> m_byKey;
+    std::vector<std::vector<RecordRef>> m_recordsOf; // by pupil
+    std::vector<std::array<std::vector<int>, QuestionCount>> m_picks; // by chooser and question: the chosen
+    std::set<Name> m_unknownPicks; // chosen names not on the list, told once each
+};
+
+} // namespace
+
+ClassSociometry sociometry(const QString &className, const std::vector<RecordRef> &records, const ListOfClass &list,
+    std::vector<Problem> &problems)
+{
+    return SociometryBuilder(className, list, problems).build(records);
 }
 
 } // namespace Report

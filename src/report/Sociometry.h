@@ -109,10 +109,22 @@ struct ClassSociometry {
     double isolation = NoValue; // isolated / N
 
     bool hasList() const { return state == State::NoAnswers || state == State::Ready; }
+    // Whether one pupil chose the other in any of the questions of the mask; both of them, for mutual.
+    bool chose(size_t from, size_t to, quint8 mask) const { return !choices.empty() && (choices[from][to] & mask); }
+    bool mutual(size_t a, size_t b, quint8 mask) const
+    {
+        return !choices.empty() && (choices[a][b] & choices[b][a] & mask);
+    }
     double answeredShare() const { return listed ? double(answered) / listed : NoValue; }
     // Fewer than two thirds of the list answered.
     bool unreliable() const { return hasList() && 3 * answered < 2 * listed; }
 };
+
+// The bits of ClassSociometry::choices of one question (0 to 3), or of all four for -1.
+quint8 questionMask(int question);
+// A pupil's status group and the choices he received in one question, or over all four for -1.
+StatusGroup groupIn(const SociometricPupil &pupil, int question);
+int receivedIn(const SociometricPupil &pupil, int question);
 
 // Works out a class's sociometry from its records (files in reading order,
 // records by line: of a pupil's several records the last counts) and its

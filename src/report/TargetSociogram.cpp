@@ -56,16 +56,6 @@ QString esc(const QString &text)
     return text.toHtmlEscaped();
 }
 
-StatusGroup groupOf(const SociometricPupil &p, int question)
-{
-    return question < 0 ? p.groupTotal : p.group[size_t(question)];
-}
-
-int receivedOf(const SociometricPupil &p, int question)
-{
-    return question < 0 ? p.receivedTotal : p.received[size_t(question)];
-}
-
 // How far from a node's centre its outline lies in the direction (dx, dy).
 double edgeDistance(const SociometricPupil &p, double dx, double dy)
 {
@@ -112,6 +102,343 @@ double circularMean(const std::vector<double> &angles, double fallback)
     return std::atan2(sy, sx);
 }
 
+// Where each thing goes: the rings of pupils, most chosen first, their radii, the bands' outer
+// edges halfway between rings, and each pupil's place.
+struct Layout {
+    std::array<std::vector<size_t>, StatusGroupCount> rings; // pupils by status group
+    std::array<double, StatusGroupCount> radius {};
+    std::array<double, StatusGroupCount> edge {};
+    std::vector<double> angle; // by pupil
+    std::vector<double> x, y; // by pupil
+    double cx = 0, cy = 0; // the centre
+    double outer = 0; // the outermost band's edge
+    double width = 0, height = 0;
+};
+
+// The rings: the most chosen first within each, then by list number.
+void fillRings(Layout &l, const ClassSociometry &s, int question)
+{
+    for (size_t i = 0; i < s.pupils.size(); ++i)
+        l.rings[size_t(groupIn(s.pupils[i], question))].push_back(i);
+    for (auto &ring : l.rings)
+        std::stable_sort(ring.begin(), ring.end(),
+            [&](size_t a, size_t b) { return receivedIn(s.pupils[a], question) > receivedIn(s.pupils[b], question); });
+}
+
+// Each ring wide enough for its nodes at the spacing; the bands' edges between them.
+void sizeRings(Layout &l, double spacing)
+{
+    for (int g = 0; g < StatusGroupCount; ++g) {
+        const double k = double(l.rings[size_t(g)].size());
+        const double needed = k * spacing / (2 * Pi);
+        if (g == 0)
+            l.radius[0] = k <= 1 ? 0 : std::max(CentreRing, needed);
+        else
+            l.radius[size_t(g)] = std::max(l.radius[size_t(g - 1)] + (k == 0 ? EmptyGap : RingGap), needed);
+    }
+    for (int g = 0; g < StatusGroupCount; ++g) {
+        const bool empty = l.rings[size_t(g)].empty();
+        if (g + 1 < StatusGroupCount)
+            l.edge[size_t(g)] = empty || l.rings[size_t(g + 1)].empty()
+                ? l.radius[size_t(g)] + (empty ? EmptyGap / 2 : RingGap / 2)
+                : (l.radius[size_t(g)] + l.radius[size_t(g + 1)]) / 2;
+        else
+            l.edge[size_t(g)] = l.radius[size_t(g)] + (empty ? EmptyGap / 2 : RingGap / 2 + 8);
+    }
+    if (l.rings[0].size() <= 1)
+        l.edge[0] = std::min(l.edge[0], RingGap * 0.55);
+}
+
+// Places on a ring, evenly spread, the first a half step past the top so that the band's title
+// above it stays clear.
+void spread(Layout &l, const std::vector<size_t> &ring)
+{
+    const double k = double(ring.size());
+    for (size_t i = 0; i < ring.size(); ++i)
+        l.angle[ring[i]] = -Pi / 2 + (double(i) + 0.5) * 2 * Pi / k;
+}
+
+// A ring's pupils in the order of the directions they are drawn to: the mean direction of those
+// each chose and who chose him, on rings off the centre.
+void reorderRing(Layout &l, std::vector<size_t> &ring, const ClassSociometry &s, int question)
+{
+    const quint8 mask = questionMask(question);
+    std::vector<std::pair<double, size_t>> wanted;
+    for (size_t i : ring) {
+        std::vector<double> towards;
+        for (size_t j = 0; j < s.pupils.size(); ++j) {
+            if (j != i && (s.chose(i, j, mask) || s.chose(j, i, mask))
+                && (l.radius[size_t(groupIn(s.pupils[j], question))] > 0))
+                towards.push_back(l.angle[j]);
+        }
+        double a = circularMean(towards, l.angle[i]) - (-Pi / 2);
+        a = std::fmod(a + 4 * Pi, 2 * Pi);
+        wanted.emplace_back(a, i);
+    }
+    std::stable_sort(wanted.begin(), wanted.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    for (size_t k = 0; k < wanted.size(); ++k)
+        ring[k] = wanted[k].second;
+}
+
+// The pupils spread on their rings; a few rounds move each towards those he chose and who chose
+// him, which shortens and untangles the arrows. Then the picture's size and each pupil's point.
+void placePupils(Layout &l, const ClassSociometry &s, int question)
+{
+    const size_t n = s.pupils.size();
+    l.angle.assign(n, 0);
+    for (int g = 0; g < StatusGroupCount; ++g)
+        spread(l, l.rings[size_t(g)]);
+    for (int round = 0; round < 6; ++round) {
+        for (int g = 0; g < StatusGroupCount; ++g) {
+            std::vector<size_t> &ring = l.rings[size_t(g)];
+            if (ring.size() < 2)
+                continue;
+            reorderRing(l, ring, s, question);
+            spread(l, ring);
+        }
+    }
+
+    l.outer = l.edge[StatusGroupCount - 1];
+    l.cx = Margin + l.outer;
+    l.cy = TitleHeight + Margin + l.outer;
+    l.width = 2 * (Margin + l.outer) + LegendWidth;
+    l.height = std::max(TitleHeight + 2 * (Margin + l.outer), TitleHeight + 330.0);
+    l.x.assign(n, 0);
+    l.y.assign(n, 0);
+    for (int g = 0; g < StatusGroupCount; ++g) {
+        for (size_t i : l.rings[size_t(g)]) {
+            l.x[i] = l.cx + l.radius[size_t(g)] * std::cos(l.angle[i]);
+            l.y[i] = l.cy + l.radius[size_t(g)] * std::sin(l.angle[i]);
+        }
+    }
+}
+
+Layout layOut(const ClassSociometry &s, int question, bool noNames)
+{
+    Layout l;
+    fillRings(l, s, question);
+    sizeRings(l, noNames ? NumberSpacing : NodeSpacing);
+    placePupils(l, s, question);
+    return l;
+}
+
+// The SVG text of one picture, part by part in drawing order.
+class Picture
+{
+public:
+    Picture(const ClassSociometry &s, int question, const QString &className, bool noNames)
+        : m_s(s)
+        , m_question(question)
+        , m_mask(questionMask(question))
+        , m_noNames(noNames)
+        , m_layout(layOut(s, question, noNames))
+        , m_title(question < 0 ? QStringLiteral("Класс %1: все четыре вопроса").arg(className)
+                               : QStringLiteral("Класс %1: %2").arg(className, questionTitle(question).toLower()))
+        , m_id(QStringLiteral("sg%1q%2").arg(qHash(className) % 100000).arg(question + 1))
+    {
+    }
+
+    QString svg()
+    {
+        const size_t n = m_s.pupils.size();
+        m_svg.reserve(int(4000 + n * 400 + n * n * 20));
+        head();
+        bands();
+        arrows();
+        nodes();
+        legend();
+        m_svg += QStringLiteral("</svg>\n");
+        return m_svg;
+    }
+
+private:
+    // The element, the arrowheads and the title.
+    void head()
+    {
+        m_svg
+            += QStringLiteral("<svg class=\"target\" xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
+                              "viewBox=\"0 0 %1 %2\" font-family=\"Liberation Sans, Arial, sans-serif\" role=\"img\">\n"
+                              "<title>%3</title>\n<defs>"
+                              "<marker id=\"%4a\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"9\" "
+                              "markerHeight=\"9\" markerUnits=\"userSpaceOnUse\" orient=\"auto-start-reverse\">"
+                              "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"%5\"/></marker>"
+                              "<marker id=\"%4m\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"12\" "
+                              "markerHeight=\"12\" markerUnits=\"userSpaceOnUse\" orient=\"auto-start-reverse\">"
+                              "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"%6\"/></marker></defs>\n")
+                   .arg(num(m_layout.width), num(m_layout.height), esc(m_title), m_id, QLatin1String(OneWay),
+                       QLatin1String(Mutual));
+        m_svg += QStringLiteral(
+            "<text x=\"%1\" y=\"22\" font-size=\"17\" font-weight=\"bold\" fill=\"#1f2933\">%2</text>\n")
+                     .arg(num(Margin), esc(m_title));
+    }
+
+    // The bands, from the outside in.
+    void bands()
+    {
+        for (int g = StatusGroupCount - 1; g >= 0; --g)
+            m_svg += QStringLiteral(
+                "<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\" stroke=\"#cbd2d9\" stroke-width=\"1\"/>\n")
+                         .arg(num(m_layout.cx), num(m_layout.cy), num(m_layout.edge[size_t(g)]),
+                             QLatin1String(Bands[g].fill));
+    }
+
+    // Each band's title at its top, over the one-way arrows and on a white halo.
+    QString bandTitles() const
+    {
+        QString titles;
+        for (int g = 1; g < StatusGroupCount; ++g) {
+            if (m_layout.rings[size_t(g)].empty())
+                continue; // too thin to hold its title: the legend tells it is empty
+            titles += QStringLiteral("<text x=\"%1\" y=\"%2\">%3</text>\n")
+                          .arg(num(m_layout.cx), num(m_layout.cy - m_layout.edge[size_t(g)] + 12),
+                              esc(statusGroupTitle(StatusGroup(g))));
+        }
+        return QStringLiteral("<g font-size=\"11\" fill=\"#52606d\" text-anchor=\"middle\" stroke=\"#ffffff\" "
+                              "stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\">\n")
+            + titles + QStringLiteral("</g>\n");
+    }
+
+    // An arrow from one pupil's outline to the other's; empty when they are too close to draw it.
+    QString arrow(size_t i, size_t j, bool isMutual) const
+    {
+        const Layout &l = m_layout;
+        const double dx = l.x[j] - l.x[i], dy = l.y[j] - l.y[i], len = std::hypot(dx, dy);
+        if (len < 1)
+            return {};
+        const double from = edgeDistance(m_s.pupils[i], dx, dy) + (isMutual ? 1.5 : 0.5);
+        const double to = edgeDistance(m_s.pupils[j], -dx, -dy) + 1.5;
+        if (from + to >= len)
+            return {};
+        const QString line = QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"")
+                                 .arg(num(l.x[i] + dx * from / len), num(l.y[i] + dy * from / len),
+                                     num(l.x[j] - dx * to / len), num(l.y[j] - dy * to / len));
+        if (isMutual)
+            return line + QStringLiteral(" marker-start=\"url(#%1m)\" marker-end=\"url(#%1m)\"/>\n").arg(m_id);
+        return line + QStringLiteral(" marker-end=\"url(#%1a)\"/>\n").arg(m_id);
+    }
+
+    // The arrows, beneath the nodes: one-way first, the bands' titles, the mutual pairs over them.
+    void arrows()
+    {
+        const size_t n = m_s.pupils.size();
+        QString oneWay, both;
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = 0; j < n; ++j) {
+                if (i == j || !m_s.chose(i, j, m_mask))
+                    continue;
+                const bool isMutual = m_s.mutual(i, j, m_mask);
+                if (isMutual && j < i)
+                    continue; // drawn once, from the other end
+                (isMutual ? both : oneWay) += arrow(i, j, isMutual);
+            }
+        }
+        // Many arrows are drawn fainter, so that the mutual ones and the nodes stay legible.
+        const qsizetype count = oneWay.count(QLatin1Char('\n'));
+        m_svg += QStringLiteral("<g stroke=\"%1\" stroke-width=\"1.1\" stroke-opacity=\"%2\">\n")
+                     .arg(QLatin1String(OneWay),
+                         count > 4 * qsizetype(n) ? QStringLiteral("0.45") : QStringLiteral("0.75"))
+            + oneWay + QStringLiteral("</g>\n");
+        m_svg += bandTitles();
+        m_svg += QStringLiteral("<g stroke=\"%1\" stroke-width=\"2.8\">\n").arg(QLatin1String(Mutual)) + both
+            + QStringLiteral("</g>\n");
+    }
+
+    // The nodes: the list number inside, the name beneath, outward from the centre.
+    void nodes()
+    {
+        const Layout &l = m_layout;
+        QString labels;
+        for (size_t i = 0; i < m_s.pupils.size(); ++i) {
+            const SociometricPupil &p = m_s.pupils[i];
+            const int g = int(groupIn(p, m_question));
+            m_svg += QStringLiteral("<g><title>%1</title>")
+                         .arg(esc(m_noNames ? QStringLiteral("№ %1").arg(p.number)
+                                            : QStringLiteral("%1. %2").arg(p.number).arg(p.fullName)))
+                + nodeShape(p, l.x[i], l.y[i], Bands[g].node)
+                + QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"11\" font-weight=\"bold\" "
+                                 "text-anchor=\"middle\" fill=\"#111827\">%3</text></g>\n")
+                      .arg(num(l.x[i]), num(l.y[i] + 4))
+                      .arg(p.number);
+            if (!m_noNames) {
+                const bool below = l.y[i] >= l.cy - 1;
+                labels += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\">%3</text>\n")
+                              .arg(num(l.x[i]), num(below ? l.y[i] + 26 : l.y[i] - 17), esc(shortName(p.fullName)));
+            }
+        }
+        if (!labels.isEmpty())
+            m_svg += QStringLiteral("<g font-size=\"11.5\" fill=\"#111827\" stroke=\"#ffffff\" stroke-width=\"3\" "
+                                    "stroke-linejoin=\"round\" paint-order=\"stroke\">\n")
+                + labels + QStringLiteral("</g>\n");
+    }
+
+    // The legend, to the right of the target: the rings, the shapes, the arrows.
+    void legend()
+    {
+        m_lx = m_layout.cx + m_layout.outer + 28;
+        m_ly = TitleHeight + Margin + 8;
+        m_svg += QStringLiteral("<g font-size=\"12\" fill=\"#1f2933\">\n");
+        m_svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-weight=\"bold\">Кольца: выбрали раз</text>\n")
+                     .arg(num(m_lx), num(m_ly));
+        m_ly += 22;
+        ringsLegend();
+        m_ly += 8;
+        SociometricPupil boy, girl, absent;
+        boy.answered = girl.answered = true;
+        boy.male = true;
+        legendLine(nodeShape(boy, m_lx + 15, m_ly, "#ffffff"), QStringLiteral("мальчик"));
+        legendLine(nodeShape(girl, m_lx + 15, m_ly, "#ffffff"), QStringLiteral("девочка"));
+        legendLine(nodeShape(absent, m_lx + 15, m_ly, "#ffffff"), QStringLiteral("не отвечал (пол неизвестен)"));
+        m_ly += 8;
+        legendLine(QStringLiteral("<line x1=\"%1\" y1=\"%3\" x2=\"%2\" y2=\"%3\" stroke=\"%4\" stroke-width=\"1.3\" "
+                                  "marker-end=\"url(#%5a)\"/>")
+                       .arg(num(m_lx), num(m_lx + 30), num(m_ly), QLatin1String(OneWay), m_id),
+            QStringLiteral("выбор: от выбравшего к выбранному"));
+        legendLine(QStringLiteral("<line x1=\"%1\" y1=\"%3\" x2=\"%2\" y2=\"%3\" stroke=\"%4\" stroke-width=\"2.8\" "
+                                  "marker-start=\"url(#%5m)\" marker-end=\"url(#%5m)\"/>")
+                       .arg(num(m_lx), num(m_lx + 32), num(m_ly), QLatin1String(Mutual), m_id),
+            QStringLiteral("взаимный выбор"));
+        m_svg += QStringLiteral("</g>\n");
+    }
+
+    // Each band: how many choices put a pupil in it, and how many are there.
+    void ringsLegend()
+    {
+        const int questions = m_question < 0 ? QuestionCount : 1;
+        const int mean = PicksPerQuestion * questions;
+        const QString bounds[StatusGroupCount] = {
+            QStringLiteral("%1 и больше").arg(2 * mean),
+            QStringLiteral("%1–%2").arg(mean).arg(2 * mean - 1),
+            QStringLiteral("1–%1").arg(mean - 1),
+            QStringLiteral("ни разу"),
+        };
+        std::array<int, StatusGroupCount> counts {};
+        for (const SociometricPupil &p : m_s.pupils)
+            ++counts[size_t(groupIn(p, m_question))];
+        for (int g = 0; g < StatusGroupCount; ++g)
+            legendLine(QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"30\" height=\"16\" fill=\"%3\" "
+                                      "stroke=\"#94a3b8\"/>")
+                           .arg(num(m_lx), num(m_ly - 8), QLatin1String(Bands[g].node)),
+                QStringLiteral("%1 (%2): %3").arg(statusGroupTitle(StatusGroup(g)), bounds[g]).arg(counts[size_t(g)]));
+    }
+
+    void legendLine(const QString &shape, const QString &text)
+    {
+        m_svg += shape
+            + QStringLiteral("<text x=\"%1\" y=\"%2\">%3</text>\n").arg(num(m_lx + 40), num(m_ly + 4), esc(text));
+        m_ly += 24;
+    }
+
+    const ClassSociometry &m_s;
+    const int m_question;
+    const quint8 m_mask;
+    const bool m_noNames;
+    const Layout m_layout;
+    const QString m_title;
+    const QString m_id; // of the arrowheads, one per picture on the page
+    QString m_svg;
+    double m_lx = 0, m_ly = 0; // the legend's next line
+};
+
 } // namespace
 
 QString shortName(const QString &fullName)
@@ -129,230 +456,7 @@ QString shortName(const QString &fullName)
 
 QString targetSociogram(const ClassSociometry &s, int question, const QString &className, bool noNames)
 {
-    const size_t n = s.pupils.size();
-    const quint8 mask = question < 0 ? quint8((1u << QuestionCount) - 1) : quint8(1u << question);
-    auto chose = [&](size_t from, size_t to) { return !s.choices.empty() && (s.choices[from][to] & mask) != 0; };
-    // In the picture of all four questions a pair is mutual when both chose each other in one question.
-    auto mutual = [&](size_t a, size_t b) { return !s.choices.empty() && (s.choices[a][b] & s.choices[b][a] & mask); };
-
-    // The rings: the most chosen first within each, then by list number.
-    std::array<std::vector<size_t>, StatusGroupCount> rings;
-    for (size_t i = 0; i < n; ++i)
-        rings[size_t(groupOf(s.pupils[i], question))].push_back(i);
-    for (auto &ring : rings)
-        std::stable_sort(ring.begin(), ring.end(),
-            [&](size_t a, size_t b) { return receivedOf(s.pupils[a], question) > receivedOf(s.pupils[b], question); });
-
-    const double spacing = noNames ? NumberSpacing : NodeSpacing;
-    std::array<double, StatusGroupCount> radius {};
-    for (int g = 0; g < StatusGroupCount; ++g) {
-        const double k = double(rings[size_t(g)].size());
-        const double needed = k * spacing / (2 * Pi);
-        if (g == 0)
-            radius[0] = k <= 1 ? 0 : std::max(CentreRing, needed);
-        else
-            radius[size_t(g)] = std::max(radius[size_t(g - 1)] + (k == 0 ? EmptyGap : RingGap), needed);
-    }
-    // The bands' outer edges, halfway between rings.
-    std::array<double, StatusGroupCount> edge {};
-    for (int g = 0; g < StatusGroupCount; ++g) {
-        const bool empty = rings[size_t(g)].empty();
-        if (g + 1 < StatusGroupCount)
-            edge[size_t(g)] = empty || rings[size_t(g + 1)].empty()
-                ? radius[size_t(g)] + (empty ? EmptyGap / 2 : RingGap / 2)
-                : (radius[size_t(g)] + radius[size_t(g + 1)]) / 2;
-        else
-            edge[size_t(g)] = radius[size_t(g)] + (empty ? EmptyGap / 2 : RingGap / 2 + 8);
-    }
-    if (rings[0].size() <= 1)
-        edge[0] = std::min(edge[0], RingGap * 0.55);
-
-    // Places on the rings, evenly spread, the first a half step past the top so that the band's
-    // title above it stays clear. A few rounds move each pupil towards those he chose and who chose
-    // him (their mean direction), which shortens and untangles the arrows.
-    std::vector<double> angle(n, 0);
-    auto spread = [&](const std::vector<size_t> &ring) {
-        const double k = double(ring.size());
-        for (size_t i = 0; i < ring.size(); ++i)
-            angle[ring[i]] = -Pi / 2 + (double(i) + 0.5) * 2 * Pi / k;
-    };
-    for (int g = 0; g < StatusGroupCount; ++g)
-        spread(rings[size_t(g)]);
-    for (int round = 0; round < 6; ++round) {
-        for (int g = 0; g < StatusGroupCount; ++g) {
-            std::vector<size_t> &ring = rings[size_t(g)];
-            if (ring.size() < 2)
-                continue;
-            std::vector<std::pair<double, size_t>> wanted;
-            for (size_t i : ring) {
-                std::vector<double> towards;
-                for (size_t j = 0; j < n; ++j) {
-                    if (j != i && (chose(i, j) || chose(j, i)) && (radius[size_t(groupOf(s.pupils[j], question))] > 0))
-                        towards.push_back(angle[j]);
-                }
-                double a = circularMean(towards, angle[i]) - (-Pi / 2);
-                a = std::fmod(a + 4 * Pi, 2 * Pi);
-                wanted.emplace_back(a, i);
-            }
-            std::stable_sort(
-                wanted.begin(), wanted.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
-            for (size_t k = 0; k < wanted.size(); ++k)
-                ring[k] = wanted[k].second;
-            spread(ring);
-        }
-    }
-
-    const double outer = edge[StatusGroupCount - 1];
-    const double cx = Margin + outer, cy = TitleHeight + Margin + outer;
-    const double width = 2 * (Margin + outer) + LegendWidth;
-    const double height = std::max(TitleHeight + 2 * (Margin + outer), TitleHeight + 330.0);
-    std::vector<double> x(n), y(n);
-    for (int g = 0; g < StatusGroupCount; ++g) {
-        for (size_t i : rings[size_t(g)]) {
-            x[i] = cx + radius[size_t(g)] * std::cos(angle[i]);
-            y[i] = cy + radius[size_t(g)] * std::sin(angle[i]);
-        }
-    }
-
-    const QString title = question < 0
-        ? QStringLiteral("Класс %1: все четыре вопроса").arg(className)
-        : QStringLiteral("Класс %1: %2").arg(className, questionTitle(question).toLower());
-    const QString id = QStringLiteral("sg%1q%2").arg(qHash(className) % 100000).arg(question + 1);
-    QString svg;
-    svg.reserve(int(4000 + n * 400 + n * n * 20));
-    svg += QStringLiteral("<svg class=\"target\" xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
-                          "viewBox=\"0 0 %1 %2\" font-family=\"Liberation Sans, Arial, sans-serif\" role=\"img\">\n"
-                          "<title>%3</title>\n<defs>"
-                          "<marker id=\"%4a\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"9\" "
-                          "markerHeight=\"9\" markerUnits=\"userSpaceOnUse\" orient=\"auto-start-reverse\">"
-                          "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"%5\"/></marker>"
-                          "<marker id=\"%4m\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"12\" "
-                          "markerHeight=\"12\" markerUnits=\"userSpaceOnUse\" orient=\"auto-start-reverse\">"
-                          "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"%6\"/></marker></defs>\n")
-               .arg(num(width), num(height), esc(title), id, QLatin1String(OneWay), QLatin1String(Mutual));
-    svg += QStringLiteral("<text x=\"%1\" y=\"22\" font-size=\"17\" font-weight=\"bold\" fill=\"#1f2933\">%2</text>\n")
-               .arg(num(Margin), esc(title));
-
-    // The bands, from the outside in, each titled at its top.
-    for (int g = StatusGroupCount - 1; g >= 0; --g)
-        svg += QStringLiteral(
-            "<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\" stroke=\"#cbd2d9\" stroke-width=\"1\"/>\n")
-                   .arg(num(cx), num(cy), num(edge[size_t(g)]), QLatin1String(Bands[g].fill));
-    QString bandTitles;
-    for (int g = 1; g < StatusGroupCount; ++g) {
-        if (rings[size_t(g)].empty())
-            continue; // too thin to hold its title: the legend tells it is empty
-        bandTitles += QStringLiteral("<text x=\"%1\" y=\"%2\">%3</text>\n")
-                          .arg(num(cx), num(cy - edge[size_t(g)] + 12), esc(statusGroupTitle(StatusGroup(g))));
-    }
-
-    // The arrows, beneath the nodes: one-way first, the mutual pairs over them.
-    QString oneWay, both;
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = 0; j < n; ++j) {
-            if (i == j || !chose(i, j))
-                continue;
-            const bool isMutual = mutual(i, j);
-            if (isMutual && j < i)
-                continue; // drawn once, from the other end
-            const double dx = x[j] - x[i], dy = y[j] - y[i], len = std::hypot(dx, dy);
-            if (len < 1)
-                continue;
-            const double from = edgeDistance(s.pupils[i], dx, dy) + (isMutual ? 1.5 : 0.5);
-            const double to = edgeDistance(s.pupils[j], -dx, -dy) + 1.5;
-            if (from + to >= len)
-                continue;
-            const QString line = QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"")
-                                     .arg(num(x[i] + dx * from / len), num(y[i] + dy * from / len),
-                                         num(x[j] - dx * to / len), num(y[j] - dy * to / len));
-            if (isMutual)
-                both += line + QStringLiteral(" marker-start=\"url(#%1m)\" marker-end=\"url(#%1m)\"/>\n").arg(id);
-            else
-                oneWay += line + QStringLiteral(" marker-end=\"url(#%1a)\"/>\n").arg(id);
-        }
-    }
-    // Many arrows are drawn fainter, so that the mutual ones and the nodes stay legible.
-    const qsizetype arrows = oneWay.count(QLatin1Char('\n'));
-    svg += QStringLiteral("<g stroke=\"%1\" stroke-width=\"1.1\" stroke-opacity=\"%2\">\n")
-               .arg(QLatin1String(OneWay), arrows > 4 * qsizetype(n) ? QStringLiteral("0.45") : QStringLiteral("0.75"))
-        + oneWay + QStringLiteral("</g>\n");
-    // The bands' titles over the arrows, on a white halo.
-    svg += QStringLiteral("<g font-size=\"11\" fill=\"#52606d\" text-anchor=\"middle\" stroke=\"#ffffff\" "
-                          "stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\">\n")
-        + bandTitles + QStringLiteral("</g>\n");
-    svg += QStringLiteral("<g stroke=\"%1\" stroke-width=\"2.8\">\n").arg(QLatin1String(Mutual)) + both
-        + QStringLiteral("</g>\n");
-
-    // The nodes: the list number inside, the name beneath, outward from the centre.
-    QString labels;
-    for (size_t i = 0; i < n; ++i) {
-        const SociometricPupil &p = s.pupils[i];
-        const int g = int(groupOf(p, question));
-        svg += QStringLiteral("<g><title>%1</title>")
-                   .arg(esc(noNames ? QStringLiteral("№ %1").arg(p.number)
-                                    : QStringLiteral("%1. %2").arg(p.number).arg(p.fullName)))
-            + nodeShape(p, x[i], y[i], Bands[g].node)
-            + QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"11\" font-weight=\"bold\" text-anchor=\"middle\" "
-                             "fill=\"#111827\">%3</text></g>\n")
-                  .arg(num(x[i]), num(y[i] + 4))
-                  .arg(p.number);
-        if (!noNames) {
-            const bool below = y[i] >= cy - 1;
-            labels += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\">%3</text>\n")
-                          .arg(num(x[i]), num(below ? y[i] + 26 : y[i] - 17), esc(shortName(p.fullName)));
-        }
-    }
-    if (!labels.isEmpty())
-        svg += QStringLiteral("<g font-size=\"11.5\" fill=\"#111827\" stroke=\"#ffffff\" stroke-width=\"3\" "
-                              "stroke-linejoin=\"round\" paint-order=\"stroke\">\n")
-            + labels + QStringLiteral("</g>\n");
-
-    // The legend, to the right of the target.
-    const double lx = cx + outer + 28;
-    double ly = TitleHeight + Margin + 8;
-    QString legend = QStringLiteral("<g font-size=\"12\" fill=\"#1f2933\">\n");
-    auto line = [&](const QString &shape, const QString &text) {
-        legend
-            += shape + QStringLiteral("<text x=\"%1\" y=\"%2\">%3</text>\n").arg(num(lx + 40), num(ly + 4), esc(text));
-        ly += 24;
-    };
-    legend += QStringLiteral("<text x=\"%1\" y=\"%2\" font-weight=\"bold\">Кольца: выбрали раз</text>\n")
-                  .arg(num(lx), num(ly));
-    ly += 22;
-    const int questions = question < 0 ? QuestionCount : 1;
-    const int mean = PicksPerQuestion * questions;
-    const QString bounds[StatusGroupCount] = {
-        QStringLiteral("%1 и больше").arg(2 * mean),
-        QStringLiteral("%1–%2").arg(mean).arg(2 * mean - 1),
-        QStringLiteral("1–%1").arg(mean - 1),
-        QStringLiteral("ни разу"),
-    };
-    std::array<int, StatusGroupCount> counts {};
-    for (const SociometricPupil &p : s.pupils)
-        ++counts[size_t(groupOf(p, question))];
-    for (int g = 0; g < StatusGroupCount; ++g)
-        line(QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"30\" height=\"16\" fill=\"%3\" stroke=\"#94a3b8\"/>")
-                 .arg(num(lx), num(ly - 8), QLatin1String(Bands[g].node)),
-            QStringLiteral("%1 (%2): %3").arg(statusGroupTitle(StatusGroup(g)), bounds[g]).arg(counts[size_t(g)]));
-    ly += 8;
-    SociometricPupil boy, girl, absent;
-    boy.answered = girl.answered = true;
-    boy.male = true;
-    line(nodeShape(boy, lx + 15, ly, "#ffffff"), QStringLiteral("мальчик"));
-    line(nodeShape(girl, lx + 15, ly, "#ffffff"), QStringLiteral("девочка"));
-    line(nodeShape(absent, lx + 15, ly, "#ffffff"), QStringLiteral("не отвечал (пол неизвестен)"));
-    ly += 8;
-    line(QStringLiteral("<line x1=\"%1\" y1=\"%3\" x2=\"%2\" y2=\"%3\" stroke=\"%4\" stroke-width=\"1.3\" "
-                        "marker-end=\"url(#%5a)\"/>")
-             .arg(num(lx), num(lx + 30), num(ly), QLatin1String(OneWay), id),
-        QStringLiteral("выбор: от выбравшего к выбранному"));
-    line(QStringLiteral("<line x1=\"%1\" y1=\"%3\" x2=\"%2\" y2=\"%3\" stroke=\"%4\" stroke-width=\"2.8\" "
-                        "marker-start=\"url(#%5m)\" marker-end=\"url(#%5m)\"/>")
-             .arg(num(lx), num(lx + 32), num(ly), QLatin1String(Mutual), id),
-        QStringLiteral("взаимный выбор"));
-    legend += QStringLiteral("</g>\n");
-    svg += legend + QStringLiteral("</svg>\n");
-    return svg;
+    return Picture(s, question, className, noNames).svg();
 }
 
 } // namespace Report

@@ -27,9 +27,4 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
 // index.html: one self-contained printable page with the summaries and sociograms.
 QString writeHtml(const School &school, const QString &path, const WriteOptions &options);
 
-// A number as the report shows it: a decimal comma, two places; "—" for none.
-QString decimal(double value);
-// "m:ss"; a lower bound as "≥ m:ss".
-QString duration(const TimeMedian &median);
-
 } // namespace Report

@@ -1,4 +1,5 @@
 #include "RecordTable.h"
+#include "SociometryTexts.h"
 #include "Writers.h"
 
 #include "subjects/SubjectCatalogue.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -164,23 +166,7 @@ void writeClassesSheet(Sheet &s, const School &school)
     for (const ClassSummary &c : school.classes) {
         const ClassSociometry &so = c.sociometry;
         s.text(++row, 0, c.name);
-        QString note;
-        switch (so.state) {
-        case ClassSociometry::State::NoList:
-            note = QStringLiteral("список класса не найден: социометрии нет");
-            break;
-        case ClassSociometry::State::ListUnreadable:
-            note = QStringLiteral("список класса не прочитан: социометрии нет");
-            break;
-        case ClassSociometry::State::NoAnswers:
-            note = QStringLiteral("никто не выбрал ни одного одноклассника");
-            break;
-        case ClassSociometry::State::Ready:
-            if (so.unreliable())
-                note = QStringLiteral("ответили меньше двух третей класса: социометрия ненадёжна");
-            break;
-        }
-        s.text(row, int(titles.size()) - 1, note);
+        s.text(row, int(titles.size()) - 1, sociometryNote(so).text());
         if (!so.hasList())
             continue;
         s.number(row, 1, so.listed);
@@ -253,12 +239,9 @@ void writePupilsSheet(Sheet &s, const School &school, bool noNames)
 void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
 {
     const ClassSociometry &so = c.sociometry;
-    s.text(0, 0,
-        QStringLiteral("Класс %1: строка — кто выбирал, столбец — кого выбрали, в клетке — номера вопросов (1 — "
-                       "%2, 2 — %3, 3 — %4, 4 — %5)")
-            .arg(c.name, questionTitle(0).toLower(), questionTitle(1).toLower(), questionTitle(2).toLower(),
-                questionTitle(3).toLower()),
-        true);
+    const MatrixLegend legend = matrixLegend();
+    s.text(
+        0, 0, QStringLiteral("Класс %1: %2, %3 (%4)").arg(c.name, legend.axes, legend.cells, legend.questions), true);
     s.text(1, 0, QStringLiteral("№"), true);
     if (!noNames)
         s.text(1, 1, QStringLiteral("Ученик"), true);
@@ -270,17 +253,11 @@ void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
         s.number(row, 0, so.pupils[i].number);
         if (!noNames)
             s.text(row, 1, so.pupils[i].fullName);
-        for (size_t j = 0; j < so.pupils.size(); ++j) {
-            QStringList qs;
-            for (int q = 0; q < QuestionCount; ++q) {
-                if ((so.choices[i][j] >> q) & 1)
-                    qs << QString::number(q + 1);
-            }
-            s.text(row, first + int(j), qs.join(QStringLiteral(", ")));
-        }
+        for (size_t j = 0; j < so.pupils.size(); ++j)
+            s.text(row, first + int(j), matrixCell(so, i, j).questions);
     }
     const int total = 2 + int(so.pupils.size());
-    s.text(total, noNames ? 0 : 1, QStringLiteral("Получено"), true);
+    s.text(total, noNames ? 0 : 1, legend.received, true);
     for (size_t j = 0; j < so.pupils.size(); ++j)
         s.number(total, first + int(j), so.pupils[j].receivedTotal);
     s.freeze(2, lxw_col_t(first));
@@ -290,13 +267,23 @@ void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
     s.widths(lxw_col_t(first), lxw_col_t(first + int(so.pupils.size())), 6);
 }
 
-QString causeOf(lxw_error err)
+// The book is put together in temporary files in its own folder: a sheet's rows as they come, then
+// each part of the book.
+QString temporaryFileCause(const QString &folder, int error)
+{
+    const QString cause = QStringLiteral("не создаётся временный файл в папке «%1», где собирается книга").arg(folder);
+    return error ? cause + QStringLiteral(" (%1)").arg(qt_error_string(error)) : cause;
+}
+
+// error: errno when the library failed, or 0.
+QString causeOf(lxw_error err, const QString &folder, int error)
 {
     switch (err) {
     case LXW_ERROR_CREATING_XLSX_FILE:
-        return QStringLiteral("файл не создаётся: нет прав на запись в папку или её нет");
+        return error ? QStringLiteral("файл не создаётся (%1)").arg(qt_error_string(error))
+                     : QStringLiteral("файл не создаётся: нет прав на запись в папку или её нет");
     case LXW_ERROR_CREATING_TMPFILE:
-        return QStringLiteral("не удалось создать временный файл в папке временных файлов (TMPDIR)");
+        return temporaryFileCause(folder, error);
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
         return QStringLiteral("не хватило памяти");
     case LXW_ERROR_ZIP_FILE_OPERATION:
@@ -315,46 +302,98 @@ QString failure(const QString &path, const QString &cause)
         .arg(path, cause);
 }
 
-} // namespace
-
-QString writeXlsx(const School &school, const QString &path, const WriteOptions &options)
+// The book being written, row by row, so that a school of any size needs little memory: the rows
+// wait in temporary files beside the book, on the disk the book goes to, not in the system's
+// temporary folder. It keeps the first failure.
+class Book
 {
-    const QByteArray fileName = QFile::encodeName(path);
-    // Row by row, so that a school of any size needs little memory; the rows wait in temporary
-    // files beside the book, on the disk the book goes to, not in the system's temporary folder.
-    QByteArray tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
-    lxw_workbook_options bookOptions {};
-    bookOptions.constant_memory = LXW_TRUE;
-    bookOptions.tmpdir = tmpdir.data();
-    lxw_workbook *book = workbook_new_opt(fileName.constData(), &bookOptions);
-    if (!book)
-        return failure(path, QStringLiteral("не удалось начать книгу"));
-    lxw_error error = LXW_NO_ERROR;
-    lxw_format *bold = workbook_add_format(book);
-    lxw_format *decimals = workbook_add_format(book);
-    if (!bold || !decimals) {
-        workbook_close(book);
-        return failure(path, causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED));
+public:
+    explicit Book(const QString &path)
+        : m_folder(QFileInfo(path).absolutePath())
+        , m_tmpdir(QFile::encodeName(m_folder))
+    {
+        const QByteArray fileName = QFile::encodeName(path);
+        lxw_workbook_options options {};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = m_tmpdir.data();
+        m_book = workbook_new_opt(fileName.constData(), &options);
+        if (!m_book) {
+            m_failure = QStringLiteral("не удалось начать книгу");
+            return;
+        }
+        m_bold = workbook_add_format(m_book);
+        m_decimals = workbook_add_format(m_book);
+        if (!m_bold || !m_decimals) {
+            workbook_close(m_book);
+            m_book = nullptr;
+            m_failure = causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED, m_folder, 0);
+            return;
+        }
+        format_set_bold(m_bold);
+        format_set_num_format(m_decimals, "0.00");
     }
-    format_set_bold(bold);
-    format_set_num_format(decimals, "0.00");
-    bool sheetsMade = true;
-    auto sheet = [&](const QString &name) {
-        lxw_worksheet *ws = workbook_add_worksheet(book, sheetName(name).constData());
-        sheetsMade = sheetsMade && ws;
-        return Sheet(ws, bold, decimals, &error);
-    };
+    Book(const Book &) = delete;
+    Book &operator=(const Book &) = delete;
+    ~Book()
+    {
+        if (m_book)
+            workbook_close(m_book);
+    }
 
-    // The records, continued on "Записи 2" and so on beyond a sheet's last row.
+    // Why the book could not even be started; empty when it was.
+    QString startFailure() const { return m_book ? QString() : m_failure; }
+
+    // A sheet keeps its rows in a temporary file from the start: when that cannot be made, the
+    // library gives no sheet, and what is written to it goes nowhere.
+    Sheet sheet(const QString &name)
+    {
+        errno = 0;
+        lxw_worksheet *ws = workbook_add_worksheet(m_book, sheetName(name).constData());
+        if (!ws && m_failure.isEmpty())
+            m_failure = errno == ENOMEM ? causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED, m_folder, 0)
+                                        : temporaryFileCause(m_folder, errno);
+        return Sheet(ws, m_bold, m_decimals, &m_error);
+    }
+    // A sheet not started yet: what is written to it goes nowhere.
+    Sheet noSheet() { return Sheet(nullptr, m_bold, m_decimals, &m_error); }
+
+    // Puts the book together; the cause of the first failure, or empty. The first failure tells it:
+    // a missing sheet's rows were never written.
+    QString close()
+    {
+        errno = 0;
+        const lxw_error closed = workbook_close(m_book);
+        const int closeError = errno;
+        m_book = nullptr;
+        if (m_failure.isEmpty() && m_error != LXW_NO_ERROR)
+            m_failure = causeOf(m_error, m_folder, 0);
+        if (m_failure.isEmpty() && closed != LXW_NO_ERROR)
+            m_failure = causeOf(closed, m_folder, closeError);
+        return m_failure;
+    }
+
+private:
+    const QString m_folder;
+    QByteArray m_tmpdir;
+    lxw_workbook *m_book = nullptr;
+    lxw_format *m_bold = nullptr;
+    lxw_format *m_decimals = nullptr;
+    lxw_error m_error = LXW_NO_ERROR; // the first of the sheets' writes
+    QString m_failure;
+};
+
+// The records, continued on "Записи 2" and so on beyond a sheet's last row.
+void writeRecordSheets(Book &book, const School &school, const WriteOptions &options)
+{
     const QStringList columns = recordColumns(Table::Workbook);
     const int lastColumn = int(columns.size()) - 1;
     int part = 0;
     int row = 0;
-    Sheet records(nullptr, bold, decimals, &error);
+    Sheet records = book.noSheet();
     auto startRecords = [&] {
         records.filter(row, lastColumn);
         ++part;
-        records = sheet(part == 1 ? QStringLiteral("Записи") : QStringLiteral("Записи %1").arg(part));
+        records = book.sheet(part == 1 ? QStringLiteral("Записи") : QStringLiteral("Записи %1").arg(part));
         row = 0;
         records.header(0, columns);
         records.freeze(1, 0);
@@ -371,42 +410,49 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
             records.cell(row, int(i), cells[i], columnKind(Table::Workbook, int(i), options.noNames));
     });
     records.filter(row, lastColumn);
+}
 
-    Sheet classes = sheet(QStringLiteral("Классы"));
+void writeProblemsSheet(Sheet &s, const School &school, bool noNames)
+{
+    s.header(0, { QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Причина") });
+    int row = 0;
+    for (const Problem &p : school.problems) {
+        s.text(++row, 0, p.file);
+        if (p.line > 0)
+            s.number(row, 1, p.line);
+        s.text(row, 2, noNames ? causeWithoutExcerpts(p.cause) : p.cause);
+    }
+    s.widths(0, 0, 24);
+    s.widths(2, 2, 100);
+}
+
+} // namespace
+
+QString writeXlsx(const School &school, const QString &path, const WriteOptions &options)
+{
+    Book book(path);
+    if (const QString failed = book.startFailure(); !failed.isEmpty())
+        return failure(path, failed);
+    writeRecordSheets(book, school, options);
+    Sheet classes = book.sheet(QStringLiteral("Классы"));
     writeClassesSheet(classes, school);
-    Sheet pupils = sheet(QStringLiteral("Социометрия"));
+    Sheet pupils = book.sheet(QStringLiteral("Социометрия"));
     writePupilsSheet(pupils, school, options.noNames);
-
     for (const ClassSummary &c : school.classes) {
-        Sheet summary = sheet(c.name);
+        Sheet summary = book.sheet(c.name);
         writeClassSheet(summary, c);
         if (c.sociometry.state == ClassSociometry::State::Ready) {
-            Sheet matrix = sheet(QStringLiteral("Матрица ") + c.name);
+            Sheet matrix = book.sheet(QStringLiteral("Матрица ") + c.name);
             writeMatrixSheet(matrix, c, options.noNames);
         }
     }
     if (!school.problems.empty()) {
-        Sheet problems = sheet(QStringLiteral("Проблемы"));
-        problems.header(0, { QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Причина") });
-        int r = 0;
-        for (const Problem &p : school.problems) {
-            problems.text(++r, 0, p.file);
-            if (p.line > 0)
-                problems.number(r, 1, p.line);
-            problems.text(r, 2, options.noNames ? causeWithoutExcerpts(p.cause) : p.cause);
-        }
-        problems.widths(0, 0, 24);
-        problems.widths(2, 2, 100);
+        Sheet problems = book.sheet(QStringLiteral("Проблемы"));
+        writeProblemsSheet(problems, school, options.noNames);
     }
-
-    const lxw_error closed = workbook_close(book);
-    if (error == LXW_NO_ERROR)
-        error = closed;
-    if (error == LXW_NO_ERROR && !sheetsMade)
-        error = LXW_ERROR_MEMORY_MALLOC_FAILED;
-    if (error != LXW_NO_ERROR) {
+    if (const QString failed = book.close(); !failed.isEmpty()) {
         QFile::remove(path);
-        return failure(path, causeOf(error));
+        return failure(path, failed);
     }
     return {};
 }

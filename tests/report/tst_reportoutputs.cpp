@@ -1,6 +1,7 @@
 // The report's outputs in a folder others may write to: links planted at
 // their names, two reports at once, a report stopped at each step of putting
-// its files in place, a disk that fills up; spreadsheet formulas in the
+// its files in place, a disk that fills up, too few files allowed open for
+// the workbook's temporary files; spreadsheet formulas in the
 // table; a workbook too long for one sheet; a folder of junk.
 #include "ReportRecord.h"
 #include "ReportRun.h"
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -67,6 +69,7 @@ private slots:
     void heldLock();
     void diskFullOrTemporaryFolderMissing_data();
     void diskFullOrTemporaryFolderMissing();
+    void workbookOutOfFiles();
     void formulasStayText();
     void recordsGoOnOnFurtherSheets();
     void problemsAreBounded();
@@ -247,6 +250,37 @@ void TestReportOutputs::diskFullOrTemporaryFolderMissing()
     if (diskFull)
         QVERIFY2(r.err.contains(QStringLiteral("Не удалось записать")), qPrintable(r.err));
     QCOMPARE(leftovers(out), QStringList());
+}
+
+void TestReportOutputs::workbookOutOfFiles()
+{
+    // The workbook is put together in temporary files beside it, a sheet's rows in one from the start:
+    // with few files allowed open, one of them or the book itself cannot be made. Whichever it is, the
+    // message names the book, tells why and what to do.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("отчёт"));
+    const QString why = QStringLiteral("(%1)").arg(qt_error_string(EMFILE));
+    const QString temporary = QStringLiteral("не создаётся временный файл в папке «%1», где собирается книга").arg(out);
+    int failed = 0, temporaryFailed = 0;
+    for (rlim_t files = 8; files <= 24; ++files) {
+        const Run r = runReport({ schoolFolder(), QStringLiteral("-o"), out }, dir.path(),
+            QProcessEnvironment::systemEnvironment(), [files] {
+                const rlimit limit { files, files };
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            });
+        if (!r.err.contains(QStringLiteral("Не удалось записать книгу Excel")))
+            continue;
+        ++failed;
+        temporaryFailed += r.err.contains(temporary);
+        QVERIFY2(r.exitCode != 0, qPrintable(r.err));
+        for (const QString &part :
+            { QStringLiteral("«%1/results.xlsx»: ").arg(out), why, QStringLiteral("укажите другую папку ключом -o") })
+            QVERIFY2(r.err.contains(part),
+                qPrintable(QStringLiteral("%1 files: «%2» not in\n%3").arg(files).arg(part, r.err)));
+    }
+    QVERIFY(failed > 0);
+    QVERIFY(temporaryFailed > 0);
 }
 
 void TestReportOutputs::formulasStayText()

@@ -107,6 +107,7 @@ private slots:
     void classesSheet();
     void pupilsSheet();
     void sociomatrixSheet();
+    void sociomatrixOnPage();
     void problems();
     void page();
     void anonymousReport();
@@ -239,6 +240,47 @@ void TestReportSociometry::sociomatrixSheet()
         qPrintable(show(borisova)));
     const QJsonArray received = sheet.at(13).toArray();
     QVERIFY2(received == row({ None, "Получено", 14, 3, 6, 4, 1, 0, 3, 2, 1, 1, 1 }), qPrintable(show(received)));
+}
+
+void TestReportSociometry::sociomatrixOnPage()
+{
+    // The page's sociomatrix holds the workbook's cells; a pair that chose each other in one question
+    // is marked, a pupil and himself shaded.
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
+    const qsizetype from
+        = html.indexOf(QStringLiteral("<table class=\"matrix\">"), html.indexOf(QStringLiteral("<h2>Класс 8Б</h2>")));
+    QVERIFY(from > 0);
+    const QStringList rows = html.mid(from, html.indexOf(QStringLiteral("</table>"), from) - from)
+                                 .split(QStringLiteral("</tr>\n"), Qt::SkipEmptyParts);
+    const QJsonArray sheet = m_book.value(QStringLiteral("Матрица 8Б")).toArray();
+    const qsizetype pupils = sheet.size() - 3; // its title, header and received rows aside
+    QCOMPARE(rows.size(), 1 + pupils + 1);
+    static const QRegularExpression cell(QStringLiteral("<td(?: class=\"(\\w+)\")?>([^<]*)</td>"));
+    auto cells = [&](qsizetype row) {
+        QList<QRegularExpressionMatch> found;
+        for (const QRegularExpressionMatch &m : cell.globalMatch(rows[row]))
+            found << m;
+        return found;
+    };
+    auto questions = [&](qsizetype i, qsizetype j) {
+        return sheet.at(2 + i).toArray().at(2 + j).toString().split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    };
+    for (qsizetype i = 0; i < pupils; ++i) {
+        const QList<QRegularExpressionMatch> got = cells(1 + i);
+        QCOMPARE(got.size(), pupils);
+        for (qsizetype j = 0; j < pupils; ++j) {
+            bool mutual = false;
+            for (const QString &q : questions(i, j))
+                mutual = mutual || questions(j, i).contains(q);
+            const QString kind = i == j ? QStringLiteral("self") : mutual ? QStringLiteral("mutual") : QString();
+            QVERIFY2(got[j].captured(2) == questions(i, j).join(QStringLiteral(", ")) && got[j].captured(1) == kind,
+                qPrintable(QStringLiteral("%1 chose %2: %3").arg(i + 1).arg(j + 1).arg(got[j].captured(0))));
+        }
+    }
+    const QList<QRegularExpressionMatch> received = cells(1 + pupils);
+    QCOMPARE(received.size(), pupils);
+    for (qsizetype j = 0; j < pupils; ++j)
+        QCOMPARE(received[j].captured(2).toInt(), sheet.at(2 + pupils).toArray().at(2 + j).toInt());
 }
 
 void TestReportSociometry::problems()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "report/Sociometry.h"
+
+#include <QString>
+
+// The texts the page and the workbook both show about a class's sociometry:
+// the sociomatrix's cells and legend, and the note on what the class's
+// sociometry lacks. Each output puts them in its own markup and punctuation.
+namespace Report
+{
+
+// A cell of the sociomatrix: row chooses, column is chosen.
+struct MatrixCell {
+    QString questions; // "1, 3": the questions in which the row's pupil chose the column's; empty for none
+    bool self = false; // the row's pupil and the column's are one
+    bool mutual = false; // the column's pupil chose the row's in one of those questions too
+};
+MatrixCell matrixCell(const ClassSociometry &sociometry, size_t chooser, size_t chosen);
+
+// The sociomatrix's legend in its parts.
+struct MatrixLegend {
+    QString axes; // "строка — кто выбирал, столбец — кого выбрали"
+    QString cells; // "в клетке — номера вопросов"
+    QString questions; // "1 — сосед по парте, 2 — староста класса, ..."
+    QString received; // "Получено": the title of the last row, the choices each pupil received
+};
+MatrixLegend matrixLegend();
+
+// What a class's sociometry lacks, or why it cannot be trusted.
+struct SociometryNote {
+    enum class Kind {
+        None,
+        NoList,
+        ListUnreadable,
+        NoChoices, // nobody who answered chose anyone
+        FewAnswered, // fewer than two thirds of the list answered
+    };
+    Kind kind = Kind::None;
+    QString cause; // "список класса не найден"; empty for None
+    QString effect; // "социометрии нет"; empty when the cause tells it
+    // "список класса не найден: социометрии нет"
+    QString text() const;
+};
+SociometryNote sociometryNote(SociometryNote::Kind kind);
+// The note on a class: of a class whose sociometry is missing, why it is; of
+// one with too few answers, that.
+SociometryNote sociometryNote(const ClassSociometry &sociometry);
+
+} // namespace Report
