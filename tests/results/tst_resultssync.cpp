@@ -1,6 +1,7 @@
-// What the store asks the disk to make durable, and in what order: this test
-// program puts its own fsync, rename and unlink in front of the C library's,
-// so that every call the store makes is seen as it is made.
+// What the store asks the disk to make durable, and in what order, and how it
+// opens the names others may plant: this test program puts its own fsync,
+// rename, unlink and open in front of the C library's, so that every call the
+// store makes is seen as it is made.
 #include "results/ResultsFile.h"
 #include "results/ResultsJournal.h"
 #include "results/WorkerRecord.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdarg>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +24,7 @@ namespace
 bool recording = false;
 ino_t watchedFolder = 0;
 QByteArrayList events;
+QByteArrayList opens; // of the lock and the temporary copy, with the flags that matter
 
 template <typename F> F next(const char *name)
 {
@@ -78,6 +81,28 @@ extern "C" int rename(const char *from, const char *to) noexcept
     return real(from, to);
 }
 
+extern "C" int open(const char *path, int flags, ...)
+{
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list args;
+        va_start(args, flags);
+        mode = mode_t(va_arg(args, int));
+        va_end(args);
+    }
+    const QByteArray name = shown(path);
+    if (recording && (name.endsWith(".lock") || name.endsWith(".<temporary>"))) {
+        QByteArray seen = "open " + name;
+        if (flags & O_CREAT)
+            seen += (flags & O_EXCL) ? " create-new" : " create";
+        if (flags & O_NOFOLLOW)
+            seen += " nofollow";
+        opens << seen;
+    }
+    static const auto real = next<int (*)(const char *, int, ...)>("open");
+    return real(path, flags, mode);
+}
+
 extern "C" int unlink(const char *path) noexcept
 {
     if (recording)
@@ -93,6 +118,7 @@ class TestResultsSync : public QObject
 private slots:
     void durableOrder_data();
     void durableOrder();
+    void plantedNamesNeverFollowed();
 };
 
 // Each change of the folder (a copy renamed over the file, a journal removed)
@@ -147,6 +173,29 @@ void TestResultsSync::durableOrder()
     recording = false;
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(events, expected);
+}
+
+// The lock file and the temporary copy sit under names anyone in the folder may
+// take first: the lock is never opened through a link, and the copy only ever
+// made new, so that a link planted under its name is never written through.
+void TestResultsSync::plantedNamesNeverFollowed()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("730.14c"));
+    for (int store = 0; store < 2; ++store) {
+        opens.clear();
+        recording = true;
+        const ResultsFile::StoreResult r = ResultsFile::StoreRecord(file, workerRecord("new"));
+        recording = false;
+        QVERIFY2(r.ok, qPrintable(r.error));
+        // The first store makes the lock; the second finds it made.
+        const QByteArrayList expected = store == 0
+            ? QByteArrayList { "open 730.14c.lock create-new nofollow", "open 730.14c.<temporary> create-new nofollow" }
+            : QByteArrayList { "open 730.14c.lock create-new nofollow", "open 730.14c.lock nofollow",
+                  "open 730.14c.<temporary> create-new nofollow" };
+        QCOMPARE(opens, expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestResultsSync)
