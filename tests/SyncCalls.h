@@ -106,4 +106,3 @@ extern "C" int unlink(const char *path) noexcept
     static const auto real = next<int (*)(const char *)>("unlink");
     return real(path);
 }
-

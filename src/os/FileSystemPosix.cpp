@@ -220,8 +220,8 @@ Result<LinkEnd> endOfLinks(const NativePath &path)
         if (hops == 40)
             return Status(Fault::Link, ELOOP);
         struct stat folder = {};
-        if (st.st_uid != ::geteuid() && ::stat(folderOf(target).constData(), &folder) == 0
-            && (folder.st_mode & S_IWOTH) && st.st_uid != folder.st_uid) {
+        if (st.st_uid != ::geteuid() && ::stat(folderOf(target).constData(), &folder) == 0 && (folder.st_mode & S_IWOTH)
+            && st.st_uid != folder.st_uid) {
             Result<LinkEnd> refused(Status(Fault::UntrustedLink, EACCES));
             refused.value = { target, quint64(st.st_uid) };
             return refused;

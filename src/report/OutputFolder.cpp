@@ -105,8 +105,8 @@ QString OutputFolder::commit(const QStringList &names)
 {
     for (const QString &name : names) {
         if (const Os::Status synced = Os::syncFile(Os::nativePath(stagingPath(name))); !synced.ok())
-            return failure(m_folder,
-                QStringLiteral("файл «%1» не записан на диск (%2)").arg(name, Os::systemText(synced.code())));
+            return failure(
+                m_folder, QStringLiteral("файл «%1» не записан на диск (%2)").arg(name, Os::systemText(synced.code())));
     }
     stopHere("synced");
     const QDir dir(m_folder);

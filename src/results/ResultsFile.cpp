@@ -282,7 +282,8 @@ QString Store::noFolder() const
 {
     return QStringLiteral("папка «%1» не существует. %2")
         .arg(QFileInfo(Os::displayPath(m_folder)).absoluteFilePath(),
-            m_viaLink ? QStringLiteral("Исправьте ссылку или создайте папку") : QStringLiteral("Проверьте путь в Save.txt"));
+            m_viaLink ? QStringLiteral("Исправьте ссылку или создайте папку")
+                      : QStringLiteral("Проверьте путь в Save.txt"));
 }
 
 void Store::reach(InPlaceStep step) const

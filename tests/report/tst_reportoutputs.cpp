@@ -191,8 +191,8 @@ void TestReportOutputs::heldLock()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString lockName = dir.filePath(QStringLiteral(".anketa-report.lock"));
-    Os::Result<Os::File> holder = Os::openFile(Os::nativePath(lockName),
-        { Os::Access::ReadWrite, Os::Create::Exclusive, Os::Links::Refuse, 0666 });
+    Os::Result<Os::File> holder = Os::openFile(
+        Os::nativePath(lockName), { Os::Access::ReadWrite, Os::Create::Exclusive, Os::Links::Refuse, 0666 });
     QVERIFY(holder.ok());
     QVERIFY(holder.value.lock(0).ok());
     if (!ours)
@@ -200,7 +200,8 @@ void TestReportOutputs::heldLock()
 
     int told = 0;
     Report::OutputFolder folder;
-    const QString error = folder.open(dir.path(), [&] { ++told; }, 1200);
+    const QString error = folder.open(
+        dir.path(), [&] { ++told; }, 1200);
     if (ours) {
         QCOMPARE(told, 1);
         QVERIFY2(error.contains(dir.path()) && error.contains(QStringLiteral("другой отчёт")), qPrintable(error));

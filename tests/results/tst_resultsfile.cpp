@@ -1172,16 +1172,15 @@ void TestResultsFile::forgedJournal_data()
     QTest::newRow("of a group that may only read") << "group" << 0644 << QByteArray() << false;
     QTest::newRow("of a group that may write") << "group" << 0664 << QByteArray() << true;
     // user rw-, nobody r--, group r--, mask rw-, others ---
-    QTest::newRow("of a reader under an access list")
-        << "nobody" << 0640
-        << accessList({ { 0x01, 6, none }, { 0x02, 4, nobody }, { 0x04, 4, none }, { 0x10, 6, none },
-               { 0x20, 0, none } })
-        << false;
+    QTest::newRow("of a reader under an access list") << "nobody" << 0640
+                                                      << accessList({ { 0x01, 6, none }, { 0x02, 4, nobody },
+                                                             { 0x04, 4, none }, { 0x10, 6, none }, { 0x20, 0, none } })
+                                                      << false;
     // user rw-, nobody rw-, group r--, mask rw-, others ---
     QTest::newRow("of a writer under an access list, killed mid-store")
         << "nobody" << 0660
-        << accessList({ { 0x01, 6, none }, { 0x02, 6, nobody }, { 0x04, 4, none }, { 0x10, 6, none },
-               { 0x20, 0, none } })
+        << accessList(
+               { { 0x01, 6, none }, { 0x02, 6, nobody }, { 0x04, 4, none }, { 0x10, 6, none }, { 0x20, 0, none } })
         << true;
 }
 
@@ -1202,7 +1201,9 @@ void TestResultsFile::forgedJournal()
     writeBytes(m_file, now);
     QCOMPARE(::chmod(file.constData(), mode_t(fileMode)), 0);
     if (!fileList.isEmpty())
-        QCOMPARE(::setxattr(file.constData(), "system.posix_acl_access", fileList.constData(), size_t(fileList.size()), 0), 0);
+        QCOMPARE(
+            ::setxattr(file.constData(), "system.posix_acl_access", fileList.constData(), size_t(fileList.size()), 0),
+            0);
 
     if (plant == QLatin1String("lock")) {
         const QByteArray lock = QFile::encodeName(lockFileName(m_file));
