@@ -1,5 +1,7 @@
 #include "School.h"
 
+#include "classlist/ClassListLookup.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -82,13 +84,15 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
     std::array<Mean, SubjectCount> grade, homework, distraction, interest;
     std::array<Mean, ExtraCount> extra;
     std::set<const ResultsFileData *> files;
+    const ResultsFileData *lastFile = nullptr;
     auto number = [&s](const Name &n) {
         if (!isBlank(n))
             s.numbers.emplace(n, int(s.numbers.size()) + 1);
     };
     for (const RecordRef &ref : records) {
         const Record &r = *ref.record;
-        files.insert(ref.file);
+        if (ref.file != lastFile) // a file's records mostly come together
+            files.insert(lastFile = ref.file);
         for (size_t i = 0; i < SubjectCount; ++i) {
             SubjectSummary &subject = s.subjects[i];
             const int g = r.grades[i];
@@ -153,9 +157,20 @@ void summariseSchool(School &school, const QStringList &listFolders)
         }
     }
     school.classes.clear();
+    // Each folder's files, listed once for every class: a class's list is looked for only in
+    // the folders that hold it.
+    std::map<QString, QStringList> folderFiles;
+    auto holdsList = [&folderFiles](const QString &folder, ClassId id) {
+        auto [it, added] = folderFiles.try_emplace(folder);
+        if (added)
+            it->second = ClassListLookup::filesOf(QDir(folder));
+        return !ClassListLookup::match(it->second, classListFile(id)).isEmpty();
+    };
     for (const auto &[id, records] : byClass) {
         ClassSummary c = summarise(id, records);
-        const ListOfClass list = findClassList(id, Report::listFolders(records, listFolders));
+        QStringList folders = Report::listFolders(records, listFolders);
+        folders.removeIf([&](const QString &folder) { return !holdsList(folder, id); });
+        const ListOfClass list = findClassList(id, folders);
         c.sociometry = sociometry(c.name, records, list, school.problems);
         if (c.sociometry.hasList()) {
             // Names withheld are the list's numbers, and the sociometry's numbers (after the list's
