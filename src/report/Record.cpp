@@ -23,6 +23,33 @@ bool allSpaces(const char *p, qsizetype n)
     return std::memcmp(p, Spaces, size_t(n)) == 0;
 }
 
+// Whether a character below 32 or 127 stands in the line: eight characters a
+// step, a byte that borrows in the subtraction is one below the value subtracted.
+bool hasControlCharacter(QByteArrayView line)
+{
+    constexpr quint64 Ones = 0x0101010101010101u;
+    constexpr quint64 Highs = Ones * 0x80;
+    constexpr quint64 Deletes = Ones * 127;
+    const char *p = line.data();
+    const qsizetype n = line.size();
+    quint64 found = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 x;
+        std::memcpy(&x, p + i, sizeof x);
+        const quint64 d = x ^ Deletes; // a zero byte where a 127 was
+        found |= ((x - Ones * 32) & ~x) | ((d - Ones) & ~d);
+    }
+    if (found & Highs)
+        return true;
+    for (; i < n; ++i) {
+        const auto u = static_cast<unsigned char>(p[i]);
+        if (u < 32 || u == 127)
+            return true;
+    }
+    return false;
+}
+
 QString shown(QByteArrayView bytes)
 {
     return Cp1251::toUnicode(bytes.toByteArray());
@@ -179,7 +206,8 @@ void read(Cursor &c, const RecordLayout::Part &part, bool &male)
 void readGrade(Cursor &c, const Field &field, qint8 &out)
 {
     const qsizetype start = c.pos();
-    if (c.rest().startsWith(QByteArrayView(NoGradeText, NoGradeLength))) {
+    const QByteArrayView rest = c.rest();
+    if (rest.size() >= NoGradeLength && std::memcmp(rest.data(), NoGradeText, NoGradeLength) == 0) {
         const char *f = c.take(RecordLayout::NoGradeWidth, field);
         if (!f)
             return;
@@ -283,20 +311,15 @@ bool Record::hasClassmates() const
 
 QString parseRecord(QByteArrayView line, Record &out)
 {
-    // One pass without a branch a character, then the place of the first bad one if any.
-    bool control = false;
-    for (const char ch : line) {
-        const auto u = static_cast<unsigned char>(ch);
-        control |= (u < 32) | (u == 127);
-    }
-    if (control) {
+    if (hasControlCharacter(line)) {
         const auto at = std::find_if(line.begin(), line.end(), [](char ch) {
             const auto u = static_cast<unsigned char>(ch);
             return u < 32 || u == 127;
         });
-        return QStringLiteral("на позиции %1 стоит управляющий символ с кодом %2: запись повреждена")
-            .arg(at - line.begin() + 1)
-            .arg(int(static_cast<unsigned char>(*at)));
+        if (at != line.end())
+            return QStringLiteral("на позиции %1 стоит управляющий символ с кодом %2: запись повреждена")
+                .arg(at - line.begin() + 1)
+                .arg(int(static_cast<unsigned char>(*at)));
     }
     out.gradeSeconds.reset();
     out.totalSeconds.reset();

@@ -126,10 +126,11 @@ static_assert(detail::fieldsFit(std::make_index_sequence<RecordLayout::Parts.siz
 // the part's field of the record.
 template <typename R, typename Fn> void forEachPart(R &record, Fn &&fn)
 {
-    std::apply([&](const auto &...f) {
-        size_t i = 0;
-        (fn(RecordLayout::Parts[i++], record.*(f.field)), ...);
-    },
+    std::apply(
+        [&](const auto &...f) {
+            size_t i = 0;
+            (fn(RecordLayout::Parts[i++], record.*(f.field)), ...);
+        },
         RecordFields);
 }
 

@@ -57,7 +57,10 @@ struct Cells {
         for (const Name &n : names)
             row << summary.display(n, noNames);
     }
-    void operator()(const RecordLayout::Part &, bool male) { row << (male ? QStringLiteral("М") : QStringLiteral("Ж")); }
+    void operator()(const RecordLayout::Part &, bool male)
+    {
+        row << (male ? QStringLiteral("М") : QStringLiteral("Ж"));
+    }
     template <size_t N> void operator()(const RecordLayout::Part &part, const std::array<qint8, N> &numbers)
     {
         using RecordLayout::Kind;
