@@ -23,6 +23,23 @@ bool allSpaces(const char *p, qsizetype n)
     return std::memcmp(p, Spaces, size_t(n)) == 0;
 }
 
+// A field of one or two digits (no leading zero) and spaces: its value; -1
+// for any other field. The usual field, checked without a loop.
+int plainNumber(const char *f)
+{
+    static_assert(NameWidth == 12);
+    const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+    quint64 tail;
+    std::memcpy(&tail, f + 4, sizeof tail);
+    if (tail != 0x2020202020202020u || f[2] != ' ' || f[3] != ' ' || !digit(f[0]))
+        return -1;
+    if (f[1] == ' ')
+        return f[0] - '0';
+    if (!digit(f[1]) || f[0] == '0')
+        return -1;
+    return (f[0] - '0') * 10 + (f[1] - '0');
+}
+
 // Whether a character below 32 or 127 stands in the line: eight characters a
 // step, a byte that borrows in the subtraction is one below the value subtracted.
 bool hasControlCharacter(QByteArrayView line)
@@ -218,6 +235,14 @@ void readGrade(Cursor &c, const Field &field, qint8 &out)
         out = NoGrade;
         return;
     }
+    if (rest.size() >= NameWidth) {
+        const int n = plainNumber(rest.data());
+        if (n >= 0 && allowedOf(field.part)[size_t(n)]) {
+            out = qint8(n);
+            c.skip(NameWidth);
+            return;
+        }
+    }
     const std::optional<QByteArrayView> v = c.value(field);
     if (!v)
         return;
@@ -230,6 +255,7 @@ void readGrade(Cursor &c, const Field &field, qint8 &out)
 
 template <size_t N> void read(Cursor &c, const RecordLayout::Part &part, std::array<qint8, N> &numbers)
 {
+    const Allowed &allowed = allowedOf(part);
     for (size_t i = 0; i < N && !c.failed(); ++i) {
         const Field field { part, int(i) };
         if (part.kind == RecordLayout::Kind::Grade) {
@@ -237,10 +263,19 @@ template <size_t N> void read(Cursor &c, const RecordLayout::Part &part, std::ar
             continue;
         }
         const qsizetype start = c.pos();
+        if (c.rest().size() >= NameWidth) {
+            const int n = plainNumber(c.rest().data());
+            if (n >= 0 && allowed[size_t(n)]) {
+                numbers[i] = qint8(n);
+                c.skip(NameWidth);
+                continue;
+            }
+        }
+        // Not a sound field: the cause.
         const std::optional<QByteArrayView> v = c.value(field);
         if (!v)
             return;
-        const int n = smallNumber(*v, allowedOf(part));
+        const int n = smallNumber(*v, allowed);
         if (n < 0)
             c.bad(field, start, *v);
         else
