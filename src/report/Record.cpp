@@ -256,22 +256,25 @@ void readGrade(Cursor &c, const Field &field, qint8 &out)
 template <size_t N> void read(Cursor &c, const RecordLayout::Part &part, std::array<qint8, N> &numbers)
 {
     const Allowed &allowed = allowedOf(part);
-    for (size_t i = 0; i < N && !c.failed(); ++i) {
+    size_t i = 0;
+    if (part.kind != RecordLayout::Kind::Grade) {
+        // The usual fields in a run, then the first that is not one for its cause.
+        const QByteArrayView rest = c.rest();
+        for (; i < N && qsizetype(i + 1) * NameWidth <= rest.size(); ++i) {
+            const int n = plainNumber(rest.data() + i * NameWidth);
+            if (n < 0 || !allowed[size_t(n)])
+                break;
+            numbers[i] = qint8(n);
+        }
+        c.skip(qsizetype(i) * NameWidth);
+    }
+    for (; i < N && !c.failed(); ++i) {
         const Field field { part, int(i) };
         if (part.kind == RecordLayout::Kind::Grade) {
             readGrade(c, field, numbers[i]);
             continue;
         }
         const qsizetype start = c.pos();
-        if (c.rest().size() >= NameWidth) {
-            const int n = plainNumber(c.rest().data());
-            if (n >= 0 && allowed[size_t(n)]) {
-                numbers[i] = qint8(n);
-                c.skip(NameWidth);
-                continue;
-            }
-        }
-        // Not a sound field: the cause.
         const std::optional<QByteArrayView> v = c.value(field);
         if (!v)
             return;
@@ -325,11 +328,6 @@ void read(Cursor &c, const RecordLayout::Part &part, std::optional<qint32> &seco
 }
 
 } // namespace
-
-bool isBlank(const Name &name)
-{
-    return allSpaces(name.data(), NameWidth);
-}
 
 QString nameText(const Name &name)
 {

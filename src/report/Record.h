@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <tuple>
 #include <type_traits>
@@ -33,7 +34,15 @@ inline constexpr const auto &ExtraNames = ExtraDisciplines;
 
 // A name as the record holds it: 12 Windows-1251 characters, padding included.
 using Name = std::array<char, NameWidth>;
-bool isBlank(const Name &name);
+inline bool isBlank(const Name &name)
+{
+    static_assert(NameWidth == 12);
+    quint64 head;
+    quint32 tail;
+    std::memcpy(&head, name.data(), sizeof head);
+    std::memcpy(&tail, name.data() + sizeof head, sizeof tail);
+    return head == 0x2020202020202020u && tail == 0x20202020u;
+}
 // The name without its padding on the right, as Unicode.
 QString nameText(const Name &name);
 
