@@ -170,16 +170,33 @@ int main(int argc, char **argv)
         rawLines = rawPass(big, names);
         raw = std::min(raw, seconds(r));
     }
-    t.restart();
-    for (const QString &name : names) {
-        if (auto data = Report::readResultsFile(QDir(big).filePath(name), name, school.problems))
-            school.files.push_back(std::move(*data));
+    // The first round is what a report run does; the best of three rounds is
+    // measured as the raw pass is.
+    double reading = 0, readAndSummarised = 0, bestReading = 1e9, best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        Report::School again;
+        Report::School &s = round == 0 ? school : again;
+        t.restart();
+        for (const QString &name : names) {
+            if (auto data = Report::readResultsFile(QDir(big).filePath(name), name, s.problems))
+                s.files.push_back(std::move(*data));
+        }
+        const double read = seconds(t);
+        Report::summariseSchool(s);
+        const double all = seconds(t);
+        if (round == 0) {
+            reading = read;
+            readAndSummarised = all;
+        }
+        if (all < best) {
+            best = all;
+            bestReading = read;
+        }
     }
-    const double reading = seconds(t);
-    Report::summariseSchool(school);
-    const double readAndSummarised = seconds(t);
     const double ours = finding + readAndSummarised;
-    std::printf("finding %.3f s, reading %.3f s, summarising %.3f s\n", finding, reading, readAndSummarised - reading);
+    std::printf("finding %.3f s, reading %.3f s, summarising %.3f s (best of three: reading %.3f s, summarising "
+                "%.3f s)\n",
+        finding, reading, readAndSummarised - reading, bestReading, best - bestReading);
     std::printf("read and summarised %d records in %zu files, %zu classes, %zu problems: %.3f s\n", school.pupils(),
         school.files.size(), school.classes.size(), school.problems.size(), ours);
 
@@ -198,10 +215,9 @@ int main(int argc, char **argv)
             pandas.readAllStandardOutput().trimmed().replace('\n', ' ').constData(), theirs);
         std::printf("ratio pandas / report reader: %.1fx (target at least 10x)\n", theirs / ours);
     }
-    std::printf(
-        "one raw pass (open, read, find the line ends: %lld lines): %.3f s; ratio reading and summarising / raw "
-        "pass: %.1fx (target at most 3x)\n",
-        static_cast<long long>(rawLines), raw, readAndSummarised / raw);
+    std::printf("one raw pass (open, read, find the line ends of %lld lines), best of three: %.3f s; ratio reading and "
+                "summarising / raw pass: %.1fx best of three, %.1fx first round (target at most 3x)\n",
+        static_cast<long long>(rawLines), raw, best / raw, readAndSummarised / raw);
 
     // 2. A school of 30 classes of 30 pupils with class lists.
     const QString school30 = dir.filePath(QStringLiteral("school"));
