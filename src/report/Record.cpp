@@ -24,20 +24,19 @@ bool allSpaces(const char *p, qsizetype n)
 }
 
 // A field of one or two digits (no leading zero) and spaces: its value; -1
-// for any other field. The usual field, checked without a loop.
+// for any other field. The usual field, checked without a branch on its value.
 int plainNumber(const char *f)
 {
     static_assert(NameWidth == 12);
-    const auto digit = [](char ch) { return ch >= '0' && ch <= '9'; };
     quint64 tail;
     std::memcpy(&tail, f + 4, sizeof tail);
-    if (tail != 0x2020202020202020u || f[2] != ' ' || f[3] != ' ' || !digit(f[0]))
-        return -1;
-    if (f[1] == ' ')
-        return f[0] - '0';
-    if (!digit(f[1]) || f[0] == '0')
-        return -1;
-    return (f[0] - '0') * 10 + (f[1] - '0');
+    const unsigned first = unsigned(static_cast<unsigned char>(f[0])) - '0';
+    const unsigned second = unsigned(static_cast<unsigned char>(f[1])) - '0';
+    const bool one = f[1] == ' ';
+    const bool sound = (tail == 0x2020202020202020u) & (f[2] == ' ') & (f[3] == ' ') & (first <= 9)
+        & (one | ((second <= 9) & (first != 0)));
+    const int n = int(one ? first : first * 10 + second);
+    return sound ? n : -1;
 }
 
 // Whether a character below 32 or 127 stands in the line: eight characters a
