@@ -1,5 +1,6 @@
 // Reading and summarising 100,000 records in 4,000 results files, beside
-// pandas (read_fwf and the same per-class means) on the same files; then a
+// pandas (read_fwf and the same per-class means) on the same files and beside
+// one raw pass over them (open, read, find the line ends); then a
 // whole report of a school of 30 classes of 30 pupils, beside Graphviz alone
 // laying out its 150 sociograms (four questions and all four together).
 //   bench_report [files] [records per file] [folder to keep the school's report in]
@@ -21,6 +22,10 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -98,6 +103,32 @@ double seconds(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+// The least any reader of the files must do: open each, read it whole and
+// find its line ends. Gives the lines found.
+qint64 rawPass(const QString &folder, const QStringList &names)
+{
+    qint64 lines = 0;
+    QByteArray buffer;
+    for (const QString &name : names) {
+        const int fd = ::open(QFile::encodeName(QDir(folder).filePath(name)).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {
+        };
+        if (::fstat(fd, &st) == 0) {
+            buffer.resize(qsizetype(st.st_size));
+            const ssize_t got = ::read(fd, buffer.data(), size_t(buffer.size()));
+            const char *p = buffer.constData(), *end = p + std::max<ssize_t>(got, 0);
+            while ((p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))))) {
+                ++lines;
+                ++p;
+            }
+        }
+        ::close(fd);
+    }
+    return lines;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,14 +161,42 @@ int main(int argc, char **argv)
     Report::School school;
     const QStringList names = Report::findResultsFiles(big);
     const double finding = seconds(t);
-    for (const QString &name : names) {
-        if (auto data = Report::readResultsFile(QDir(big).filePath(name), name, school.problems))
-            school.files.push_back(std::move(*data));
+    // The raw pass, best of three: the machine is shared.
+    double raw = 1e9;
+    qint64 rawLines = 0;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer r;
+        r.start();
+        rawLines = rawPass(big, names);
+        raw = std::min(raw, seconds(r));
     }
-    const double reading = seconds(t) - finding;
-    Report::summariseSchool(school);
-    const double ours = seconds(t);
-    std::printf("finding %.3f s, reading %.3f s, summarising %.3f s\n", finding, reading, ours - finding - reading);
+    // The first round is what a report run does; the best of three rounds is
+    // measured as the raw pass is.
+    double reading = 0, readAndSummarised = 0, bestReading = 1e9, best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        Report::School again;
+        Report::School &s = round == 0 ? school : again;
+        t.restart();
+        for (const QString &name : names) {
+            if (auto data = Report::readResultsFile(QDir(big).filePath(name), name, s.problems))
+                s.files.push_back(std::move(*data));
+        }
+        const double read = seconds(t);
+        Report::summariseSchool(s);
+        const double all = seconds(t);
+        if (round == 0) {
+            reading = read;
+            readAndSummarised = all;
+        }
+        if (all < best) {
+            best = all;
+            bestReading = read;
+        }
+    }
+    const double ours = finding + readAndSummarised;
+    std::printf("finding %.3f s, reading %.3f s, summarising %.3f s (best of three: reading %.3f s, summarising "
+                "%.3f s)\n",
+        finding, reading, readAndSummarised - reading, bestReading, best - bestReading);
     std::printf("read and summarised %d records in %zu files, %zu classes, %zu problems: %.3f s\n", school.pupils(),
         school.files.size(), school.classes.size(), school.problems.size(), ours);
 
@@ -156,6 +215,9 @@ int main(int argc, char **argv)
             pandas.readAllStandardOutput().trimmed().replace('\n', ' ').constData(), theirs);
         std::printf("ratio pandas / report reader: %.1fx (target at least 10x)\n", theirs / ours);
     }
+    std::printf("one raw pass (open, read, find the line ends of %lld lines), best of three: %.3f s; ratio reading and "
+                "summarising / raw pass: %.1fx best of three, %.1fx first round (target at most 3x)\n",
+        static_cast<long long>(rawLines), raw, best / raw, readAndSummarised / raw);
 
     // 2. A school of 30 classes of 30 pupils with class lists.
     const QString school30 = dir.filePath(QStringLiteral("school"));

@@ -16,4 +16,10 @@ namespace ClassListLookup
 // each run. Returns the file's path, or an empty string when there is none.
 QString find(const QDir &dir, const QByteArray &classListFile);
 
+// What find does in two steps, for many lists looked for in one folder: the
+// names of the folder's files as find looks among them, then the one taken
+// among those names (empty when there is none).
+QStringList filesOf(const QDir &dir);
+QString match(const QStringList &files, const QByteArray &classListFile);
+
 } // namespace ClassListLookup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClassListCells.h"
+#include "flow/AnswerSheet.h"
 
 #include <QByteArray>
 #include <array>
@@ -13,6 +14,7 @@ class ClassmateChoice
 public:
     static constexpr int Questions = 4;
     static constexpr int PicksPerQuestion = 3;
+    static_assert(Questions * PicksPerQuestion == ClassmateFields, "every pick has its field in the record");
 
     enum class Press { Picked, Reset, Ignored };
 

@@ -45,7 +45,10 @@ struct Info {
     quint64 links = 0; // its number of hard names
     quint64 device = 0; // device and file number: the same pair is the same file
     quint64 file = 0;
-    quint64 user = 0; // owner and group, as the system numbers them
+    // Owner and group, as the system numbers them. On Windows, whose owners are SIDs,
+    // the layer numbers each SID it meets for the run, so that they compare and
+    // name the same way.
+    quint64 user = 0;
     quint64 group = 0;
     quint32 mode = 0; // permission bits, POSIX style (0644)
 };
@@ -61,9 +64,12 @@ Result<Info> info(const NativePath &path);
 // without tidying "..". A name that is not there is the answer as it is.
 // Fault::Link for a chain in a circle or longer than 40 links.
 //
-// A link is followed only where Linux's protected-symlinks rule would follow
-// it, whatever the system's setting: it belongs to this login or to the owner
-// of the folder it stands in, or that folder is not one everyone may write.
+// A link is followed only by a rule like Linux's protected-symlinks, whatever
+// the system's setting, and stricter in one way (a folder everyone may write
+// counts whether or not it has the sticky bit): it belongs to this login or to
+// the owner of the folder it stands in, or that folder is not one everyone may
+// write. Only the links of the name itself are judged, not those among the
+// folders of its path, which the one who chose the path made.
 // Otherwise Fault::UntrustedLink, with the link in value and its owner in
 // owner: a link someone else planted in a shared folder never leads a
 // program of this login to a file of this login's.
@@ -159,7 +165,9 @@ public:
 
     // An exclusive lock of the whole file, held until the file is closed (or the
     // program ends, however it ends), and owned by this open file, so that two
-    // opens in one program exclude each other too. Waits up to timeoutMs for
+    // opens in one program exclude each other too (on a Linux older than 3.15,
+    // which has no locks of an open file, the lock is the program's, and any
+    // close of that file in the program lets it go). Waits up to timeoutMs for
     // another holder (0: one try; negative: without end): Fault::Busy when it did
     // not come, Fault::NoLocks where the file system has no locks.
     Status lock(int timeoutMs);
@@ -250,8 +258,10 @@ Status mayWrite(const NativePath &path);
 // described by info, as the system would judge it for that login: by the file's
 // owner, the login's groups, the file's access list and its permissions (root
 // may write any file). For telling whether a file that login made could hold
-// anything that login could not have written into the file itself.
-bool userMayWrite(const NativePath &path, const Info &info, quint64 user);
+// anything that login could not have written into the file itself. A status
+// where it cannot be told: the login unknown to the user database (or that
+// database out of reach), the access list unreadable.
+Result<bool> userMayWrite(const NativePath &path, const Info &info, quint64 user);
 
 // This program's login, and the names of a login and a group for a message
 // (their number where the system knows no name).

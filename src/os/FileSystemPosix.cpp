@@ -63,6 +63,8 @@ Status fromErrno(int err)
         return Status(Fault::TooManyOpen, err);
     case EEXIST:
         return Status(Fault::Exists, err);
+    case EAGAIN: // a file another program holds a lease on
+        return Status(Fault::Busy, err);
     default:
         return Status(Fault::Other, err);
     }
@@ -119,7 +121,7 @@ Result<Info> statWith(int (*call)(const char *, struct stat *), const NativePath
     return infoOf(st);
 }
 
-// Reads from fd into bytes until the end or one byte past limit.
+// Reads fd from its start into bytes, until the end or one byte past limit.
 Status readUpTo(int fd, qint64 limit, qint64 sizeHint, QByteArray &bytes, bool &over)
 {
     over = false;
@@ -131,7 +133,7 @@ Status readUpTo(int fd, qint64 limit, qint64 sizeHint, QByteArray &bytes, bool &
                 break;
             bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(bytes.size()) + 65536)));
         }
-        const ssize_t n = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
+        const ssize_t n = ::pread(fd, bytes.data() + have, size_t(bytes.size() - have), off_t(have));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -145,6 +147,16 @@ Status readUpTo(int fd, qint64 limit, qint64 sizeHint, QByteArray &bytes, bool &
     over = have > limit;
     bytes.truncate(over ? qsizetype(limit) : have);
     return {};
+}
+
+// fsync, again where a signal cut it short.
+int syncDescriptor(int fd)
+{
+    int r;
+    do {
+        r = ::fsync(fd);
+    } while (r != 0 && errno == EINTR);
+    return r;
 }
 
 // A lock of the open file, not of the process, where the system has them.
@@ -197,7 +209,7 @@ NativePath joined(const NativePath &folder, const NativePath &name)
 
 QString systemText(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return qt_error_string(code);
 }
 
 Result<Info> linkInfo(const NativePath &path)
@@ -361,7 +373,7 @@ Status File::truncate(qint64 size)
 
 Status File::flush()
 {
-    if (::fsync(int(m_handle.get())) != 0)
+    if (syncDescriptor(int(m_handle.get())) != 0)
         return lastError();
     return {};
 }
@@ -502,7 +514,7 @@ Status syncOpened(const NativePath &path, int flags)
     const Handle fd(::open(path.constData(), flags | O_RDONLY | O_CLOEXEC));
     if (!fd.valid())
         return lastError();
-    return ::fsync(int(fd.get())) == 0 ? Status() : lastError();
+    return syncDescriptor(int(fd.get())) == 0 ? Status() : lastError();
 }
 
 } // namespace
@@ -532,7 +544,7 @@ namespace
 // so that the folder stays open for what is done with them.
 Result<QList<Folder::Entry>> entriesOf(int fd)
 {
-    const int own = ::dup(fd);
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0)
         return lastError();
     DIR *dir = ::fdopendir(own);
@@ -630,19 +642,35 @@ Status mayWrite(const NativePath &path)
 namespace
 {
 
+// The entry of a login in the user database; false where it cannot be had
+// (an unknown login, a directory service out of reach).
+bool loginEntry(quint64 user, struct passwd &pw, std::vector<char> &buf)
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    buf.resize(size_t(size > 0 ? size : 4096));
+    for (;;) {
+        struct passwd *found = nullptr;
+        const int err = ::getpwuid_r(uid_t(user), &pw, buf.data(), buf.size(), &found);
+        if (err == ERANGE && buf.size() < (size_t(1) << 20)) {
+            buf.resize(buf.size() * 2);
+            continue;
+        }
+        return err == 0 && found;
+    }
+}
+
 // The groups of a login: its own and those it is a member of.
-QList<quint64> groupsOf(quint64 user)
+Result<QList<quint64>> groupsOf(quint64 user)
 {
     struct passwd pw = {};
-    struct passwd *found = nullptr;
-    char buf[4096];
-    if (::getpwuid_r(uid_t(user), &pw, buf, sizeof buf, &found) != 0 || !found)
-        return {};
+    std::vector<char> buf;
+    if (!loginEntry(user, pw, buf))
+        return Status(Fault::Other, ENOENT);
     int count = 64;
     std::vector<gid_t> groups(static_cast<size_t>(count));
-    while (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+    while (::getgrouplist(pw.pw_name, pw.pw_gid, groups.data(), &count) < 0) {
         if (count <= int(groups.size()))
-            return { quint64(found->pw_gid) };
+            return Status(Fault::Other, ENOENT);
         groups.resize(size_t(count));
     }
     QList<quint64> list;
@@ -660,42 +688,34 @@ struct AclEntry {
 constexpr quint16 AclUserObj = 0x01, AclUser = 0x02, AclGroupObj = 0x04, AclGroup = 0x08, AclMask = 0x10,
                   AclOther = 0x20;
 constexpr quint16 AclWrite = 0x02;
+constexpr quint32 AclVersion = 2;
 
-QList<AclEntry> accessListOf(const NativePath &path)
+// The file's access list: empty where it has none; a status where it cannot be read.
+Result<QList<AclEntry>> accessListOf(const NativePath &path)
 {
-    QByteArray bytes(8192, Qt::Uninitialized);
+    QByteArray bytes(65536, Qt::Uninitialized);
     const ssize_t size = ::lgetxattr(path.constData(), "system.posix_acl_access", bytes.data(), size_t(bytes.size()));
-    QList<AclEntry> entries;
-    if (size < 4 || (size - 4) % 8 != 0)
-        return entries;
+    if (size < 0)
+        return errno == ENODATA || errno == ENOTSUP ? Result<QList<AclEntry>>(QList<AclEntry>()) : lastError();
     auto le = [&](ssize_t at, int n) {
         quint32 v = 0;
         for (int i = n - 1; i >= 0; --i)
             v = (v << 8) | static_cast<unsigned char>(bytes.at(qsizetype(at + i)));
         return v;
     };
+    if (size < 4 || (size - 4) % 8 != 0 || le(0, 4) != AclVersion)
+        return Status(Fault::Other, EINVAL);
+    QList<AclEntry> entries;
     for (ssize_t at = 4; at + 8 <= size; at += 8)
         entries.append({ quint16(le(at, 2)), quint16(le(at + 2, 2)), le(at + 4, 4) });
     return entries;
 }
 
-} // namespace
-
-bool userMayWrite(const NativePath &path, const Info &info, quint64 user)
+// The access check of POSIX.1e: the owner's entry, then a named user's, then
+// the groups' (any one granting is enough), then everyone else's; the mask
+// limits all but the owner's and everyone else's.
+bool aclGrantsWrite(const QList<AclEntry> &acl, const Info &info, quint64 user, const QList<quint64> &groups)
 {
-    if (user == 0)
-        return true;
-    const QList<AclEntry> acl = accessListOf(path);
-    if (acl.isEmpty()) {
-        if (user == info.user)
-            return info.mode & 0200;
-        if (groupsOf(user).contains(info.group))
-            return info.mode & 0020;
-        return info.mode & 0002;
-    }
-    // The access check of POSIX.1e: the owner's entry, then a named user's, then
-    // the groups' (any one granting is enough), then everyone else's; the mask
-    // limits all but the owner's and everyone else's.
     quint16 mask = 0xFFFF;
     for (const AclEntry &e : acl) {
         if (e.tag == AclMask)
@@ -712,7 +732,6 @@ bool userMayWrite(const NativePath &path, const Info &info, quint64 user)
         if (e.tag == AclUser && e.id == user)
             return e.perm & mask & AclWrite;
     }
-    const QList<quint64> groups = groupsOf(user);
     bool inAGroup = false;
     for (const AclEntry &e : acl) {
         const bool member = (e.tag == AclGroupObj && groups.contains(info.group))
@@ -728,6 +747,30 @@ bool userMayWrite(const NativePath &path, const Info &info, quint64 user)
             return e.perm & AclWrite;
     }
     return false;
+}
+
+} // namespace
+
+Result<bool> userMayWrite(const NativePath &path, const Info &info, quint64 user)
+{
+    if (user == 0)
+        return true;
+    const Result<QList<AclEntry>> acl = accessListOf(path);
+    if (!acl.ok())
+        return acl.status;
+    if (acl.value.isEmpty()) {
+        if (user == info.user)
+            return bool(info.mode & 0200);
+        // The group's bits and everyone else's say the same: no need to know the login's groups.
+        if (bool(info.mode & 0020) == bool(info.mode & 0002))
+            return bool(info.mode & 0002);
+    }
+    const Result<QList<quint64>> groups = user == info.user ? Result<QList<quint64>>() : groupsOf(user);
+    if (!groups.ok())
+        return groups.status;
+    if (acl.value.isEmpty())
+        return bool(info.mode & (groups.value.contains(info.group) ? 0020 : 0002));
+    return aclGrantsWrite(acl.value, info, user, groups.value);
 }
 
 quint64 currentUser()

@@ -18,21 +18,69 @@ QString gradeText(int g)
     return g == NoGrade ? QStringLiteral("нет") : QString::number(g);
 }
 
-QString seconds(const std::optional<qint32> &s)
-{
-    return s ? QString::number(*s) : QString();
-}
-
-// Columns after the first ones, which differ between the tables.
-constexpr int GradeOffset = 2; // surname, sex
-constexpr int TeacherOffset = GradeOffset + 4 * SubjectCount;
-constexpr int ExtraOffset = TeacherOffset + 2 * TeacherCount;
-constexpr int ClassmateOffset = ExtraOffset + ExtraCount;
-
+// Columns before the record's, which differ between the tables.
 int leading(Table table)
 {
     return table == Table::Csv ? 4 : 5;
 }
+
+// The part a column of the record belongs to.
+const RecordLayout::Part &partOfColumn(int column)
+{
+    int first = 0;
+    for (const RecordLayout::Part &part : RecordLayout::Parts) {
+        if (column < first + part.count)
+            return part;
+        first += part.count;
+    }
+    qFatal("column %d is past the record's fields", column);
+}
+
+// The cells of a part, by what the record holds it in.
+struct Cells {
+    QStringList &row;
+    Table table;
+    const ClassSummary &summary;
+    const Record &record;
+    bool noNames;
+
+    // In the workbook a subject the class does not study (grade 0) leaves the cells of its
+    // answers empty, so that a column's average is the average of those who study it.
+    bool shown(const RecordLayout::Part &part, size_t field) const
+    {
+        return table == Table::Csv || part.label != RecordLayout::Label::Subject || record.grades[field] != 0;
+    }
+
+    void operator()(const RecordLayout::Part &, const Name &name) { row << summary.display(name, noNames); }
+    template <size_t N> void operator()(const RecordLayout::Part &, const std::array<Name, N> &names)
+    {
+        for (const Name &n : names)
+            row << summary.display(n, noNames);
+    }
+    void operator()(const RecordLayout::Part &, bool male)
+    {
+        row << (male ? QStringLiteral("М") : QStringLiteral("Ж"));
+    }
+    template <size_t N> void operator()(const RecordLayout::Part &part, const std::array<qint8, N> &numbers)
+    {
+        using RecordLayout::Kind;
+        for (size_t i = 0; i < N; ++i) {
+            const int n = numbers[i];
+            if (!shown(part, i))
+                row << QString();
+            else if (part.kind == Kind::Grade)
+                row << gradeText(n);
+            else if (part.kind == Kind::Subject)
+                row << subject(n);
+            else
+                row << QString::number(n);
+        }
+    }
+    void operator()(const RecordLayout::Part &, const std::optional<qint32> &seconds)
+    {
+        row << (seconds ? QString::number(*seconds) : QString());
+    }
+};
 
 } // namespace
 
@@ -45,70 +93,68 @@ QStringList recordColumns(Table table)
     else
         c << QStringLiteral("Класс") << QStringLiteral("Файл") << QStringLiteral("Запись")
           << QStringLiteral("Параллель") << QStringLiteral("Код потока");
-    c << QStringLiteral("Фамилия") << QStringLiteral("Пол");
-    for (const char *what : { "Оценка", "Домашняя работа", "Отвлечение", "Интерес" }) {
-        for (int s = 1; s <= SubjectCount; ++s)
-            c << QString::fromUtf8(what) + QLatin1Char(' ') + subject(s);
+    using RecordLayout::Label;
+    for (const RecordLayout::Part &part : RecordLayout::Parts) {
+        const QString heading = QString::fromUtf8(part.heading);
+        for (int k = 0; k < part.count; ++k) {
+            switch (part.label) {
+            case Label::Plain:
+                c << heading;
+                break;
+            case Label::Subject:
+                c << heading + QLatin1Char(' ') + subject(k + 1);
+                break;
+            case Label::Extra:
+                c << heading + QLatin1Char(' ') + QString::fromUtf8(ExtraNames[size_t(k)]);
+                break;
+            case Label::Numbered:
+                // The workbook names a classmate column by its question.
+                if (table == Table::Workbook && part.kind == RecordLayout::Kind::Name)
+                    c << QStringLiteral("%1 %2")
+                             .arg(questionShortTitle(k / PicksPerQuestion))
+                             .arg(k % PicksPerQuestion + 1);
+                else
+                    c << heading + QLatin1Char(' ') + QString::number(k + 1);
+                break;
+            }
+        }
     }
-    for (const char *what : { "Любимый", "Требовательный" }) {
-        for (int k = 1; k <= TeacherCount; ++k)
-            c << QString::fromUtf8(what) + QLatin1Char(' ') + QString::number(k);
-    }
-    for (const char *name : ExtraNames)
-        c << QStringLiteral("Доп ") + QString::fromUtf8(name);
-    for (int k = 0; k < PickCount; ++k) {
-        if (table == Table::Csv)
-            c << QStringLiteral("Одноклассник %1").arg(k + 1);
-        else
-            c << QStringLiteral("%1 %2").arg(questionShortTitle(k / PicksPerQuestion)).arg(k % PicksPerQuestion + 1);
-    }
-    c << QStringLiteral("Секунды оценки") << QStringLiteral("Секунды теста");
     return c;
 }
 
 ColumnKind columnKind(Table table, int column, bool noNames)
 {
-    const int lead = leading(table);
     if (table == Table::Workbook && column < 2)
         return ColumnKind::Text; // the class, the file
     if (table == Table::Csv && column == 0)
         return ColumnKind::Text;
-    const int c = column - lead;
-    if (c == 1 || (c >= TeacherOffset && c < ExtraOffset))
-        return ColumnKind::Text;
-    if (c == 0 || (c >= ClassmateOffset && c < ClassmateOffset + PickCount))
+    if (column < leading(table))
+        return ColumnKind::Number;
+    using RecordLayout::Kind;
+    switch (partOfColumn(column - leading(table)).kind) {
+    case Kind::Name:
         return noNames ? ColumnKind::Number : ColumnKind::Text;
-    return ColumnKind::Number; // grades hold "нет" too: a cell that is no number stays text
+    case Kind::Sex:
+    case Kind::Subject:
+        return ColumnKind::Text;
+    case Kind::Grade: // grades hold "нет" too: a cell that is no number stays text
+    case Kind::Number:
+    case Kind::Seconds:
+        break;
+    }
+    return ColumnKind::Number;
 }
 
 QStringList recordRow(Table table, const ClassSummary &summary, const RecordRef &ref, bool noNames)
 {
     const Record &r = *ref.record;
     QStringList row;
-    row.reserve(leading(table) + ClassmateOffset + PickCount + 2);
+    row.reserve(leading(table) + RecordLayout::FieldCount);
     if (table == Table::Workbook)
         row << summary.name;
     row << ref.file->shownName << QString::number(r.number()) << QString::number(ref.file->classId.number)
-        << QString::number(ref.file->classId.stream) << summary.display(r.surname, noNames)
-        << (r.male ? QStringLiteral("М") : QStringLiteral("Ж"));
-    // In the workbook a subject the class does not study (grade 0) leaves its cells empty, so
-    // that a column's average is the average of those who study it.
-    auto studied = [&](int subject) { return table == Table::Csv || r.grades[size_t(subject)] != 0; };
-    for (int s = 0; s < SubjectCount; ++s)
-        row << (studied(s) ? gradeText(r.grades[size_t(s)]) : QString());
-    for (const auto *part : { &r.homework, &r.distraction, &r.interest }) {
-        for (int s = 0; s < SubjectCount; ++s)
-            row << (studied(s) ? QString::number((*part)[size_t(s)]) : QString());
-    }
-    for (qint8 t : r.favourite)
-        row << subject(t);
-    for (qint8 t : r.demanding)
-        row << subject(t);
-    for (qint8 e : r.extra)
-        row << QString::number(e);
-    for (const Name &n : r.classmates)
-        row << summary.display(n, noNames);
-    row << seconds(r.gradeSeconds) << seconds(r.totalSeconds);
+        << QString::number(ref.file->classId.stream);
+    forEachPart(r, Cells { row, table, summary, r, noNames });
     return row;
 }
 

@@ -1,5 +1,7 @@
 #include "School.h"
 
+#include "classlist/ClassListLookup.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,36 +15,33 @@ namespace
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// Every value is a whole number: their sum is kept whole, and is the same
+// number a sum of doubles would be.
 struct Mean {
-    double sum = 0;
+    qint64 sum = 0;
     int count = 0;
-    void add(double v)
+    void add(int v)
     {
         sum += v;
         ++count;
     }
-    double value() const { return count ? sum / count : NaN; }
+    double value() const { return count ? double(sum) / count : NaN; }
 };
 
-TimeMedian median(const std::vector<RecordRef> &records)
+// The median of n records' total times, of which those present are given.
+TimeMedian median(std::vector<qint32> times, size_t n)
 {
-    std::vector<qint32> times;
-    times.reserve(records.size());
-    for (const RecordRef &r : records) {
-        if (r.record->totalSeconds)
-            times.push_back(*r.record->totalSeconds);
-    }
-    std::sort(times.begin(), times.end());
-    const size_t n = records.size();
     TimeMedian m;
     if (n == 0)
         return m;
     m.known = true;
     // Missing totals are 1000 seconds or more: they sort after every present one.
+    // The i-th present time in ascending order, found without sorting them all.
     auto at = [&](size_t i) -> std::optional<double> {
-        if (i < times.size())
-            return double(times[i]);
-        return std::nullopt;
+        if (i >= times.size())
+            return std::nullopt;
+        std::nth_element(times.begin(), times.begin() + qsizetype(i), times.end());
+        return double(times[i]);
     };
     const std::optional<double> upper = at(n / 2);
     const std::optional<double> lower = n % 2 ? upper : at(n / 2 - 1);
@@ -82,13 +81,17 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
     std::array<Mean, SubjectCount> grade, homework, distraction, interest;
     std::array<Mean, ExtraCount> extra;
     std::set<const ResultsFileData *> files;
+    const ResultsFileData *lastFile = nullptr;
+    std::vector<qint32> times; // the total times present, for their median
+    times.reserve(records.size());
     auto number = [&s](const Name &n) {
         if (!isBlank(n))
             s.numbers.emplace(n, int(s.numbers.size()) + 1);
     };
     for (const RecordRef &ref : records) {
         const Record &r = *ref.record;
-        files.insert(ref.file);
+        if (ref.file != lastFile) // a file's records mostly come together
+            files.insert(lastFile = ref.file);
         for (size_t i = 0; i < SubjectCount; ++i) {
             SubjectSummary &subject = s.subjects[i];
             const int g = r.grades[i];
@@ -118,6 +121,8 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
             s.favourite[size_t(t - 1)] += (fav >> t) & 1;
             s.demanding[size_t(t - 1)] += (dem >> t) & 1;
         }
+        if (r.totalSeconds)
+            times.push_back(*r.totalSeconds);
         if (r.totalSeconds && *r.totalSeconds >= 0 && *r.totalSeconds < HastySeconds)
             s.hasty.push_back(ref);
         if (r.hasClassmates())
@@ -137,7 +142,7 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
     for (size_t i = 0; i < ExtraCount; ++i)
         s.extraInterest[i] = extra[i].value();
     s.files = int(files.size());
-    s.medianTotal = median(records);
+    s.medianTotal = median(std::move(times), records.size());
     return s;
 }
 
@@ -153,9 +158,20 @@ void summariseSchool(School &school, const QStringList &listFolders)
         }
     }
     school.classes.clear();
+    // Each folder's files, listed once for every class: a class's list is looked for only in
+    // the folders that hold it.
+    std::map<QString, QStringList> folderFiles;
+    auto holdsList = [&folderFiles](const QString &folder, ClassId id) {
+        auto [it, added] = folderFiles.try_emplace(folder);
+        if (added)
+            it->second = ClassListLookup::filesOf(QDir(folder));
+        return !ClassListLookup::match(it->second, classListFile(id)).isEmpty();
+    };
     for (const auto &[id, records] : byClass) {
         ClassSummary c = summarise(id, records);
-        const ListOfClass list = findClassList(id, Report::listFolders(records, listFolders));
+        QStringList folders = Report::listFolders(records, listFolders);
+        folders.removeIf([&](const QString &folder) { return !holdsList(folder, id); });
+        const ListOfClass list = findClassList(id, folders);
         c.sociometry = sociometry(c.name, records, list, school.problems);
         if (c.sociometry.hasList()) {
             // Names withheld are the list's numbers, and the sociometry's numbers (after the list's

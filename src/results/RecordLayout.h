@@ -8,8 +8,8 @@
 
 // The result record's layout, the one both its writer and the report's reader
 // follow: its parts in order, each of some fields of 12 characters (a grade
-// "нет" takes 14), the values a number field may hold, and the answer sheet's
-// segment each part comes from.
+// "нет" takes 14), the values a number field may hold, the answer sheet's
+// segment each part comes from, and how the part is named.
 namespace RecordLayout
 {
 
@@ -24,6 +24,7 @@ enum class Kind {
     Sex, // "1" or "0"
     Grade, // a number of `allowed`, or "нет"
     Number, // a number of `allowed`
+    Subject, // a subject number of `allowed`: the subject of a teacher
     Seconds, // a number, then spaces; left out from SecondsLimit on
 };
 // How a field of the part is named in a message: the part's name alone, or
@@ -31,7 +32,8 @@ enum class Kind {
 enum class Label { Plain, Subject, Numbered, Extra };
 
 struct Part {
-    const char *name; // UTF-8
+    const char *name; // UTF-8, in a message about a field
+    const char *heading; // UTF-8, over a column of a table of records
     Kind kind;
     int count; // fields in the part
     Label label;
@@ -53,22 +55,34 @@ inline constexpr int TeacherCodes[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }; // the 
 static_assert(std::size(TeacherCodes) == SubjectCount);
 
 inline constexpr std::array<Part, 12> Parts { {
-    { "фамилия", Kind::Name, 1, Label::Plain, &AnswerSheet::Surname, nullptr, {} },
-    { "пол", Kind::Sex, 1, Label::Plain, &AnswerSheet::SexField, nullptr, {} },
-    { "оценка", Kind::Grade, SubjectCount, Label::Subject, &AnswerSheet::GradesText, nullptr, Grades },
-    { "домашняя работа", Kind::Number, SubjectCount, Label::Subject, &AnswerSheet::HomeworkText, nullptr,
-        HomeworkMinutes },
-    { "отвлечение", Kind::Number, SubjectCount, Label::Subject, &AnswerSheet::DistractionText, nullptr,
+    { "фамилия", "Фамилия", Kind::Name, 1, Label::Plain, &AnswerSheet::Surname, nullptr, {} },
+    { "пол", "Пол", Kind::Sex, 1, Label::Plain, &AnswerSheet::SexField, nullptr, {} },
+    { "оценка", "Оценка", Kind::Grade, SubjectCount, Label::Subject, &AnswerSheet::GradesText, nullptr, Grades },
+    { "домашняя работа", "Домашняя работа", Kind::Number, SubjectCount, Label::Subject, &AnswerSheet::HomeworkText,
+        nullptr, HomeworkMinutes },
+    { "отвлечение", "Отвлечение", Kind::Number, SubjectCount, Label::Subject, &AnswerSheet::DistractionText, nullptr,
         DistractionMinutes },
-    { "интерес", Kind::Number, SubjectCount, Label::Subject, &AnswerSheet::InterestText, nullptr, Scale },
-    { "любимый учитель", Kind::Number, TeacherCount, Label::Numbered, &AnswerSheet::FavouriteText, nullptr,
+    { "интерес", "Интерес", Kind::Number, SubjectCount, Label::Subject, &AnswerSheet::InterestText, nullptr, Scale },
+    { "любимый учитель", "Любимый", Kind::Subject, TeacherCount, Label::Numbered, &AnswerSheet::FavouriteText, nullptr,
         TeacherCodes },
-    { "требовательный учитель", Kind::Number, TeacherCount, Label::Numbered, &AnswerSheet::DemandingText, nullptr,
-        TeacherCodes },
-    { "доп.", Kind::Number, ExtraCount, Label::Extra, &AnswerSheet::ExtraText, nullptr, Scale },
-    { "одноклассник", Kind::Name, PickCount, Label::Numbered, &AnswerSheet::ClassmatesText, nullptr, {} },
-    { "секунды оценки", Kind::Seconds, 1, Label::Plain, nullptr, &AnswerSheet::GradeSeconds, {} },
-    { "секунды теста", Kind::Seconds, 1, Label::Plain, nullptr, &AnswerSheet::TotalSeconds, {} },
+    { "требовательный учитель", "Требовательный", Kind::Subject, TeacherCount, Label::Numbered,
+        &AnswerSheet::DemandingText, nullptr, TeacherCodes },
+    { "доп.", "Доп", Kind::Number, ExtraCount, Label::Extra, &AnswerSheet::ExtraText, nullptr, Scale },
+    { "одноклассник", "Одноклассник", Kind::Name, PickCount, Label::Numbered, &AnswerSheet::ClassmatesText, nullptr,
+        {} },
+    { "секунды оценки", "Секунды оценки", Kind::Seconds, 1, Label::Plain, nullptr, &AnswerSheet::GradeSeconds, {} },
+    { "секунды теста", "Секунды теста", Kind::Seconds, 1, Label::Plain, nullptr, &AnswerSheet::TotalSeconds, {} },
 } };
+
+// Fields of the whole record.
+inline constexpr int FieldCount = [] {
+    int n = 0;
+    for (const Part &part : Parts)
+        n += part.count;
+    return n;
+}();
+// Characters of a record without its line end when no grade is "нет" and
+// neither seconds field is left out.
+inline constexpr int Width = FieldCount * FieldWidth;
 
 } // namespace RecordLayout

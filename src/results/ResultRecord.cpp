@@ -50,7 +50,8 @@ Assembled AssembleRecord(const AnswerSheet &sheet)
 
 QByteArray ResultsFileName(const AnswerSheet &sheet)
 {
-    return sheet.SavePrefix + sheet.ClassNumber + sheet.StreamCode + "0.14c";
+    return sheet.SavePrefix + sheet.ClassNumber + sheet.StreamCode
+        + QByteArray(FileNameEnd.data(), qsizetype(FileNameEnd.size()));
 }
 
 } // namespace ResultRecord

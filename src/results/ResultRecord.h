@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string_view>
+
 struct AnswerSheet;
 
 // The result record: one fixed-layout Windows-1251 line per pupil.
@@ -31,7 +33,12 @@ struct Assembled {
 // the results file and keeps its widths.
 Assembled AssembleRecord(const AnswerSheet &sheet);
 
-// SavePrefix, ClassNumber, StreamCode, "0" and ".14c", in Windows-1251.
+// What ends every results file name: the "0" after the stream code, then the
+// extension.
+inline constexpr std::string_view FileNameEnd = "0.14c";
+inline constexpr std::string_view FileExtension = FileNameEnd.substr(1);
+
+// SavePrefix, ClassNumber, StreamCode and FileNameEnd, in Windows-1251.
 QByteArray ResultsFileName(const AnswerSheet &sheet);
 
 } // namespace ResultRecord

@@ -454,7 +454,9 @@ Outcome Store::recoverJournal()
     // One no store of this file made (a second name of the lock file, say, which is
     // locked by this very store) is looked at no further: it only needs to go.
     const Os::Result<Os::Info> info = journal.value.info();
-    if (info.ok() && !ResultsJournal::trusted(info.value, m_path, file.value)) {
+    const Os::Result<bool> trust
+        = info.ok() ? ResultsJournal::trusted(info.value, m_path, file.value) : Os::Result<bool>(true);
+    if (trust.ok() && !trust.value) {
         Os::remove(journalPath);
         return Outcome::done();
     }
@@ -465,6 +467,13 @@ Outcome Store::recoverJournal()
     switch (found.state) {
     case ResultsJournal::Found::Unreadable:
         return Outcome::failed(causeOf(found.status));
+    case ResultsJournal::Found::Undecided:
+        // It may be the one copy of the file's records before a store that was killed: kept.
+        return Outcome::failed(QStringLiteral("рядом с ним лежит журнал прерванного сохранения «%1» пользователя "
+                                              "«%2», но проверить, может ли этот пользователь писать в файл, сейчас "
+                                              "нельзя (%3). Проверьте связь с каталогом пользователей и нажмите "
+                                              "кнопку ещё раз или попросите администратора разобраться с журналом")
+                                   .arg(shownPath(journalPath), Os::userName(found.owner), found.status.text()));
     case ResultsJournal::Found::None:
     case ResultsJournal::Found::Incomplete:
     case ResultsJournal::Found::Untrusted:
@@ -666,7 +675,9 @@ Outcome Store::beginJournal(Os::File &journal)
     } else if (made.status.fault() == Os::Fault::Exists) {
         made = Os::openFile(path, { Os::Access::ReadWrite });
         const Os::Result<Os::Info> info = made.ok() ? made.value.info() : Os::Result<Os::Info>(made.status);
-        if (!info.ok() || !ResultsJournal::trusted(info.value, m_path, m_info))
+        const Os::Result<bool> trust
+            = info.ok() ? ResultsJournal::trusted(info.value, m_path, m_info) : Os::Result<bool>(false);
+        if (!trust.ok() || !trust.value)
             return Outcome::failed(journalInTheWay(path));
         // Recovery found none; this one is another writer's, begun since.
         if (info.value.size != 0)

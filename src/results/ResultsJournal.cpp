@@ -46,11 +46,13 @@ quint64 getLittleEndian(const char *p, int bytes)
 
 } // namespace
 
-bool trusted(const Os::Info &journal, const Os::NativePath &filePath, const Os::Info &file)
+Os::Result<bool> trusted(const Os::Info &journal, const Os::NativePath &filePath, const Os::Info &file)
 {
     if (journal.kind != Os::Kind::Regular || journal.links != 1)
         return false;
-    return journal.user == 0 || journal.user == file.user || Os::userMayWrite(filePath, file, journal.user);
+    if (journal.user == 0 || journal.user == file.user)
+        return true;
+    return Os::userMayWrite(filePath, file, journal.user);
 }
 
 QString journalName(const QString &resultsFile)
@@ -98,9 +100,10 @@ Found read(const Os::File &journal, const Os::NativePath &filePath, const Os::In
         found.status = info.status;
         return found;
     }
-    if (!trusted(info.value, filePath, file)) {
+    const Os::Result<bool> trust = trusted(info.value, filePath, file);
+    found.owner = info.value.user;
+    if (trust.ok() && !trust.value) {
         found.state = Found::Untrusted;
-        found.owner = info.value.user;
         return found;
     }
     if (info.value.size == 0)
@@ -118,6 +121,12 @@ Found read(const Os::File &journal, const Os::NativePath &filePath, const Os::In
         return found;
     }
     found.state = decode(bytes, found.content) ? Found::Complete : Found::Incomplete;
+    // Whether a complete one may be restored cannot be told now; an empty or unfinished one never is.
+    if (found.state == Found::Complete && !trust.ok()) {
+        found.state = Found::Undecided;
+        found.status = trust.status;
+        found.content.clear();
+    }
     return found;
 }
 
@@ -138,6 +147,8 @@ Found readBeside(const Os::NativePath &resultsPath)
             return found;
         found.state = journal.status.fault() == Os::Fault::Link ? Found::Untrusted : Found::Unreadable;
         found.status = journal.status;
+        if (found.state == Found::Untrusted)
+            found.owner = Os::linkInfo(journalPath(path)).value.user;
         return found;
     }
     return read(journal.value, path, file.value);

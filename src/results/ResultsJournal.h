@@ -36,12 +36,13 @@ struct Found {
         Incomplete, // begun and never finished: the results file is as it was
         Complete, // the results file may be half rewritten: the content is what it held before
         Untrusted, // not one a store of this file could have made (see trusted()); owner tells whose
+        Undecided, // complete, but whether its maker may write the file cannot be told now (status)
         Unreadable, // status tells why
     };
     State state = None;
     QByteArray content;
     Os::Status status;
-    quint64 owner = 0; // of an untrusted journal
+    quint64 owner = 0; // the journal's, when there is one
 };
 
 // Whether a journal could only have come from a store of the results file at
@@ -52,7 +53,8 @@ struct Found {
 // journal happens to carry. What such a journal restores is then nothing its
 // maker could not have written into the file directly; and a writer whose
 // right to the file comes from any of these paths has its journal restored.
-bool trusted(const Os::Info &journal, const Os::NativePath &filePath, const Os::Info &file);
+// A status where that cannot be told (the maker unknown to the user database).
+Os::Result<bool> trusted(const Os::Info &journal, const Os::NativePath &filePath, const Os::Info &file);
 
 // Reads the journal open as journal (opened without following a link and
 // without waiting on a pipe); one that is not trusted (above) is not read.

@@ -1,3 +1,4 @@
+#include "PlantedJournal.h"
 #include "ReportRecord.h"
 #include "WorkingFolder.h"
 #include "codec/Cp1251.h"
@@ -62,6 +63,10 @@ private slots:
     void namesThatAreNotUtf8();
     void storeCutShortInPlace_data();
     void storeCutShortInPlace();
+    void plantedJournal_data();
+    void plantedJournal();
+    void strangersLinkNotRead();
+    void everyDepthSearched();
     void excerptsLeftOut_data();
     void excerptsLeftOut();
 };
@@ -579,6 +584,94 @@ void TestReportReader::storeCutShortInPlace()
     writeFile(ResultsFile::lockFileName(path), QByteArray());
     writeFile(dir.filePath(QStringLiteral("920.14c.abcdefghijkl.tmp")), "1\r\n");
     QCOMPARE(findResultsFiles(dir.path()), QStringList { "920.14c" });
+}
+
+// A journal no store of the file could have made is not read in place of the
+// file, and is listed with its owner; a killed writer's journal is read,
+// whichever way its login may write the file.
+void TestReportReader::plantedJournal_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("real");
+    for (const PlantedJournal &p : PlantedJournals)
+        QTest::newRow(p.name) << int(p.how) << p.real;
+}
+
+void TestReportReader::plantedJournal()
+{
+    QFETCH(int, how);
+    QFETCH(bool, real);
+    if (::geteuid() != 0)
+        QFAIL("needs root to give files to another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("920.14c"));
+    const QByteArray a = recordWith(tenOf("5"), pad("95") + pad("610"), cp("Антонов"));
+    const QByteArray b = recordWith(tenOf("4"), pad("95") + pad("610"), cp("Белова"));
+    const QByteArray forged = recordWith(tenOf("2"), pad("95") + pad("610"), cp("Подделка"));
+    const QByteArray now = "2\r\n" + a + "\r\n" + b + "\r\n";
+    writeFile(path, now);
+    const QByteArray saved = real ? "1\r\n" + a + "\r\n" : "1\r\n" + forged + "\r\n";
+    plantJournal(Planted(how), path, ResultsJournal::encode(saved));
+
+    std::vector<Problem> problems;
+    const auto data = readResultsFile(path, QStringLiteral("920.14c"), problems);
+    QVERIFY(data);
+    QCOMPARE(int(data->records.size()), real ? 1 : 2);
+    QCOMPARE(nameText(data->records[0].surname), QStringLiteral("Антонов"));
+    QCOMPARE(problems.size(), size_t(1));
+    const QString owner = Planted(how) == Planted::LockName ? QStringLiteral("«root»") : QStringLiteral("«nobody»");
+    QVERIFY2(problems[0].cause.contains(QStringLiteral("920.14c-journal"))
+            && (real ? problems[0].cause.contains(QStringLiteral("прежнее содержимое"))
+                     : problems[0].cause.contains(owner)),
+        qPrintable(problems[0].cause));
+}
+
+// A results name that is a link another login left in a folder everyone may
+// write leads the report nowhere: what it points at is neither read nor quoted.
+void TestReportReader::strangersLinkNotRead()
+{
+    if (::geteuid() != 0)
+        QFAIL("needs root to give a link to another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("private")));
+    writeFile(dir.filePath(QStringLiteral("private/secret")), "root:$y$j9T$SECRET:19000:0:99999:7:::\n");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("class")));
+    const QByteArray classFolder = QFile::encodeName(dir.filePath(QStringLiteral("class")));
+    QCOMPARE(::chmod(classFolder.constData(), 01777), 0);
+    const QByteArray link = classFolder + "/920.14c";
+    QCOMPARE(::symlink("../private/secret", link.constData()), 0);
+    QCOMPARE(::lchown(link.constData(), Nobody, NoGroup), 0);
+
+    const std::vector<FoundFile> found = findResultsFiles(QStringList { dir.filePath(QStringLiteral("class")) });
+    QCOMPARE(found.size(), size_t(1));
+    std::vector<Problem> problems;
+    QVERIFY(!readResultsFile(found[0], problems));
+    QCOMPARE(problems.size(), size_t(1));
+    QVERIFY2(
+        problems[0].cause.contains(QStringLiteral("«nobody»")) && !problems[0].cause.contains(QStringLiteral("SECRET")),
+        qPrintable(problems[0].cause));
+}
+
+// Results files at any depth are found; none is left out in silence.
+void TestReportReader::everyDepthSearched()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString deep = dir.path();
+    for (int level = 0; level < 40; ++level)
+        deep += QStringLiteral("/d");
+    QVERIFY(QDir().mkpath(deep));
+    writeFile(deep + QStringLiteral("/920.14c"), "0\r\n");
+    writeFile(dir.filePath(QStringLiteral("930.14c")), "0\r\n");
+    const std::vector<FoundFile> found = findResultsFiles(QStringList { dir.path() });
+    QCOMPARE(found.size(), size_t(2));
+    for (const FoundFile &f : found) {
+        std::vector<Problem> problems;
+        QVERIFY(readResultsFile(f, problems));
+        QVERIFY(problems.empty());
+    }
 }
 
 void TestReportReader::excerptsLeftOut_data()

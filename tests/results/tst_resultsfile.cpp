@@ -1,3 +1,4 @@
+#include "PlantedJournal.h"
 #include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
 #include "results/ResultRecord.h"
@@ -98,22 +99,6 @@ template <typename F> QString inChild(F &&body)
 
 // A POSIX access list in the form the system stores it as an extended
 // attribute: version 2, then (tag, permissions, id) for each entry.
-QByteArray accessList(std::initializer_list<std::array<quint32, 3>> entries)
-{
-    QByteArray blob;
-    auto put = [&blob](quint32 value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            blob += char((value >> (8 * i)) & 0xff);
-    };
-    put(2, 4);
-    for (const auto &e : entries) {
-        put(e[0], 2);
-        put(e[1], 2);
-        put(e[2], 4);
-    }
-    return blob;
-}
-
 QByteArray attribute(const QString &path, const char *name)
 {
     char buf[1024];
@@ -122,8 +107,8 @@ QByteArray attribute(const QString &path, const char *name)
 }
 
 // The ids of the unprivileged user and group the tests switch to.
-constexpr uid_t nobody = 65534;
-constexpr gid_t nogroup = 65534;
+constexpr uid_t nobody = Nobody;
+constexpr gid_t nogroup = NoGroup;
 
 // Becomes the unprivileged user in a child process; false if that is not possible.
 bool becomeNobody()
@@ -1162,72 +1147,33 @@ void TestResultsFile::leftoverJournal()
 // the real thing, and the file goes back to what it held.
 void TestResultsFile::forgedJournal_data()
 {
-    constexpr quint32 none = 0xffffffff;
-    QTest::addColumn<QString>("plant");
-    QTest::addColumn<int>("fileMode");
-    QTest::addColumn<QByteArray>("fileList");
-    QTest::addColumn<bool>("restored");
-    QTest::newRow("second name of the lock") << "lock" << 0666 << QByteArray() << false;
-    QTest::newRow("stranger's in a setgid folder") << "setgid" << 0664 << QByteArray() << false;
-    QTest::newRow("of a group that may only read") << "group" << 0644 << QByteArray() << false;
-    QTest::newRow("of a group that may write") << "group" << 0664 << QByteArray() << true;
-    // user rw-, nobody r--, group r--, mask rw-, others ---
-    QTest::newRow("of a reader under an access list") << "nobody" << 0640
-                                                      << accessList({ { 0x01, 6, none }, { 0x02, 4, nobody },
-                                                             { 0x04, 4, none }, { 0x10, 6, none }, { 0x20, 0, none } })
-                                                      << false;
-    // user rw-, nobody rw-, group r--, mask rw-, others ---
-    QTest::newRow("of a writer under an access list, killed mid-store")
-        << "nobody" << 0660
-        << accessList(
-               { { 0x01, 6, none }, { 0x02, 6, nobody }, { 0x04, 4, none }, { 0x10, 6, none }, { 0x20, 0, none } })
-        << true;
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("real");
+    for (const PlantedJournal &p : PlantedJournals)
+        QTest::newRow(p.name) << int(p.how) << p.real;
 }
 
 void TestResultsFile::forgedJournal()
 {
-    QFETCH(QString, plant);
-    QFETCH(int, fileMode);
-    QFETCH(QByteArray, fileList);
-    QFETCH(bool, restored);
+    QFETCH(int, how);
+    QFETCH(bool, real);
     if (::geteuid() != 0)
         QFAIL("needs root to give files to another user");
-    const QByteArray file = QFile::encodeName(m_file);
-    const QByteArray journal = QFile::encodeName(ResultsJournal::journalName(m_file));
     const QByteArray old = "1\r\n" + workerRecord("before") + "\r\n";
     // What a killed store leaves, or what the forger would have the file hold.
-    const QByteArray saved = restored ? old : "1\r\n" + workerRecord("forged") + "\r\n";
-    const QByteArray now = restored ? QByteArray("2\r\nhalf") : "2\r\n" + R + "\r\n" + R2 + "\r\n";
+    const QByteArray saved = real ? old : "1\r\n" + workerRecord("forged") + "\r\n";
+    const QByteArray now = real ? QByteArray("2\r\nhalf") : "2\r\n" + R + "\r\n" + R2 + "\r\n";
     writeBytes(m_file, now);
-    QCOMPARE(::chmod(file.constData(), mode_t(fileMode)), 0);
-    if (!fileList.isEmpty())
-        QCOMPARE(
-            ::setxattr(file.constData(), "system.posix_acl_access", fileList.constData(), size_t(fileList.size()), 0),
-            0);
-
-    if (plant == QLatin1String("lock")) {
-        const QByteArray lock = QFile::encodeName(lockFileName(m_file));
-        writeBytes(lockFileName(m_file), ResultsJournal::encode(saved));
-        QCOMPARE(::chmod(lock.constData(), 0666), 0);
-        QCOMPARE(::link(lock.constData(), journal.constData()), 0);
-    } else {
-        writeBytes(QFile::decodeName(journal), ResultsJournal::encode(saved));
-        const gid_t group = plant == QLatin1String("nobody") ? nogroup : 4242;
-        if (plant == QLatin1String("setgid"))
-            QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 02777), 0);
-        QCOMPARE(::chown(file.constData(), 0, plant == QLatin1String("group") ? nogroup : group), 0);
-        // The setgid folder gives a stranger's journal the file's group.
-        QCOMPARE(::chown(journal.constData(), nobody, plant == QLatin1String("setgid") ? group : nogroup), 0);
-    }
+    plantJournal(Planted(how), m_file, ResultsJournal::encode(saved));
 
     const StoreResult r = StoreRecord(m_file, R3);
     QVERIFY2(r.ok, qPrintable(r.error));
-    const QByteArray kept = restored ? old : now;
+    const QByteArray kept = real ? old : now;
     const qsizetype firstBreak = kept.indexOf('\r');
     QCOMPARE(
         readBytes(m_file), QByteArray::number(kept.left(firstBreak).toInt() + 1) + kept.mid(firstBreak) + R3 + "\r\n");
-    QVERIFY(!QFileInfo::exists(QFile::decodeName(journal)));
-    if (plant == QLatin1String("lock"))
+    QVERIFY(!QFileInfo::exists(ResultsJournal::journalName(m_file)));
+    if (Planted(how) == Planted::LockName)
         QVERIFY(QFileInfo::exists(lockFileName(m_file)));
 }
 

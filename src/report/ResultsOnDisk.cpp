@@ -1,0 +1,170 @@
+#include "ResultsOnDisk.h"
+
+#include "codec/Cp1251.h"
+#include "os/FileSystem.h"
+#include "results/ResultRecord.h"
+#include "results/ResultsJournal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <tuple>
+
+namespace Report
+{
+
+namespace
+{
+
+// The largest results file the store writes; anything larger is not read, so
+// that a huge file cannot exhaust memory.
+constexpr qint64 MaxFileBytes = ResultsJournal::MaxContentBytes;
+
+// The whole of a regular file; the cause in Russian when it cannot be had.
+QString readRegularFile(const Os::NativePath &path, QByteArray &bytes)
+{
+    const Os::Status read = Os::readRegularFile(path, MaxFileBytes, bytes);
+    switch (read.fault()) {
+    case Os::Fault::None:
+        return {};
+    case Os::Fault::TooLarge:
+        return QStringLiteral("файл больше, чем бывает файл результатов (до %1 МБ): он пропущен. Проверьте, тот ли "
+                              "это файл")
+            .arg(MaxFileBytes >> 20);
+    case Os::Fault::IsFolder:
+    case Os::Fault::NotRegular:
+        return QStringLiteral("это не обычный файл, а %1: он пропущен. Файлы результатов анкета пишет только "
+                              "обычными файлами; удалите его из папки")
+            .arg(read.fault() == Os::Fault::IsFolder ? QStringLiteral("папка")
+                                                     : QStringLiteral("канал (FIFO), устройство или сокет"));
+    default:
+        return QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл")
+            .arg(Os::systemText(read.code()));
+    }
+}
+
+bool endsWithResultsExtension(QByteArrayView name)
+{
+    const QByteArrayView extension(ResultRecord::FileExtension.data(), qsizetype(ResultRecord::FileExtension.size()));
+    return name.size() > extension.size() && name.last(extension.size()).compare(extension, Qt::CaseInsensitive) == 0;
+}
+
+// What a walk finds: a results file, or a folder it could not search.
+struct Found {
+    QString shown; // relative to the folder given
+    QByteArray native;
+    QString error;
+
+    bool operator<(const Found &other) const { return std::tie(shown, native) < std::tie(other.shown, other.native); }
+};
+
+// The results files under an open folder, by their bytes, at every depth: each
+// level holds its folder open, so that a folder renamed or replaced by a link
+// while it is walked cannot lead the walk elsewhere. A folder that cannot be
+// opened (too many open at once, no right to enter) is found as such.
+void walk(const Os::Folder &folder, const QByteArray &native, const QString &shown, std::vector<Found> &found)
+{
+    const Os::Result<QList<Os::Folder::Entry>> entries = folder.entries();
+    for (const Os::Folder::Entry &e : entries.value) {
+        const QByteArray childNative = native.isEmpty() ? e.name : native + '/' + e.name;
+        const QString childShown
+            = shown.isEmpty() ? decodeFileName(e.name) : shown + QLatin1Char('/') + decodeFileName(e.name);
+        if (e.kind == Os::Kind::Folder) {
+            const Os::Result<Os::Folder> child = folder.openFolder(e.name);
+            if (child.ok())
+                walk(child.value, childNative, childShown, found);
+            else
+                found.push_back({ childShown, childNative,
+                    QStringLiteral("папку не удалось открыть (%1), и файлы результатов в ней не прочитаны. Проверьте "
+                                   "права на папку")
+                        .arg(child.status.text()) });
+        } else if (endsWithResultsExtension(e.name)) {
+            // Whatever it is, the reader says so if it is no regular file.
+            found.push_back({ childShown, childNative, {} });
+        }
+    }
+}
+
+std::vector<Found> findUnder(const QString &folder)
+{
+    std::vector<Found> found;
+    if (const Os::Result<Os::Folder> top = Os::Folder::open(Os::nativePath(folder)); top.ok())
+        walk(top.value, {}, {}, found);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
+QString decodeFileName(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? Cp1251::toUnicode(bytes.toByteArray()) : text;
+}
+
+QStringList findResultsFiles(const QString &folder)
+{
+    QStringList found;
+    for (const Found &f : findUnder(folder)) {
+        if (f.error.isEmpty())
+            found << f.shown;
+    }
+    return found;
+}
+
+std::vector<FoundFile> findResultsFiles(const QStringList &folders)
+{
+    std::vector<FoundFile> found;
+    for (const QString &folder : folders) {
+        const QByteArray root = QFile::encodeName(folder);
+        for (const Found &f : findUnder(folder))
+            found.push_back({ QDir(folder).filePath(f.shown), f.shown, folder, root + '/' + f.native, f.error });
+    }
+    return found;
+}
+
+ResultsBytes readResultsBytes(const QByteArray &native, const QString &path)
+{
+    ResultsBytes r;
+    // A link is read through only where the system's rule for shared folders would follow it.
+    const Os::Result<Os::LinkEnd> end = Os::endOfLinks(native);
+    if (end.status.fault() == Os::Fault::UntrustedLink) {
+        r.error = QStringLiteral("это символическая ссылка, которую пользователь «%1» оставил в папке, куда могут "
+                                 "писать все; по таким ссылкам отчёт не идёт, и файл не прочитан. Удалите ссылку и "
+                                 "положите в папку сам файл результатов")
+                      .arg(Os::userName(end.value.owner));
+        return r;
+    }
+    r.error = readRegularFile(end.ok() ? end.value.path : native, r.bytes);
+    if (!r.error.isEmpty())
+        return r;
+    // A store cut short while it rewrote the file in place, or one still at it: the file
+    // may be half written, and its content before that store is whole in the journal.
+    const ResultsJournal::Found journal = ResultsJournal::readBeside(native);
+    const QString journalName = QFileInfo(ResultsJournal::journalName(path)).fileName();
+    if (journal.state == ResultsJournal::Found::Complete) {
+        r.bytes = journal.content;
+        r.note = QStringLiteral("файл записывался, когда сохранение ответов в него прервалось (или это сохранение "
+                                "идёт прямо сейчас), поэтому прочитано его прежнее содержимое из «%1». Ответов, "
+                                "которые сохранялись в тот момент, в отчёте нет; прерванное сохранение файл "
+                                "восстановит сам при следующем сохранении ответов в него, а идущее допишет")
+                     .arg(journalName);
+    } else if (journal.state == ResultsJournal::Found::Untrusted) {
+        r.note = QStringLiteral("рядом с ним лежит «%1» (его владелец — «%2»), но такой журнал сохранение ответов в "
+                                "этот файл оставить не могло: он не прочитан, прочитан сам файл. Удалите «%1»")
+                     .arg(journalName, Os::userName(journal.owner));
+    } else if (journal.state == ResultsJournal::Found::Undecided) {
+        r.note = QStringLiteral("рядом с ним лежит журнал прерванного сохранения «%1» пользователя «%2», но "
+                                "проверить, мог ли этот пользователь писать в файл, сейчас нельзя (%3): прочитан сам "
+                                "файл, и его последние строки могут быть записаны не до конца. Постройте отчёт, "
+                                "когда каталог пользователей будет доступен")
+                     .arg(journalName, Os::userName(journal.owner), journal.status.text());
+    }
+    return r;
+}
+
+} // namespace Report

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// What the report reads from the disk: the results files under the folders
+// it is given, and the bytes of one of them (or of its journal).
+namespace Report
+{
+
+// A results file found under one of several folders: where it is, and the
+// name it is shown by (its path relative to that folder).
+struct FoundFile {
+    QString path; // for messages: a name that is not UTF-8 is shown as Windows-1251
+    QString shownName;
+    QString root; // the folder given
+    QByteArray native; // the path's bytes on disk, to open it by
+    QString error; // in Russian, for a folder under the one given that could not be searched
+};
+
+// A file or folder name as bytes from the disk, shown: UTF-8 where it is,
+// otherwise Windows-1251 (names copied from Windows), so that no name is lost.
+QString decodeFileName(QByteArrayView bytes);
+
+// Every results file (*.14c in any letter case) under the folder,
+// recursively at any depth, in name order of their paths relative to the
+// folder. Entries are read by their bytes, so names that are not UTF-8 are
+// found too; links to folders are not followed. A folder that cannot be
+// searched is found too, with its error (the list of names leaves it out).
+QStringList findResultsFiles(const QString &folder);
+// The results files under each folder in turn.
+std::vector<FoundFile> findResultsFiles(const QStringList &folders);
+
+// The bytes to read a results file by.
+struct ResultsBytes {
+    QByteArray bytes;
+    QString error; // in Russian: the file cannot be read at all (no regular file, too large, not opened)
+    QString note; // in Russian: the bytes are the journal's, left by a store cut short; or a journal not trusted
+};
+// The file at native (path is its name in messages), or the content it had
+// before a store that was cut short while it rewrote the file in place. A
+// link is followed only as the store follows it; a journal only when the
+// store would trust it.
+ResultsBytes readResultsBytes(const QByteArray &native, const QString &path);
+
+} // namespace Report
