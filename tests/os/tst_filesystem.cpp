@@ -1,3 +1,4 @@
+#include "PlantedJournal.h"
 #include "os/FileSystem.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ private slots:
     void linkChains();
     void folderWalkSeesLinksAsLinks();
     void appendWritesEveryPieceInOrder();
+    void whoMayWrite_data();
+    void whoMayWrite();
     void everyFaultHasWords();
 
 private:
@@ -167,6 +170,84 @@ void TestFileSystem::appendWritesEveryPieceInOrder()
     QByteArray bytes;
     QVERIFY(Os::readRegularFile(at(QStringLiteral("new")), 1 << 20, bytes).ok());
     QCOMPARE(bytes, "1\r\n" + big + "\r\n");
+    // A read after a write still reads the file from its start.
+    Result<File> both = openFile(at(QStringLiteral("new")), { Access::ReadWrite });
+    QVERIFY(both.ok());
+    QVERIFY(both.value.append({ "2" }).ok());
+    QVERIFY(both.value.readAll(1 << 20, bytes).ok());
+    QCOMPARE(bytes, "2\r\n" + big + "\r\n");
+}
+
+// Whether another login may write a file, by the mode bits and the access list,
+// as the kernel judges it. Nobody's only group is NoGroup.
+void TestFileSystem::whoMayWrite_data()
+{
+    constexpr quint32 none = 0xffffffff;
+    QTest::addColumn<quint64>("user");
+    QTest::addColumn<quint64>("owner");
+    QTest::addColumn<quint64>("group");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<bool>("may");
+    const QByteArray noList;
+    QTest::newRow("owner") << quint64(Nobody) << quint64(Nobody) << quint64(0) << 0644 << noList << true;
+    QTest::newRow("owner, read-only") << quint64(Nobody) << quint64(Nobody) << quint64(0) << 0444 << noList << false;
+    QTest::newRow("group may write") << quint64(Nobody) << quint64(0) << quint64(NoGroup) << 0664 << noList << true;
+    QTest::newRow("group may read") << quint64(Nobody) << quint64(0) << quint64(NoGroup) << 0644 << noList << false;
+    QTest::newRow("group denied though others may")
+        << quint64(Nobody) << quint64(0) << quint64(NoGroup) << 0646 << noList << false;
+    QTest::newRow("others may") << quint64(Nobody) << quint64(0) << quint64(SomeGroup) << 0646 << noList << true;
+    QTest::newRow("root") << quint64(0) << quint64(Nobody) << quint64(NoGroup) << 0400 << noList << true;
+    QTest::newRow("named user, limited by the mask") << quint64(Nobody) << quint64(0) << quint64(SomeGroup) << 0640
+                                                     << accessList({ { 0x01, 6, none }, { 0x02, 6, Nobody },
+                                                            { 0x04, 4, none }, { 0x10, 4, none }, { 0x20, 0, none } })
+                                                     << false;
+    QTest::newRow("named user") << quint64(Nobody) << quint64(0) << quint64(SomeGroup) << 0660
+                                << accessList({ { 0x01, 6, none }, { 0x02, 6, Nobody }, { 0x04, 4, none },
+                                       { 0x10, 6, none }, { 0x20, 0, none } })
+                                << true;
+    QTest::newRow("named group") << quint64(Nobody) << quint64(0) << quint64(SomeGroup) << 0660
+                                 << accessList({ { 0x01, 6, none }, { 0x04, 4, none }, { 0x08, 6, NoGroup },
+                                        { 0x10, 6, none }, { 0x20, 0, none } })
+                                 << true;
+    QTest::newRow("owning group denies, a named group grants")
+        << quint64(Nobody) << quint64(0) << quint64(NoGroup) << 0660
+        << accessList(
+               { { 0x01, 6, none }, { 0x04, 4, none }, { 0x08, 6, NoGroup }, { 0x10, 6, none }, { 0x20, 0, none } })
+        << true;
+    QTest::newRow("a member denied though others may")
+        << quint64(Nobody) << quint64(0) << quint64(NoGroup) << 0646
+        << accessList(
+               { { 0x01, 6, none }, { 0x04, 4, none }, { 0x08, 4, SomeGroup }, { 0x10, 6, none }, { 0x20, 6, none } })
+        << false;
+    QTest::newRow("owner's entry without write") << quint64(Nobody) << quint64(Nobody) << quint64(0) << 0460
+                                                 << accessList({ { 0x01, 4, none }, { 0x04, 6, none },
+                                                        { 0x08, 6, NoGroup }, { 0x10, 6, none }, { 0x20, 0, none } })
+                                                 << false;
+}
+
+void TestFileSystem::whoMayWrite()
+{
+    QFETCH(quint64, user);
+    QFETCH(quint64, owner);
+    QFETCH(quint64, group);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, list);
+    QFETCH(bool, may);
+    const NativePath file = at(QStringLiteral("ten"));
+    if (!list.isEmpty())
+        QCOMPARE(::setxattr(file.constData(), "system.posix_acl_access", list.constData(), size_t(list.size()), 0), 0);
+    Info info = Os::info(file).value;
+    info.user = owner;
+    info.group = group;
+    info.mode = quint32(mode);
+    const Result<bool> got = userMayWrite(file, info, user);
+    QVERIFY(got.ok());
+    QCOMPARE(got.value, may);
+
+    // A login the user database does not know cannot be judged where its groups matter.
+    info.mode = 0646;
+    QVERIFY(!userMayWrite(file, info, 4243).ok() || !list.isEmpty());
 }
 
 void TestFileSystem::everyFaultHasWords()
