@@ -34,7 +34,7 @@ LAYERS = {
     "codec":      (True,  []),
     "os":         (True,  []),
     "flow":       (True,  ["codec", "os"]),
-    "results":    (True,  ["subjects"]),
+    "results":    (True,  ["teachers"]),
     "subjects":   (True,  ["flow"]),
     "classlist":  (True,  ["flow"]),
     "teachers":   (True,  ["subjects"]),

@@ -2,6 +2,7 @@
 
 #include "flow/AnswerSheet.h"
 #include "subjects/SubjectCatalogue.h"
+#include "teachers/TeacherChoice.h"
 
 #include <array>
 #include <span>
@@ -43,7 +44,7 @@ struct Part {
 };
 
 inline constexpr int SubjectCount = SubjectCatalogue::SubjectCount;
-inline constexpr int TeacherCount = 3;
+inline constexpr int TeacherCount = TeacherChoice::MaxSelected;
 inline constexpr int ExtraCount = SubjectCatalogue::ExtraDisciplineCount;
 inline constexpr int PickCount = ClassmateFields;
 

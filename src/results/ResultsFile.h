@@ -31,6 +31,9 @@ struct StoreResult {
     QString error; // a Russian message naming the file and the cause, on failure
 };
 
+// StoreRecord keeps the name the questionnaire's documents give the operation;
+// the rest of this header is camelCase.
+//
 // Adds the record as the file's last line and raises the counter by one, or
 // creates the file with the counter 1. The new content goes to a temporary
 // file (made under a name nobody can foresee) that replaces the old one only
