@@ -159,8 +159,12 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     Report::School school;
-    const QStringList names = Report::findResultsFiles(big);
+    // Found as the program finds them.
+    const std::vector<Report::FoundFile> found = Report::findResultsFiles(QStringList { big });
     const double finding = seconds(t);
+    QStringList names;
+    for (const Report::FoundFile &f : found)
+        names << f.shownName;
     // The raw pass, best of three: the machine is shared.
     double raw = 1e9;
     qint64 rawLines = 0;
@@ -177,8 +181,8 @@ int main(int argc, char **argv)
         Report::School again;
         Report::School &s = round == 0 ? school : again;
         t.restart();
-        for (const QString &name : names) {
-            if (auto data = Report::readResultsFile(QDir(big).filePath(name), name, s.problems))
+        for (const Report::FoundFile &file : found) {
+            if (auto data = Report::readResultsFile(file, s.problems))
                 s.files.push_back(std::move(*data));
         }
         const double read = seconds(t);

@@ -198,11 +198,11 @@ private:
 Result<File> openFile(const NativePath &path, const OpenMode &mode);
 
 // Reads a file whose name others may have planted: opened without waiting
-// (a pipe under the name cannot hold the program up), following links, and
-// read only when it is a regular file, never beyond limit bytes. Fault::Missing,
-// IsFolder or NotRegular name what stands there instead; Fault::TooLarge leaves
-// the first limit bytes in bytes.
-Status readRegularFile(const NativePath &path, qint64 limit, QByteArray &bytes);
+// (a pipe under the name cannot hold the program up), following links unless
+// told not to, and read only when it is a regular file, never beyond limit
+// bytes. Fault::Missing, IsFolder or NotRegular name what stands there
+// instead; Fault::TooLarge leaves the first limit bytes in bytes.
+Status readRegularFile(const NativePath &path, qint64 limit, QByteArray &bytes, Links links = Links::Follow);
 
 // Puts the file at from in place of whatever has the name to, a link included
 // (never followed), in one step: a crash leaves one or the other whole.

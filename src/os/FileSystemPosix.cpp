@@ -476,10 +476,10 @@ Result<File> openFile(const NativePath &path, const OpenMode &mode)
     return File(std::intptr_t(fd));
 }
 
-Status readRegularFile(const NativePath &path, qint64 limit, QByteArray &bytes)
+Status readRegularFile(const NativePath &path, qint64 limit, QByteArray &bytes, Links links)
 {
     bytes.clear();
-    Result<File> file = openFile(path, { Access::Read, Create::Never, Links::Follow });
+    Result<File> file = openFile(path, { Access::Read, Create::Never, links });
     if (!file.ok())
         return file.status;
     const Result<Info> i = file.value.info();
@@ -489,7 +489,10 @@ Status readRegularFile(const NativePath &path, qint64 limit, QByteArray &bytes)
         return Status(Fault::IsFolder, EISDIR);
     if (i.value.kind != Kind::Regular)
         return Status(Fault::NotRegular);
-    return file.value.readHead(limit, bytes);
+    bool over = false;
+    if (const Status s = readUpTo(int(file.value.handle()), limit, i.value.size, bytes, over); !s.ok())
+        return s;
+    return over ? Status(Fault::TooLarge, EFBIG) : Status();
 }
 
 Status replace(const NativePath &from, const NativePath &to)

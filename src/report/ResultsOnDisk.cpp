@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -24,9 +25,9 @@ namespace
 constexpr qint64 MaxFileBytes = ResultsJournal::MaxContentBytes;
 
 // The whole of a regular file; the cause in Russian when it cannot be had.
-QString readRegularFile(const Os::NativePath &path, QByteArray &bytes)
+QString readRegularFile(const Os::NativePath &path, Os::Links links, QByteArray &bytes)
 {
-    const Os::Status read = Os::readRegularFile(path, MaxFileBytes, bytes);
+    const Os::Status read = Os::readRegularFile(path, MaxFileBytes, bytes, links);
     switch (read.fault()) {
     case Os::Fault::None:
         return {};
@@ -57,6 +58,8 @@ struct Found {
     QString shown; // relative to the folder given
     QByteArray native;
     QString error;
+    bool plain = false;
+    bool journalBeside = true;
 
     bool operator<(const Found &other) const { return std::tie(shown, native) < std::tie(other.shown, other.native); }
 };
@@ -68,6 +71,10 @@ struct Found {
 void walk(const Os::Folder &folder, const QByteArray &native, const QString &shown, std::vector<Found> &found)
 {
     const Os::Result<QList<Os::Folder::Entry>> entries = folder.entries();
+    // The journals among them, so that a file without one is not asked for it again.
+    QSet<QByteArray> names;
+    for (const Os::Folder::Entry &e : entries.value)
+        names.insert(e.name);
     for (const Os::Folder::Entry &e : entries.value) {
         const QByteArray childNative = native.isEmpty() ? e.name : native + '/' + e.name;
         const QString childShown
@@ -80,10 +87,13 @@ void walk(const Os::Folder &folder, const QByteArray &native, const QString &sho
                 found.push_back({ childShown, childNative,
                     QStringLiteral("папку не удалось открыть (%1), и файлы результатов в ней не прочитаны. Проверьте "
                                    "права на папку")
-                        .arg(child.status.text()) });
+                        .arg(child.status.text()),
+                    false, true });
         } else if (endsWithResultsExtension(e.name)) {
             // Whatever it is, the reader says so if it is no regular file.
-            found.push_back({ childShown, childNative, {} });
+            const bool plain = e.kind == Os::Kind::Regular;
+            found.push_back(
+                { childShown, childNative, {}, plain, !plain || names.contains(ResultsJournal::journalPath(e.name)) });
         }
     }
 }
@@ -122,29 +132,38 @@ std::vector<FoundFile> findResultsFiles(const QStringList &folders)
     for (const QString &folder : folders) {
         const QByteArray root = QFile::encodeName(folder);
         for (const Found &f : findUnder(folder))
-            found.push_back({ QDir(folder).filePath(f.shown), f.shown, folder, root + '/' + f.native, f.error });
+            found.push_back({ QDir(folder).filePath(f.shown), f.shown, folder, root + '/' + f.native, f.error, f.plain,
+                f.journalBeside });
     }
     return found;
 }
 
-ResultsBytes readResultsBytes(const QByteArray &native, const QString &path)
+ResultsBytes readResultsBytes(const FoundFile &file)
 {
     ResultsBytes r;
-    // A link is read through only where the system's rule for shared folders would follow it.
-    const Os::Result<Os::LinkEnd> end = Os::endOfLinks(native);
-    if (end.status.fault() == Os::Fault::UntrustedLink) {
-        r.error = QStringLiteral("это символическая ссылка, которую пользователь «%1» оставил в папке, куда могут "
-                                 "писать все; по таким ссылкам отчёт не идёт, и файл не прочитан. Удалите ссылку и "
-                                 "положите в папку сам файл результатов")
-                      .arg(Os::userName(end.value.owner));
-        return r;
+    const QString &path = file.path;
+    const Os::NativePath native = file.native.isEmpty() ? Os::nativePath(path) : file.native;
+    // A file the walk saw as a regular file is read as one: should a link take its place
+    // since, it is not followed. A link is read through only where the system's rule for
+    // shared folders would follow it.
+    Os::Result<Os::LinkEnd> end;
+    if (!file.plain) {
+        end = Os::endOfLinks(native);
+        if (end.status.fault() == Os::Fault::UntrustedLink) {
+            r.error = QStringLiteral("это символическая ссылка, которую пользователь «%1» оставил в папке, куда "
+                                     "могут писать все; по таким ссылкам отчёт не идёт, и файл не прочитан. Удалите "
+                                     "ссылку и положите в папку сам файл результатов")
+                          .arg(Os::userName(end.value.owner));
+            return r;
+        }
     }
-    r.error = readRegularFile(end.ok() ? end.value.path : native, r.bytes);
-    if (!r.error.isEmpty())
+    const Os::NativePath &target = end.ok() && !file.plain ? end.value.path : native;
+    r.error = readRegularFile(target, file.plain ? Os::Links::Refuse : Os::Links::Follow, r.bytes);
+    if (!r.error.isEmpty() || !file.journalBeside)
         return r;
     // A store cut short while it rewrote the file in place, or one still at it: the file
     // may be half written, and its content before that store is whole in the journal.
-    const ResultsJournal::Found journal = ResultsJournal::readBeside(native);
+    const ResultsJournal::Found journal = ResultsJournal::readBeside(target);
     const QString journalName = QFileInfo(ResultsJournal::journalName(path)).fileName();
     if (journal.state == ResultsJournal::Found::Complete) {
         r.bytes = journal.content;

@@ -20,6 +20,9 @@ struct FoundFile {
     QString root; // the folder given
     QByteArray native; // the path's bytes on disk, to open it by
     QString error; // in Russian, for a folder under the one given that could not be searched
+    // What the walk saw: a regular file, not a link; a journal beside it (or it could not tell).
+    bool plain = false;
+    bool journalBeside = true;
 };
 
 // A file or folder name as bytes from the disk, shown: UTF-8 where it is,
@@ -41,10 +44,10 @@ struct ResultsBytes {
     QString error; // in Russian: the file cannot be read at all (no regular file, too large, not opened)
     QString note; // in Russian: the bytes are the journal's, left by a store cut short; or a journal not trusted
 };
-// The file at native (path is its name in messages), or the content it had
-// before a store that was cut short while it rewrote the file in place. A
-// link is followed only as the store follows it; a journal only when the
-// store would trust it.
-ResultsBytes readResultsBytes(const QByteArray &native, const QString &path);
+// The file (path is its name in messages), or the content it had before a
+// store that was cut short while it rewrote the file in place. A link is
+// followed only as the store follows it; a journal only when the store would
+// trust it.
+ResultsBytes readResultsBytes(const FoundFile &file);
 
 } // namespace Report

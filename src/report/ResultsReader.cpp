@@ -139,7 +139,7 @@ std::optional<ResultsFileData> readResultsFile(const FoundFile &file, std::vecto
                            "потока (1–7), «0» и «.14c», например 920.14c. Файл пропущен; переименуйте его") });
         return std::nullopt;
     }
-    const ResultsBytes read = readResultsBytes(file.native.isEmpty() ? QFile::encodeName(path) : file.native, path);
+    const ResultsBytes read = readResultsBytes(file);
     if (!read.error.isEmpty()) {
         problems.push_back({ path, 0, read.error });
         return std::nullopt;
@@ -155,7 +155,7 @@ std::optional<ResultsFileData> readResultsFile(const FoundFile &file, std::vecto
 std::optional<ResultsFileData> readResultsFile(
     const QString &path, const QString &shownName, std::vector<Problem> &problems)
 {
-    return readResultsFile(FoundFile { path, shownName, {}, QFile::encodeName(path), {} }, problems);
+    return readResultsFile(FoundFile { path, shownName, {}, QFile::encodeName(path), {}, false, true }, problems);
 }
 
 } // namespace Report

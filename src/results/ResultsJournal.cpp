@@ -133,25 +133,21 @@ Found read(const Os::File &journal, const Os::NativePath &filePath, const Os::In
 Found readBeside(const Os::NativePath &resultsPath)
 {
     Found found;
-    // A results file reached through links has its journal beside the file at the end of them.
-    const Os::Result<Os::LinkEnd> end = Os::endOfLinks(resultsPath);
-    if (!end.ok())
-        return found;
-    const Os::NativePath &path = end.value.path;
-    const Os::Result<Os::Info> file = Os::info(path);
-    if (!file.ok() || file.value.kind == Os::Kind::Missing)
-        return found;
-    const Os::Result<Os::File> journal = Os::openFile(journalPath(path), {});
+    const Os::NativePath journalName = journalPath(resultsPath);
+    const Os::Result<Os::File> journal = Os::openFile(journalName, {});
     if (!journal.ok()) {
         if (journal.status.fault() == Os::Fault::Missing)
             return found;
         found.state = journal.status.fault() == Os::Fault::Link ? Found::Untrusted : Found::Unreadable;
         found.status = journal.status;
         if (found.state == Found::Untrusted)
-            found.owner = Os::linkInfo(journalPath(path)).value.user;
+            found.owner = Os::linkInfo(journalName).value.user;
         return found;
     }
-    return read(journal.value, path, file.value);
+    const Os::Result<Os::Info> file = Os::info(resultsPath);
+    if (!file.ok() || file.value.kind == Os::Kind::Missing)
+        return {};
+    return read(journal.value, resultsPath, file.value);
 }
 
 } // namespace ResultsJournal

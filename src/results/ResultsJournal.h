@@ -61,7 +61,9 @@ Os::Result<bool> trusted(const Os::Info &journal, const Os::NativePath &filePath
 Found read(const Os::File &journal, const Os::NativePath &filePath, const Os::Info &file);
 
 // Opens and reads the journal beside the results file, for a reader that
-// only wants the old content. The results file must be there.
+// only wants the old content. resultsPath is the file itself, at the end of
+// any links (Os::endOfLinks), since its journal stands beside it there; the
+// file must be there.
 Found readBeside(const Os::NativePath &resultsPath);
 
 } // namespace ResultsJournal
