@@ -572,6 +572,14 @@ void TestReportReader::storeCutShortInPlace()
     QCOMPARE(int(data->records.size()), records);
     QCOMPARE(nameText(data->records[0].surname), QStringLiteral("Антонов"));
     QCOMPARE(nameText(data->records[1].surname), QStringLiteral("Белова"));
+    // Found by the walk as the program finds it, the file reads the same.
+    const std::vector<FoundFile> found = findResultsFiles(QStringList { dir.path() });
+    QCOMPARE(found.size(), size_t(1));
+    std::vector<Problem> walked;
+    const auto again = readResultsFile(found[0], walked);
+    QVERIFY(again);
+    QCOMPARE(int(again->records.size()), records);
+    QCOMPARE(walked.size(), problems.size());
     if (fromJournal) {
         QCOMPARE(problems.size(), size_t(1));
         QCOMPARE(problems[0].file, path);
