@@ -1,6 +1,7 @@
 #include "classlist/CsvSheet.h"
 
 #include "classlist/SheetColumn.h"
+#include "codec/Cp1251.h"
 
 #include <QStringDecoder>
 #include <orcus/csv_parser.hpp>
@@ -87,8 +88,7 @@ FirstColumn firstColumn(const QByteArray &bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString decoded = utf8.decode(text);
     if (utf8.hasError()) {
-        QStringDecoder cp1251("windows-1251", QStringConverter::Flag::Stateless);
-        text = QString(cp1251.decode(text)).toUtf8();
+        text = Cp1251::toUnicode(text).toUtf8();
     }
     decoded.clear();
     // Lines end in LF for the parser; Excel writes CR LF.

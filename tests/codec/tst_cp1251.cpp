@@ -4,6 +4,8 @@
 #include "Text1251.h"
 #include "codec/Cp1251.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 class TestCp1251 : public QObject
@@ -44,6 +46,8 @@ private slots:
         QTest::newRow("Latin-1 letters") << QStringLiteral("Beyoncé Åsa ß") << QByteArray("Beyonc? ?sa ?");
         QTest::newRow("check mark") << QStringLiteral("да✓") << QByteArray("\xE4\xE0?");
         QTest::newRow("outside the BMP, one mark") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
+        QTest::newRow("a lone surrogate, the next letter kept")
+            << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") << QByteArray("a?b");
     }
     void charactersOutsideTheCodePage()
     {
@@ -70,6 +74,30 @@ private slots:
         QFETCH(QString, character);
         QFETCH(bool, held);
         QCOMPARE(Cp1251::canHold(character.at(0)), held);
+    }
+
+    // The program's own table, which stands where Qt has no converter (Qt without
+    // ICU, as on Windows), says what Qt's says here: every byte, every character.
+    void agreesWithQtsConverter()
+    {
+        QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
+        QStringEncoder encoder("windows-1251", QStringConverter::Flag::Stateless);
+        QVERIFY2(decoder.isValid() && encoder.isValid(), "Qt here has no Windows-1251 converter");
+        for (int b = 0; b < 0x100; ++b) {
+            const QByteArray byte(1, char(b));
+            QCOMPARE(Cp1251::toUnicode(byte), QString(decoder.decode(byte)));
+        }
+        for (int c = 0; c < 0x10000; ++c) {
+            if (QChar::isSurrogate(char32_t(c)))
+                continue;
+            const QString ch { QChar(char16_t(c)) };
+            QStringEncoder one("windows-1251", QStringConverter::Flag::Stateless); // an error stays with an encoder
+            QByteArray expected = one.encode(ch);
+            if (one.hasError() || expected.size() != 1)
+                expected = "?";
+            QCOMPARE(Cp1251::fromUnicode(ch), expected);
+            QCOMPARE(Cp1251::canHold(ch.at(0)), expected != "?" || c == '?');
+        }
     }
 };
 
