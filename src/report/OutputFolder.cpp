@@ -1,6 +1,7 @@
 #include "OutputFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +47,11 @@ OutputFolder::~OutputFolder()
 QString OutputFolder::open(const QString &folder, const std::function<void()> &waiting, int lockWaitMs)
 {
     m_folder = folder;
+    const QFileInfo there(folder);
+    if (there.exists() && !there.isDir())
+        return QStringLiteral("Не удалось создать папку отчёта «%1»: под этим именем уже есть файл. Укажите ключом -o "
+                              "другую папку или уберите этот файл.")
+            .arg(folder);
     if (!QDir().mkpath(folder))
         return QStringLiteral("Не удалось создать папку отчёта «%1». Проверьте права на запись или укажите другую "
                               "папку ключом -o.")

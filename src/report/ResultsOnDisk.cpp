@@ -89,7 +89,7 @@ void walk(const Os::Folder &folder, const QByteArray &native, const QString &sho
                                    "права на папку")
                         .arg(child.status.text()),
                     false, true });
-        } else if (endsWithResultsExtension(e.name)) {
+        } else if (isResultsFileName(e.name)) {
             // Whatever it is, the reader says so if it is no regular file.
             const bool plain = e.kind == Os::Kind::Regular;
             found.push_back(
@@ -136,6 +136,17 @@ std::vector<FoundFile> findResultsFiles(const QStringList &folders)
                 f.journalBeside });
     }
     return found;
+}
+
+bool isResultsFileName(QByteArrayView name)
+{
+    return endsWithResultsExtension(name);
+}
+
+FoundFile givenResultsFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return { path, info.fileName(), info.path(), Os::nativePath(path), {}, false, true };
 }
 
 ResultsBytes readResultsBytes(const FoundFile &file)

@@ -38,6 +38,12 @@ QStringList findResultsFiles(const QString &folder);
 // The results files under each folder in turn.
 std::vector<FoundFile> findResultsFiles(const QStringList &folders);
 
+// Whether a name is that of a results file (*.14c in any letter case).
+bool isResultsFileName(QByteArrayView name);
+// A results file named itself rather than found in a folder: its class list
+// is looked for in its own folder.
+FoundFile givenResultsFile(const QString &path);
+
 // The bytes to read a results file by.
 struct ResultsBytes {
     QByteArray bytes;

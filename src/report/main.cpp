@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -19,7 +20,8 @@ namespace
 enum ExitCode { Written = 0, NothingToRead = 1, BadCommandLine = 2, NotWritten = 3 };
 
 const char Usage[] = "Использование: anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--lists ПАПКА]... [--no-names]\n"
-                     "Читает все файлы результатов анкеты (*.14c) в папках и их подпапках и пишет в папку отчёта\n"
+                     "Читает все файлы результатов анкеты (*.14c) в папках и их подпапках (или файлы, указанные\n"
+                     "вместо папок) и пишет в папку отчёта\n"
                      "(по умолчанию ./отчёт) index.html, results.xlsx и results.csv. Список класса (9Б.xls, .xlsx,\n"
                      ".ods или .csv) ищется в папке файла результатов и в папках выше неё до указанной.\n"
                      "  -o ПАПКА        куда записать отчёт\n"
@@ -115,16 +117,34 @@ int main(int argc, char **argv)
         std::fputs(Usage, stderr);
         return BadCommandLine;
     }
-    for (const QString &f : folders) {
-        if (!QFileInfo(f).isDir()) {
+    // A results file may be named itself, as well as the folders that hold them.
+    std::vector<Report::FoundFile> given;
+    for (qsizetype i = 0; i < folders.size();) {
+        const QString f = folders[i];
+        const QFileInfo info(f);
+        if (info.isDir()) {
+            ++i;
+            continue;
+        }
+        if (info.exists() && Report::isResultsFileName(QFile::encodeName(info.fileName()))) {
+            given.push_back(Report::givenResultsFile(f));
+            folders.removeAt(i);
+            continue;
+        }
+        if (info.exists())
+            say(QStringLiteral("«%1» — файл, а не папка и не файл результатов (*.14c). Укажите папку, в которую "
+                               "анкета сохраняет файлы результатов (первая строка Save.txt), или сам файл "
+                               "результатов.")
+                    .arg(f));
+        else
             say(QStringLiteral("Папка «%1» не найдена. Укажите папку, в которую анкета сохраняет файлы результатов "
                                "(первая строка Save.txt).")
                     .arg(f));
-            return BadCommandLine;
-        }
+        return BadCommandLine;
     }
 
-    const std::vector<Report::FoundFile> found = Report::findResultsFiles(folders);
+    std::vector<Report::FoundFile> found = Report::findResultsFiles(folders);
+    found.insert(found.end(), given.begin(), given.end());
     if (found.empty()) {
         say(QStringLiteral("В %1 «%2» нет ни одного файла результатов (*.14c). Укажите папку, в которую анкета "
                            "сохраняет результаты (первая строка Save.txt).")

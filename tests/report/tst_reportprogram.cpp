@@ -168,6 +168,7 @@ private slots:
     void initTestCase();
     void exitCodes_data();
     void exitCodes();
+    void resultsFileGiven();
     void csvCellForCell();
     void csvWithoutNames();
     void xlsxReadBack();
@@ -207,8 +208,10 @@ void TestReportProgram::exitCodes_data()
     QTest::newRow("missing folder") << QStringList { "нет такой" } << 2 << "Папка «нет такой» не найдена";
     QTest::newRow("no results files") << QStringList { "пусто" } << 1
                                       << "В папке «пусто» нет ни одного файла результатов (*.14c)";
-    QTest::newRow("report folder is a file")
-        << QStringList { schoolFolder(), "-o", "файл" } << 3 << "Не удалось создать папку отчёта «файл»";
+    QTest::newRow("report folder is a file") << QStringList { schoolFolder(), "-o", "файл" } << 3
+                                             << "Не удалось создать папку отчёта «файл»: под этим именем уже есть файл";
+    QTest::newRow("a file that is no results file")
+        << QStringList { "файл" } << 2 << "«файл» — файл, а не папка и не файл результатов (*.14c)";
     QTest::newRow("report file cannot be written") << QStringList { schoolFolder(), "-o",
         "занято" } << 3 << "Не удалось записать отчёт в папку «занято»: на месте файла «results.csv» стоит папка";
     QTest::newRow("help") << QStringList { "--help" } << 0 << "";
@@ -233,6 +236,18 @@ void TestReportProgram::exitCodes()
         QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("отчёт"))));
     else
         QVERIFY(r.out.startsWith(QStringLiteral("Использование: anketa-report")));
+}
+
+// A results file named instead of its folder is read as it would be found there.
+void TestReportProgram::resultsFileGiven()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const Run r = runReport(
+        { QDir(schoolFolder()).filePath(QStringLiteral("920.14c")), QStringLiteral("-o"), QStringLiteral("один") },
+        work.path());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("файлов 1, классов 1")), qPrintable(r.out));
 }
 
 void TestReportProgram::csvCellForCell()
