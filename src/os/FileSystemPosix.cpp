@@ -226,8 +226,11 @@ Result<LinkEnd> endOfLinks(const NativePath &path)
 {
     NativePath target = path;
     for (int hops = 0;; ++hops) {
+        // The link itself, held open: its owner is judged and its target read from one and
+        // the same link, whatever takes its name in between.
+        const Handle link(::open(target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat st = {};
-        if (::lstat(target.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (!link.valid() || ::fstat(int(link.get()), &st) != 0 || !S_ISLNK(st.st_mode))
             return LinkEnd { target, 0 }; // what is missing or unreachable is reported by the steps that need it
         if (hops == 40)
             return Status(Fault::Link, ELOOP);
@@ -239,18 +242,18 @@ Result<LinkEnd> endOfLinks(const NativePath &path)
             return refused;
         }
         char to[PATH_MAX];
-        const ssize_t n = ::readlink(target.constData(), to, sizeof to);
+        const ssize_t n = ::readlinkat(int(link.get()), "", to, sizeof to);
         if (n < 0)
             return lastError();
         if (n == 0)
             return Status(Fault::Missing, ENOENT);
         if (size_t(n) == sizeof to)
             return Status(Fault::NameTooLong, ENAMETOOLONG);
-        const QByteArray link(to, n);
-        if (link.startsWith('/') || !target.contains('/'))
-            target = link;
+        const QByteArray next(to, n);
+        if (next.startsWith('/') || !target.contains('/'))
+            target = next;
         else
-            target = target.left(target.lastIndexOf('/') + 1) + link;
+            target = target.left(target.lastIndexOf('/') + 1) + next;
     }
 }
 
