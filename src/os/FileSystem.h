@@ -153,8 +153,6 @@ public:
     // The whole file from its start, at most limit bytes: Fault::TooLarge, with
     // nothing read, when it holds more (it may grow while it is read).
     Status readAll(qint64 limit, QByteArray &bytes) const;
-    // As readAll, but a file over the bound leaves its first limit bytes in bytes.
-    Status readHead(qint64 limit, QByteArray &bytes) const;
     // Every byte at the offset; a short write is repeated until all are written or one fails.
     Status writeAt(qint64 offset, QByteArrayView bytes);
     // The pieces one after another from the file's current position.
@@ -263,14 +261,10 @@ Status mayWrite(const NativePath &path);
 // database out of reach), the access list unreadable.
 Result<bool> userMayWrite(const NativePath &path, const Info &info, quint64 user);
 
-// This program's login, and the names of a login and a group for a message
-// (their number where the system knows no name).
+// This program's login and group, and the name of a login for a message (its
+// number where the system knows no name).
 quint64 currentUser();
 quint64 currentGroup();
 QString userName(quint64 user);
-QString groupName(quint64 group);
-
-// Waits, for a loop that gives another writer time.
-void sleepMs(int ms);
 
 } // namespace Os

@@ -159,6 +159,13 @@ int syncDescriptor(int fd)
     return r;
 }
 
+// Waits, for a loop that gives another writer time.
+void sleepMs(int ms)
+{
+    timespec ts { ms / 1000, long(ms % 1000) * 1000000L };
+    while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) { }
+}
+
 // A lock of the open file, not of the process, where the system has them.
 bool tryLock(int fd, bool &openFileLock)
 {
@@ -301,17 +308,6 @@ Status File::readAll(qint64 limit, QByteArray &bytes) const
         return Status(Fault::TooLarge, EFBIG);
     }
     return {};
-}
-
-Status File::readHead(qint64 limit, QByteArray &bytes) const
-{
-    const Result<Info> i = info();
-    if (!i.ok())
-        return i.status;
-    bool over = false;
-    if (const Status s = readUpTo(int(m_handle.get()), limit, i.value.size, bytes, over); !s.ok())
-        return s;
-    return over ? Status(Fault::TooLarge, EFBIG) : Status();
 }
 
 Status File::writeAt(qint64 offset, QByteArrayView bytes)
@@ -792,27 +788,8 @@ quint64 currentGroup()
 QString userName(quint64 user)
 {
     struct passwd pw = {};
-    struct passwd *found = nullptr;
-    char buf[4096];
-    if (::getpwuid_r(uid_t(user), &pw, buf, sizeof buf, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(user);
-}
-
-QString groupName(quint64 group)
-{
-    struct group gr = {};
-    struct group *found = nullptr;
-    char buf[4096];
-    if (::getgrgid_r(gid_t(group), &gr, buf, sizeof buf, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->gr_name);
-    return QString::number(group);
-}
-
-void sleepMs(int ms)
-{
-    timespec ts { ms / 1000, long(ms % 1000) * 1000000L };
-    while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) { }
+    std::vector<char> buf;
+    return loginEntry(user, pw, buf) ? QString::fromLocal8Bit(pw.pw_name) : QString::number(user);
 }
 
 } // namespace Os

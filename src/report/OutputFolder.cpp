@@ -82,11 +82,14 @@ QString OutputFolder::open(const QString &folder, const std::function<void()> &w
             m_lock = std::move(lock.value);
     }
     // Private folders left by a report that was killed: with the lock held, none is in use.
-    for (const QString &old : dir.entryList(
-             { QString::fromLatin1(StagingPrefix) + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+    const QStringList leftovers = m_lock.isOpen()
+        ? dir.entryList(
+            { QString::fromLatin1(StagingPrefix) + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)
+        : QStringList();
+    for (const QString &old : leftovers) {
         const Os::NativePath oldPath = nativeIn(dir, old);
         const Os::Result<Os::Info> info = Os::linkInfo(oldPath);
-        if (m_lock.isOpen() && info.ok() && info.value.kind == Os::Kind::Folder && info.value.user == Os::currentUser())
+        if (info.ok() && info.value.kind == Os::Kind::Folder && info.value.user == Os::currentUser())
             Os::removeTree(oldPath);
     }
     const Os::Result<Os::NativePath> staging = Os::makePrivateFolder(nativeIn(dir, QString::fromLatin1(StagingPrefix)));

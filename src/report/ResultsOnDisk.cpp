@@ -47,31 +47,15 @@ QString readRegularFile(const Os::NativePath &path, Os::Links links, QByteArray 
     }
 }
 
-bool endsWithResultsExtension(QByteArrayView name)
-{
-    const QByteArrayView extension(ResultRecord::FileExtension.data(), qsizetype(ResultRecord::FileExtension.size()));
-    return name.size() > extension.size() && name.last(extension.size()).compare(extension, Qt::CaseInsensitive) == 0;
-}
-
-// What a walk finds: a results file, or a folder it could not search.
-struct Found {
-    QString shown; // relative to the folder given
-    QByteArray native;
-    QString error;
-    bool plain = false;
-    bool journalBeside = true;
-
-    bool operator<(const Found &other) const { return std::tie(shown, native) < std::tie(other.shown, other.native); }
-};
-
 // The results files under an open folder, by their bytes, at every depth: each
 // level holds its folder open, so that a folder renamed or replaced by a link
 // while it is walked cannot lead the walk elsewhere. A folder that cannot be
 // opened (too many open at once, no right to enter) is found as such.
-void walk(const Os::Folder &folder, const QByteArray &native, const QString &shown, std::vector<Found> &found)
+// Each is found by its path relative to the folder given, as bytes and as shown.
+void walk(const Os::Folder &folder, const QByteArray &native, const QString &shown, std::vector<FoundFile> &found)
 {
     const Os::Result<QList<Os::Folder::Entry>> entries = folder.entries();
-    // The journals among them, so that a file without one is not asked for it again.
+    // The folder's names, so that a file without a journal beside it is not asked for one again.
     QSet<QByteArray> names;
     for (const Os::Folder::Entry &e : entries.value)
         names.insert(e.name);
@@ -84,7 +68,7 @@ void walk(const Os::Folder &folder, const QByteArray &native, const QString &sho
             if (child.ok())
                 walk(child.value, childNative, childShown, found);
             else
-                found.push_back({ childShown, childNative,
+                found.push_back({ {}, childShown, {}, childNative,
                     QStringLiteral("папку не удалось открыть (%1), и файлы результатов в ней не прочитаны. Проверьте "
                                    "права на папку")
                         .arg(child.status.text()),
@@ -92,18 +76,20 @@ void walk(const Os::Folder &folder, const QByteArray &native, const QString &sho
         } else if (isResultsFileName(e.name)) {
             // Whatever it is, the reader says so if it is no regular file.
             const bool plain = e.kind == Os::Kind::Regular;
-            found.push_back(
-                { childShown, childNative, {}, plain, !plain || names.contains(ResultsJournal::journalPath(e.name)) });
+            found.push_back({ {}, childShown, {}, childNative, {}, plain,
+                !plain || names.contains(ResultsJournal::journalPath(e.name)) });
         }
     }
 }
 
-std::vector<Found> findUnder(const QString &folder)
+std::vector<FoundFile> findUnder(const QString &folder)
 {
-    std::vector<Found> found;
+    std::vector<FoundFile> found;
     if (const Os::Result<Os::Folder> top = Os::Folder::open(Os::nativePath(folder)); top.ok())
         walk(top.value, {}, {}, found);
-    std::sort(found.begin(), found.end());
+    std::sort(found.begin(), found.end(), [](const FoundFile &a, const FoundFile &b) {
+        return std::tie(a.shownName, a.native) < std::tie(b.shownName, b.native);
+    });
     return found;
 }
 
@@ -119,9 +105,9 @@ QString decodeFileName(QByteArrayView bytes)
 QStringList findResultsFiles(const QString &folder)
 {
     QStringList found;
-    for (const Found &f : findUnder(folder)) {
+    for (const FoundFile &f : findUnder(folder)) {
         if (f.error.isEmpty())
-            found << f.shown;
+            found << f.shownName;
     }
     return found;
 }
@@ -131,16 +117,20 @@ std::vector<FoundFile> findResultsFiles(const QStringList &folders)
     std::vector<FoundFile> found;
     for (const QString &folder : folders) {
         const QByteArray root = QFile::encodeName(folder);
-        for (const Found &f : findUnder(folder))
-            found.push_back({ QDir(folder).filePath(f.shown), f.shown, folder, root + '/' + f.native, f.error, f.plain,
-                f.journalBeside });
+        for (FoundFile &f : findUnder(folder)) {
+            f.path = QDir(folder).filePath(f.shownName);
+            f.root = folder;
+            f.native = root + '/' + f.native;
+            found.push_back(std::move(f));
+        }
     }
     return found;
 }
 
 bool isResultsFileName(QByteArrayView name)
 {
-    return endsWithResultsExtension(name);
+    const QByteArrayView extension(ResultRecord::FileExtension.data(), qsizetype(ResultRecord::FileExtension.size()));
+    return name.size() > extension.size() && name.last(extension.size()).compare(extension, Qt::CaseInsensitive) == 0;
 }
 
 FoundFile givenResultsFile(const QString &path)

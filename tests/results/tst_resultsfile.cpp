@@ -228,6 +228,7 @@ private slots:
     void leftoverJournal();
     void forgedJournal_data();
     void forgedJournal();
+    void journalOfAnUnknownLoginKept();
     void strangersLinkNotFollowed();
     void plantedName_data();
     void plantedName();
@@ -1175,6 +1176,31 @@ void TestResultsFile::forgedJournal()
     QVERIFY(!QFileInfo::exists(ResultsJournal::journalName(m_file)));
     if (Planted(how) == Planted::LockName)
         QVERIFY(QFileInfo::exists(lockFileName(m_file)));
+}
+
+// A complete journal whose maker the user database does not know (a directory
+// service out of reach) may be the one copy of the file's records: it is kept,
+// and the store refused with a message, until that maker can be judged.
+void TestResultsFile::journalOfAnUnknownLoginKept()
+{
+    if (::geteuid() != 0)
+        QFAIL("needs root to give files to another user");
+    const QByteArray file = QFile::encodeName(m_file);
+    const QByteArray journal = QFile::encodeName(ResultsJournal::journalName(m_file));
+    writeBytes(m_file, "2\r\nhalf");
+    // The group may only read, everyone else may write: whether the maker is in the group decides.
+    QCOMPARE(::chown(file.constData(), 0, SomeGroup), 0);
+    QCOMPARE(::chmod(file.constData(), 0646), 0);
+    const QByteArray saved = ResultsJournal::encode("1\r\n" + R + "\r\n");
+    writeBytes(QFile::decodeName(journal), saved);
+    QCOMPARE(::chown(journal.constData(), 4243, SomeGroup), 0);
+
+    const StoreResult r = StoreRecord(m_file, R2);
+    QVERIFY(!r.ok);
+    QVERIFY2(
+        r.error.contains(QStringLiteral("4243")) && r.error.contains(QStringLiteral("-journal")), qPrintable(r.error));
+    QCOMPARE(readBytes(QFile::decodeName(journal)), saved);
+    QCOMPARE(readBytes(m_file), QByteArray("2\r\nhalf"));
 }
 
 // A results name that is a link another login left in a folder everyone may
