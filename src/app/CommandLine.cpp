@@ -64,7 +64,7 @@ QString CommandLineText::usage()
                           "  -v, --version   показать версию и выйти\n");
 }
 
-CommandLine CommandLine::parse(int argc, char **argv)
+CommandLine CommandLine::parse(const QStringList &arguments)
 {
     CommandLine line;
     std::optional<QString> scaleText;
@@ -74,8 +74,8 @@ CommandLine CommandLine::parse(int argc, char **argv)
         scaleWhere = QStringLiteral("переменная окружения ANKETA_SCALE");
     }
     bool folderGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
             line.action = Action::Print;
             line.text = CommandLineText::usage();
@@ -90,9 +90,9 @@ CommandLine CommandLine::parse(int argc, char **argv)
             scaleText = arg.mid(8);
             scaleWhere = QStringLiteral("параметр --scale");
         } else if (arg == QLatin1String("--scale")) {
-            if (i + 1 == argc)
+            if (i + 1 == arguments.size())
                 return fail(QStringLiteral("После --scale нужно число, например --scale=0.8."));
-            scaleText = QString::fromLocal8Bit(argv[++i]);
+            scaleText = arguments.at(++i);
             scaleWhere = QStringLiteral("параметр --scale");
         } else if (toolkitOptionWithValue(arg)) {
             ++i;

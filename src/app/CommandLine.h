@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,7 +24,8 @@ struct CommandLine {
     std::optional<double> scale;
 
     // The toolkit's own options (-platform, -display, ...) are left to it.
-    static CommandLine parse(int argc, char **argv);
+    // The arguments without the program's name.
+    static CommandLine parse(const QStringList &arguments);
 };
 
 namespace CommandLineText

@@ -3,41 +3,20 @@
 #include "ScreenScale.h"
 #include "flow/Clock.h"
 #include "flow/pages/SplashPage.h"
+#include "os/FileSystem.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
 
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <langinfo.h>
-
-namespace
-{
-
-// Started with no locale (a container, env -i) the program would hand its
-// Russian window titles to the window system as Latin-1. Every text it
-// handles is Unicode inside and UTF-8 outside, so without a UTF-8 locale it
-// takes C.UTF-8, which every Debian has.
-void useUtf8Locale()
-{
-    std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
-        return;
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    std::setlocale(LC_ALL, "");
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
-    useUtf8Locale();
-    const CommandLine command = CommandLine::parse(argc, argv);
+    Os::useUtf8Text();
+    const CommandLine command = CommandLine::parse(Os::arguments(argc, argv));
     if (command.action != CommandLine::Action::Run) {
         const bool printed = command.action == CommandLine::Action::Print;
-        std::fputs(command.text.toLocal8Bit().constData(), printed ? stdout : stderr);
+        std::fputs(command.text.toUtf8().constData(), printed ? stdout : stderr);
         return printed ? 0 : 2;
     }
     const QString noFolder = enterFolder(command.folder);

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <utility>
@@ -266,5 +267,21 @@ Result<bool> userMayWrite(const NativePath &path, const Info &info, quint64 user
 quint64 currentUser();
 quint64 currentGroup();
 QString userName(quint64 user);
+
+// For a program with windows: the text it hands the system (window titles,
+// names) is UTF-8. On POSIX a locale of that kind is taken where the one
+// started in is not; Windows takes UTF-16 from the toolkit anyway.
+void useUtf8Text();
+// For a program on a terminal: what it prints is UTF-8, and the escape that
+// redraws a line works. On POSIX the terminal is as it is; on Windows the
+// console is told so (its code page, its handling of escapes).
+void useUtf8Console();
+// The program's arguments as the system gave them, without the program's name:
+// on Windows read again as UTF-16, since argv holds them in the system's
+// 8-bit code page, which cannot spell every folder's name.
+QStringList arguments(int argc, char **argv);
+// Whether the program's standard error goes to a terminal (a progress line
+// that redraws itself only makes sense there).
+bool standardErrorIsTerminal();
 
 } // namespace Os

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <langinfo.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -790,6 +792,34 @@ QString userName(quint64 user)
     struct passwd pw = {};
     std::vector<char> buf;
     return loginEntry(user, pw, buf) ? QString::fromLocal8Bit(pw.pw_name) : QString::number(user);
+}
+
+// Started with no locale (a container, env -i) the program would hand its
+// Russian window titles to the window system as Latin-1. Every text it
+// handles is Unicode inside and UTF-8 outside, so without a UTF-8 locale it
+// takes C.UTF-8, which every Debian has.
+void useUtf8Text()
+{
+    std::setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+        return;
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    std::setlocale(LC_ALL, "");
+}
+
+void useUtf8Console() { }
+
+QStringList arguments(int argc, char **argv)
+{
+    QStringList list;
+    for (int i = 1; i < argc; ++i)
+        list.append(QString::fromLocal8Bit(argv[i]));
+    return list;
+}
+
+bool standardErrorIsTerminal()
+{
+    return ::isatty(STDERR_FILENO) == 1;
 }
 
 } // namespace Os

@@ -1,6 +1,7 @@
 // anketa-report FOLDER... [-o OUT] [--lists FOLDER]... [--no-names]
 // Reads every results file under the folders and writes the school's report:
 // index.html, results.xlsx and results.csv.
+#include "os/FileSystem.h"
 #include "report/OutputFolder.h"
 #include "report/School.h"
 #include "report/Writers.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace
 {
@@ -39,7 +39,7 @@ class Progress
 {
 public:
     Progress()
-        : m_enabled(isatty(STDERR_FILENO))
+        : m_enabled(Os::standardErrorIsTerminal())
     {
         m_timer.start();
     }
@@ -71,6 +71,7 @@ constexpr int ManyFiles = 200;
 
 int main(int argc, char **argv)
 {
+    Os::useUtf8Console();
     QCoreApplication app(argc, argv);
     QStringList folders;
     QStringList lists;

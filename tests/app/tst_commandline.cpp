@@ -14,17 +14,7 @@ class TestCommandLine : public QObject
 {
     Q_OBJECT
 
-    static CommandLine parse(const QStringList &arguments)
-    {
-        std::vector<QByteArray> bytes { "anketa" };
-        for (const QString &a : arguments)
-            bytes.push_back(a.toLocal8Bit());
-        std::vector<char *> argv;
-        for (QByteArray &b : bytes)
-            argv.push_back(b.data());
-        argv.push_back(nullptr);
-        return CommandLine::parse(int(bytes.size()), argv.data());
-    }
+    static CommandLine parse(const QStringList &arguments) { return CommandLine::parse(arguments); }
 
 private slots:
     void init() { qunsetenv("ANKETA_SCALE"); }
