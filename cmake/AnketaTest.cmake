@@ -1,11 +1,11 @@
-# anketa_add_test(NAME SOURCES file... LIBS lib... [TIMEOUT seconds] [LEAK_CHECK])
+# anketa_add_test(NAME SOURCES file... LIBS lib... [ARGS arg...] [TIMEOUT seconds] [LEAK_CHECK])
 # Builds one Qt Test program and registers it with CTest. Every test runs on
 # the offscreen platform and finds its fixtures under tests/data.
 # LEAK_CHECK turns on LeakSanitizer (in the sanitizer build) with the
 # suppressions in fuzz/lsan.supp; use it for tests that open no windows (the
 # window system's libraries keep allocations to the end on purpose).
 function(anketa_add_test name)
-  cmake_parse_arguments(ARG "LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE anketa_options ${ARG_LIBS} Qt6::Test)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -15,7 +15,7 @@ function(anketa_add_test name)
   else()
     target_compile_definitions(${name} PRIVATE ANKETA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

@@ -27,7 +27,7 @@ export PKG_CONFIG_LIBDIR=$cache/deps/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/p
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cmake" \
   -DANKETA_WINDOWS_PREFIX="$cache/qt;$cache/deps" -DCMAKE_PREFIX_PATH="$cache/qt;$cache/deps" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_BUILD_TYPE=Release -DANKETA_TESTS=ON -DANKETA_SANITIZE=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DANKETA_TESTS=ON -DANKETA_BENCH=ON -DANKETA_SANITIZE=OFF >/dev/null
 nice cmake --build "$build" --parallel "${JOBS:-2}"
 
 # What runs: both programs and every DLL they load, found by following their

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -213,6 +214,23 @@ inline void mouseStep(Run &run, const Step &step)
     QVERIFY2(pressed, step.control);
 }
 
+// Presses a key on a widget of the page. With ANKETA_KEY_PLAN set, each press
+// is also written to that file as the page's title and the key's name for
+// xdotool, so that the same run can be played on the real program.
+inline void press(PageBase *page, QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (const QString plan = qEnvironmentVariable("ANKETA_KEY_PLAN"); !plan.isEmpty()) {
+        static const QHash<int, QString> names { { Qt::Key_Tab, QStringLiteral("Tab") },
+            { Qt::Key_Backtab, QStringLiteral("shift+Tab") }, { Qt::Key_Down, QStringLiteral("Down") },
+            { Qt::Key_Up, QStringLiteral("Up") }, { Qt::Key_Space, QStringLiteral("space") },
+            { Qt::Key_Return, QStringLiteral("Return") } };
+        QFile out(plan);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Append))
+            out.write((page->windowTitle() + QLatin1Char('\t') + names.value(key) + QLatin1Char('\n')).toUtf8());
+    }
+    QTest::keyClick(to, key, modifiers);
+}
+
 // Presses with the keys only, sent to whatever has the focus.
 inline void keyStep(Run &run, const Step &step)
 {
@@ -222,24 +240,24 @@ inline void keyStep(Run &run, const Step &step)
     QVERIFY2(focus() && focus()->window() == page, step.control);
     for (int i = 0; i < qAbs(step.tabs); ++i) {
         if (step.tabs > 0)
-            QTest::keyClick(focus(), Qt::Key_Tab);
+            press(page, focus(), Qt::Key_Tab);
         else
-            QTest::keyClick(focus(), Qt::Key_Backtab, Qt::ShiftModifier);
+            press(page, focus(), Qt::Key_Backtab, Qt::ShiftModifier);
     }
     QCOMPARE(focus()->objectName(), QString::fromLatin1(step.control));
     if (auto *grid = qobject_cast<ClassListGrid *>(focus())) {
         while (grid->currentRow() < step.row)
-            QTest::keyClick(grid, Qt::Key_Down);
+            press(page, grid, Qt::Key_Down);
         while (grid->currentRow() > step.row)
-            QTest::keyClick(grid, Qt::Key_Up);
+            press(page, grid, Qt::Key_Up);
         QCOMPARE(grid->currentRow(), step.row);
-        QTest::keyClick(grid, step.key);
+        press(page, grid, step.key);
         return;
     }
     auto *button = qobject_cast<QAbstractButton *>(focus());
     QVERIFY2(button, step.control);
     QSignalSpy clicked(button, &QAbstractButton::clicked);
-    QTest::keyClick(button, step.key);
+    press(page, button, step.key);
     // Return shows the press for a moment before it clicks.
     QTRY_COMPARE(clicked.size(), 1);
 }

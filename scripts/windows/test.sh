@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Builds the Windows programs (build.sh) and tests them under Wine on Xvfb:
+#   scripts/windows/test.sh
+# - the Windows test programs (file layer, store, code pages, list readers,
+#   the pages' fit with Windows' fonts) through CTest;
+# - the real anketa.exe from the zip's folder, played with xdotool by window
+#   titles through a whole run with a class list: the same record as the
+#   Linux program stores for the same keys; a closed page ends it with
+#   nothing written; a store into a read-only file says so and keeps the
+#   answers until the file may be written;
+# - anketa-report.exe on the report tests' school: the same results.csv and
+#   workbook cells as the Linux program;
+# - the installer: a silent install, the installed program starts, a silent
+#   uninstall.
+# Exit code 0 when everything holds. Wine keeps its prefix in build-windows/wine.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+cache=${ANKETA_WINDOWS_CACHE:-$HOME/.cache/anketa-windows}
+build=$root/build-windows
+"$here/build.sh"
+
+version=$(sed -n 's/^project(anketa VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+zip=$build/anketa-$version-windows-x64.zip
+setup=$build/anketa-$version-setup.exe
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  WINEPREFIX=$build/wine /usr/lib/wine/wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+check() { # check WHAT COMMAND...: runs the command, says how it went
+  local what=$1
+  shift
+  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+}
+
+# The Linux programs to compare with, and the keyboard test that writes the pupil's keys.
+linux=$build/linux
+cmake -S "$root" -B "$linux" -DCMAKE_BUILD_TYPE=Release -DANKETA_TESTS=ON -DANKETA_SANITIZE=OFF >/dev/null
+nice cmake --build "$linux" --parallel "${JOBS:-2}" --target anketa anketa-report tst_keyboard >/dev/null
+rm -f "$work/keys.txt"
+(cd "$linux" && ANKETA_KEY_PLAN=$work/keys.txt QT_QPA_PLATFORM=offscreen ./tst_keyboard \
+  wholeRunStoresTheMouseRunsRecord:keys >/dev/null)
+
+# X screens of the sizes the pages are fitted to, each with a window manager.
+start_screen() { # start_screen SIZE: prints the display
+  local fifo=$work/display-$1
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  pids+=($!)
+  local display
+  read -r display <"$fifo"
+  DISPLAY=:$display openbox >/dev/null 2>&1 &
+  pids+=($!)
+  echo ":$display"
+}
+export DISPLAY
+DISPLAY=$(start_screen 1024x768)
+
+# Wine: its own prefix, no Mono or Gecko prompts, a Russian Windows (code page 1251).
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=$work/wine
+printf '#!/bin/sh\nLC_ALL=ru_RU.UTF-8 exec /usr/lib/wine/wine64 "$@"\n' >"$wine"
+chmod +x "$wine"
+winpath() { echo "Z:${1//\//\\}"; }
+export WINEPATH="$(winpath "$cache/qt/bin");$(winpath "$cache/deps/bin");$(winpath /usr/x86_64-w64-mingw32/lib);$(winpath /usr/lib/gcc/x86_64-w64-mingw32/12-posix)"
+[ -d "$WINEPREFIX" ] || { echo "Preparing Wine's prefix"; $wine wineboot -i >/dev/null 2>&1; }
+
+echo "== The Windows test programs under Wine"
+check "CTest of the Windows build" bash -c "cd '$build' && ctest --output-on-failure --timeout 600"
+for size in 1366x768 1280x1024; do
+  d=$(start_screen "$size")
+  check "the pages fit $size with Windows' fonts" env DISPLAY="$d" $wine "$build/tst_pagesfit.exe" "$size" -platform windows
+done
+
+echo "== The real programs from the zip"
+rm -rf "$work/zip"
+unzip -q "$zip" -d "$work/zip"
+exe=$(ls -d "$work"/zip/*/)anketa.exe
+report_exe=$(dirname "$exe")/anketa-report.exe
+# Without WINEPATH: what the programs need must be in the zip.
+nowinepath() { env -u WINEPATH "$@"; }
+
+same_record() { # same_record LINUX_FILE WINDOWS_FILE: equal but for the two times at the end of the record
+  python3 - "$1" "$2" <<'PY'
+import sys
+a, b = (open(p, "rb").read() for p in sys.argv[1:])
+# Each file: the counter line and one record; the record ends with the grades
+# page's seconds and the whole test's seconds, 12 characters each.
+ra, rb = a.split(b"\r\n")[1], b.split(b"\r\n")[1]
+ok = a.startswith(b"1\r\n") and b.startswith(b"1\r\n") and len(ra) == len(rb) == 806 and ra[:-24] == rb[:-24]
+ok = ok and all(f.strip().isdigit() for f in (rb[-24:-12], rb[-12:]))
+print(f"  records of {len(ra)} and {len(rb)} bytes; times Linux {ra[-24:].split()} Windows {rb[-24:].split()}")
+sys.exit(0 if ok else 1)
+PY
+}
+check "a whole run with the Linux program" python3 "$here/play-run.py" "$work/keys.txt" "$work/linux-run" "$linux/anketa"
+check "a whole run with anketa.exe under Wine" nowinepath python3 "$here/play-run.py" "$work/keys.txt" "$work/wine-run" $wine "$exe"
+check "the same record from both" same_record "$work/linux-run/920.14c" "$work/wine-run/920.14c"
+check "the record's file name on disk is 920.14c" test -f "$work/wine-run/920.14c"
+
+closing_ends_quietly() {
+  local folder=$work/closed
+  mkdir -p "$folder"
+  cp "$root/tests/data/classlist/plain.xls" "$folder/9Б.xls"
+  (cd "$folder" && nowinepath $wine "$exe") &
+  local pid=$! id="" i
+  for i in $(seq 1 1200); do
+    id=$(xdotool search --onlyvisible --name '^Введение$' 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || { echo "  no window «Введение»"; kill $pid; return 1; }
+  sleep 0.5
+  xdotool windowactivate --sync "$id" key alt+F4
+  local code=0
+  wait $pid || code=$?
+  echo "  ended with code $code; files: $(ls "$folder" | tr '\n' ' ')"
+  [ "$code" -eq 0 ] && [ -z "$(ls "$folder" | grep -v '^9Б.xls$')" ]
+}
+check "closing the first page ends anketa.exe with nothing written" closing_ends_quietly
+
+read_only_store_waits() {
+  local folder=$work/readonly
+  mkdir -p "$folder"
+  printf '1\r\n%s\r\n' "$(sed -n 2p "$work/linux-run/920.14c" | tr -d '\r')" >"$folder/920.14c"
+  cp "$folder/920.14c" "$work/readonly-before"
+  chmod a-w "$folder/920.14c" # Wine shows it as a read-only file
+  python3 "$here/play-run.py" "$work/keys.txt" "$folder" env -u WINEPATH $wine "$exe" >"$work/readonly.log" 2>&1 &
+  local play=$! id="" i
+  for i in $(seq 1 1800); do
+    id=$(xdotool search --onlyvisible --name '^Ошибка$' 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || { echo "  no error box"; kill $play; return 1; }
+  cmp -s "$folder/920.14c" "$work/readonly-before" || { echo "  the read-only file changed"; return 1; }
+  # The answers are kept: with the file writable again, the same page stores them.
+  chmod u+w "$folder/920.14c"
+  xdotool windowactivate --sync "$id" key Return
+  sleep 1
+  local page
+  page=$(xdotool search --onlyvisible --name '^Завершение работы$' | head -1)
+  [ -n "$page" ] || { echo "  the last page is gone"; return 1; }
+  xdotool windowactivate --sync "$page" key Return
+  wait $play || true
+  head -c 3 "$folder/920.14c" | grep -q '^2' && [ "$(grep -c . "$folder/920.14c")" -eq 3 ]
+}
+check "a store into a read-only file says why and keeps the answers" read_only_store_waits
+
+echo "== anketa-report.exe beside the Linux report"
+school=$root/tests/data/report/school
+"$linux/anketa-report" "$school" -o "$work/report-linux" >/dev/null
+check "anketa-report.exe writes the report" nowinepath $wine "$report_exe" "$(winpath "$school")" -o "$(winpath "$work/report-wine")"
+check "the same results.csv" cmp "$work/report-linux/results.csv" "$work/report-wine/results.csv"
+check "the same workbook cells" python3 - "$work/report-linux/results.xlsx" "$work/report-wine/results.xlsx" <<'PY'
+import sys, openpyxl
+a, b = (openpyxl.load_workbook(p, read_only=True) for p in sys.argv[1:])
+assert a.sheetnames == b.sheetnames, (a.sheetnames, b.sheetnames)
+for name in a.sheetnames:
+    ra = [tuple(c for c in r) for r in a[name].iter_rows(values_only=True)]
+    rb = [tuple(c for c in r) for r in b[name].iter_rows(values_only=True)]
+    assert ra == rb, f"sheet {name} differs"
+print(f"  {len(a.sheetnames)} sheets, every cell the same")
+PY
+
+echo "== The installer"
+check "a silent install, the installed program, a silent uninstall" "$here/test-installer.sh" "$setup" "$WINEPREFIX"
+
+echo "== Sizes"
+echo "  $(du -h "$zip" | cut -f1) $(basename "$zip"), $(du -h "$setup" | cut -f1) $(basename "$setup")"
+check "the zip is under 40 MB" test "$(stat -c %s "$zip")" -lt $((40 * 1024 * 1024))
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "Every check passed"
