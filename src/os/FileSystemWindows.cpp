@@ -910,7 +910,9 @@ Result<bool> userMayWrite(const NativePath &path, const Info &info, quint64 user
 namespace
 {
 
-// A SID of this program's token: its user or its primary group.
+// A SID of this program's token: the owner it gives the files it makes (the
+// login's own, or the Administrators' for a program run as administrator,
+// which is then this layer's root), or its primary group.
 quint64 tokenSid(TOKEN_INFORMATION_CLASS what)
 {
     HANDLE token = nullptr;
@@ -921,8 +923,8 @@ quint64 tokenSid(TOKEN_INFORMATION_CLASS what)
     std::vector<BYTE> buf(size ? size : 1);
     quint64 number = quint64(-1);
     if (GetTokenInformation(token, what, buf.data(), size, &size)) {
-        PSID sid = what == TokenUser ? reinterpret_cast<TOKEN_USER *>(buf.data())->User.Sid
-                                     : reinterpret_cast<TOKEN_PRIMARY_GROUP *>(buf.data())->PrimaryGroup;
+        PSID sid = what == TokenOwner ? reinterpret_cast<TOKEN_OWNER *>(buf.data())->Owner
+                                      : reinterpret_cast<TOKEN_PRIMARY_GROUP *>(buf.data())->PrimaryGroup;
         number = numberOf(sid);
     }
     CloseHandle(token);
@@ -933,7 +935,7 @@ quint64 tokenSid(TOKEN_INFORMATION_CLASS what)
 
 quint64 currentUser()
 {
-    static const quint64 user = tokenSid(TokenUser);
+    static const quint64 user = tokenSid(TokenOwner);
     return user;
 }
 

@@ -6,7 +6,6 @@
 #include "results/ResultsJournal.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
@@ -116,7 +115,7 @@ std::vector<FoundFile> findResultsFiles(const QStringList &folders)
 {
     std::vector<FoundFile> found;
     for (const QString &folder : folders) {
-        const QByteArray root = QFile::encodeName(folder);
+        const Os::NativePath root = Os::nativePath(folder);
         for (FoundFile &f : findUnder(folder)) {
             f.path = QDir(folder).filePath(f.shownName);
             f.root = folder;

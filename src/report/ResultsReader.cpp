@@ -1,9 +1,8 @@
 #include "ResultsReader.h"
 
 #include "codec/Cp1251.h"
+#include "os/FileSystem.h"
 #include "results/ResultsFile.h"
-
-#include <QFile>
 
 #include <cstring>
 
@@ -155,7 +154,7 @@ std::optional<ResultsFileData> readResultsFile(const FoundFile &file, std::vecto
 std::optional<ResultsFileData> readResultsFile(
     const QString &path, const QString &shownName, std::vector<Problem> &problems)
 {
-    return readResultsFile(FoundFile { path, shownName, {}, QFile::encodeName(path), {}, false, true }, problems);
+    return readResultsFile(FoundFile { path, shownName, {}, Os::nativePath(path), {}, false, true }, problems);
 }
 
 } // namespace Report

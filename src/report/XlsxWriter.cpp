@@ -312,6 +312,8 @@ public:
         : m_folder(QFileInfo(path).absolutePath())
         , m_tmpdir(QFile::encodeName(m_folder))
     {
+        // libxlsxwriter opens its files with the C library, which takes names in the system's
+        // 8-bit code page (on Windows, the ANSI code page: any Russian name on a Russian Windows).
         const QByteArray fileName = QFile::encodeName(path);
         lxw_workbook_options options {};
         options.constant_memory = LXW_TRUE;

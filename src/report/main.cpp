@@ -127,7 +127,7 @@ int main(int argc, char **argv)
             ++i;
             continue;
         }
-        if (info.exists() && Report::isResultsFileName(QFile::encodeName(info.fileName()))) {
+        if (info.exists() && Report::isResultsFileName(Os::nativePath(info.fileName()))) {
             given.push_back(Report::givenResultsFile(f));
             folders.removeAt(i);
             continue;
