@@ -10,8 +10,8 @@
 // not define reads as '?', so that one odd character does not cost a whole
 // class list. An unknown code page is read as 1252, and so are the multi-byte
 // Asian ones (932, 936, 949, 950, 1361): every name ends up in Windows-1251,
-// which holds none of their own letters, and a table of each would outweigh
-// the rest of the program.
+// which holds none of their ideographs, kana or hangul, and a table of each
+// would outweigh the rest of the program.
 class CodePage
 {
 public:
