@@ -39,9 +39,8 @@ QPainterPath outline(const Shape &shape)
 QBrush fill(const Shape &shape)
 {
     if (const Gradient *g = shape.gradient) {
-        QRadialGradient radial(g->start, g->radius, g->end);
-        QLinearGradient linear(g->start, g->end);
-        QGradient &gradient = g->radial ? static_cast<QGradient &>(radial) : linear;
+        QGradient gradient = g->radial ? QGradient(QRadialGradient(g->start, g->radius, g->end))
+                                       : QGradient(QLinearGradient(g->start, g->end));
         gradient.setCoordinateMode(QGradient::ObjectMode);
         for (const Stop &stop : g->stops)
             gradient.setColorAt(stop.offset, QColor::fromRgba(stop.color));
