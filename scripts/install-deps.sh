@@ -13,7 +13,7 @@ set -euo pipefail
 # xdotool and x11-utils run the program on a real X display in the tests;
 # anketa-report writes workbooks, and its tests read them back (openpyxl),
 # open the page in chromium and read the page printed to PDF (poppler-utils).
-packages=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libfreexl-dev libgsf-1-dev liborcus-dev libzip-dev
+packages=(g++ cmake make pkg-config qt6-base-dev libfreexl-dev libgsf-1-dev liborcus-dev libzip-dev
   libxml2-dev fonts-liberation file dpkg-dev lintian desktop-file-utils xvfb openbox xdotool x11-utils python3
   libxlsxwriter-dev chromium python3-openpyxl poppler-utils)
 if [ "${1:-}" = "--tools" ]; then

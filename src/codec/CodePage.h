@@ -1,14 +1,17 @@
 #pragma once
 
+#include "CodePageTables.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <array>
-
-// Text in one of the old Windows and DOS code pages, by its number (1251,
+// Text in one of the old Windows, DOS and Mac code pages, by its number (1251,
 // 866, ...), as workbooks of Excel 5 to 95 store it. A byte the code page does
 // not define reads as '?', so that one odd character does not cost a whole
-// class list. An unknown code page is read as 1252.
+// class list. An unknown code page is read as 1252, and so are the multi-byte
+// Asian ones (932, 936, 949, 950, 1361): every name ends up in Windows-1251,
+// which holds none of their ideographs, kana or hangul, and a table of each
+// would outweigh the rest of the program.
 class CodePage
 {
 public:
@@ -16,11 +19,5 @@ public:
     QString decode(const QByteArray &bytes) const;
 
 private:
-    using Table = std::array<char16_t, 0x100>;
-    static const Table *byteTable(const char *name);
-    static const char *converterName(int codePage);
-
-    const char *name;
-    bool multiByte = false;
-    const Table *table = nullptr;
+    const CodePageTables::UpperHalf *high;
 };

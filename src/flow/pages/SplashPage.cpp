@@ -1,5 +1,7 @@
 #include "SplashPage.h"
 
+#include "SplashPicture.h"
+
 #include "ui/widgets/Controls.h"
 #include "ui/widgets/GlowLabel.h"
 #include "ui/widgets/GradientPanel.h"
@@ -10,21 +12,12 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QThread>
-
-static void loadSplashPicture()
-{
-    // The picture lives in a static library, whose resources must be registered by hand.
-    Q_INIT_RESOURCE(splash);
-}
 
 SplashPage::SplashPage()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
-    loadSplashPicture();
     setWindowTitle(QStringLiteral("Заставка"));
     setFixedSize(754, 361);
     Controls::fill(this, Look::color(Look::SplashBackground));
@@ -33,13 +26,7 @@ SplashPage::SplashPage()
     auto *picture = new QLabel(shader);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(44 - 5, 62 - 5, 208, 185);
-    QPixmap pixmap(200, 183);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer svg(QStringLiteral(":/flow/splash.svg"));
-    QPainter painter(&pixmap);
-    svg.render(&painter);
-    painter.end();
-    picture->setPixmap(pixmap);
+    picture->setPixmap(splashPicture(QSize(200, 183)));
 
     const QString &arial = Look::Arial;
     new GlowLabel(shader, "sLabelFX1", QStringLiteral("ОБРАЗОВАТЕЛЬНАЯ  БАЗА ДАННЫХ "), QRect(277, 74, 423, 52),
