@@ -1,17 +1,17 @@
 // The old code pages a class list workbook may be written in: the program's
-// own tables read every byte as Qt's converter does here (Qt with ICU), and
-// every character they give is the one Qt's converter writes back as that byte.
+// own tables read every byte as the system's converter does (Qt's with ICU on
+// Linux, Windows' own on Windows), and every character they give is the one
+// that converter writes back as that byte.
+#include "SystemConverter.h"
 #include "codec/CodePage.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTest>
 
 class TestCodePage : public QObject
 {
     Q_OBJECT
 private slots:
-    void readsEveryByteAsQtDoes_data()
+    void readsEveryByteAsTheSystemDoes_data()
     {
         QTest::addColumn<int>("codePage");
         QTest::addColumn<QByteArray>("converter");
@@ -28,11 +28,13 @@ private slots:
         for (int other : { 32769, 932, 936, 949, 950, 1361, 20866, 0, 65535 })
             QTest::addRow("%d, read as 1252", other) << other << QByteArray("windows-1252");
     }
-    void readsEveryByteAsQtDoes()
+    void readsEveryByteAsTheSystemDoes()
     {
         QFETCH(int, codePage);
         QFETCH(QByteArray, converter);
-        QVERIFY2(QStringDecoder(converter.constData()).isValid(), "Qt here has no converter " + converter);
+        const int systemPage = converter == "windows-1252" ? 1252 : codePage == 32768 ? 10000 : codePage;
+        const SystemConverter system(systemPage, converter);
+        QVERIFY2(system.isValid(), "no converter here for " + converter);
 
         QByteArray everyByte(0x100, Qt::Uninitialized);
         for (int b = 0; b < 0x100; ++b)
@@ -42,9 +44,8 @@ private slots:
 
         for (int b = 0; b < 0x100; ++b) {
             const QByteArray byte(1, char(b));
-            QStringDecoder decoder(converter.constData(), QStringConverter::Flag::Stateless);
-            const QString qt = decoder.decode(byte);
-            char16_t expected = decoder.hasError() || qt.size() != 1 ? u'?' : qt.at(0).unicode();
+            const QString theirs = system.decode(char(b));
+            char16_t expected = theirs.size() != 1 ? u'?' : theirs.at(0).unicode();
             // A byte the code page leaves undefined, or that stands only for the control character of its
             // own number, is '?'.
             if (expected == QChar::ReplacementCharacter || (expected >= 0x80 && expected < 0xA0))
@@ -55,16 +56,15 @@ private slots:
                 expected = char16_t(b);
             const char16_t got = read.at(b).unicode();
             QVERIFY2(got == expected,
-                qPrintable(QStringLiteral("byte 0x%1 reads U+%2, Qt's converter U+%3")
+                qPrintable(QStringLiteral("byte 0x%1 reads U+%2, the system's converter U+%3")
                                .arg(b, 2, 16, QLatin1Char('0'))
                                .arg(got, 4, 16, QLatin1Char('0'))
                                .arg(expected, 4, 16, QLatin1Char('0'))));
 
             if (b < 0x80 || got == u'?')
                 continue;
-            QStringEncoder encoder(converter.constData(), QStringConverter::Flag::Stateless);
-            const QByteArray back = encoder.encode(QString(QChar(got)));
-            QVERIFY2(!encoder.hasError() && back == byte,
+            const QByteArray back = system.encode(QChar(got));
+            QVERIFY2(back == byte,
                 qPrintable(QStringLiteral("U+%1 of byte 0x%2 is written back as %3")
                                .arg(got, 4, 16, QLatin1Char('0'))
                                .arg(b, 2, 16, QLatin1Char('0'))

@@ -1,11 +1,10 @@
 // The program's Windows-1251 converter against bytes written out by hand, and
 // the tests' own table (Text1251.h) against the same bytes, so that neither
 // can drift with the other.
+#include "SystemConverter.h"
 #include "Text1251.h"
 #include "codec/Cp1251.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTest>
 
 class TestCp1251 : public QObject
@@ -77,26 +76,22 @@ private slots:
     }
 
     // The program's own table, which stands where Qt has no converter (Qt without
-    // ICU, as on Windows), says what Qt's says here: every byte, every character.
-    void agreesWithQtsConverter()
+    // ICU, as on Windows), says what the system's converter says: every byte, every character.
+    void agreesWithTheSystemsConverter()
     {
-        QStringDecoder decoder("windows-1251", QStringConverter::Flag::Stateless);
-        QStringEncoder encoder("windows-1251", QStringConverter::Flag::Stateless);
-        QVERIFY2(decoder.isValid() && encoder.isValid(), "Qt here has no Windows-1251 converter");
-        for (int b = 0; b < 0x100; ++b) {
-            const QByteArray byte(1, char(b));
-            QCOMPARE(Cp1251::toUnicode(byte), QString(decoder.decode(byte)));
-        }
+        const SystemConverter system(1251, "windows-1251");
+        QVERIFY2(system.isValid(), "no Windows-1251 converter here");
+        for (int b = 0; b < 0x100; ++b)
+            QCOMPARE(Cp1251::toUnicode(QByteArray(1, char(b))), system.decode(char(b)));
         for (int c = 0; c < 0x10000; ++c) {
             if (QChar::isSurrogate(char32_t(c)))
                 continue;
-            const QString ch { QChar(char16_t(c)) };
-            QStringEncoder one("windows-1251", QStringConverter::Flag::Stateless); // an error stays with an encoder
-            QByteArray expected = one.encode(ch);
-            if (one.hasError() || expected.size() != 1)
+            const QChar ch(char16_t(c));
+            QByteArray expected = system.encode(ch);
+            if (expected.size() != 1)
                 expected = "?";
-            QCOMPARE(Cp1251::fromUnicode(ch), expected);
-            QCOMPARE(Cp1251::canHold(ch.at(0)), expected != "?" || c == '?');
+            QCOMPARE(Cp1251::fromUnicode(QString(ch)), expected);
+            QCOMPARE(Cp1251::canHold(ch), expected != "?" || c == '?');
         }
     }
 };
