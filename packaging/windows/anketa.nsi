@@ -49,7 +49,9 @@ RequestExecutionLevel admin
 !include nsDialogs.nsh
 !include "${FILES}"
 
-Name "${PRODUCT}"
+; In quotes: the installer's Russian texts put the name where a noun would
+; change its ending («Программа установит «Анкета школьника»...»).
+Name "«${PRODUCT}»"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\anketa"
 InstallDirRegKey HKLM "${APP_KEY}" "InstallDir"
@@ -233,7 +235,7 @@ Function FolderPageShow
   ${If} $FolderPage == error
     Abort
   ${EndIf}
-  ${NSD_CreateLabel} 0 0 100% 48u "В этой папке анкета ищет Save.txt и списки классов (9Б.xls и другие) и сохраняет ответы учеников; там же программа отчёта пишет отчёт (в папку «${REPORT_SUBFOLDER}»). Её получат оба ярлыка в меню «Пуск». Все ученики должны иметь право писать в неё."
+  ${NSD_CreateLabel} 0 0 100% 50u "В этой папке анкета ищет Save.txt и списки классов (9Б.xls и другие) и сохраняет ответы учеников, а отчёт пишется в её папку «${REPORT_SUBFOLDER}». С ней работают оба ярлыка в меню «Пуск». Ученикам нужно право писать в неё."
   Pop $0
   ${NSD_CreateText} 0 52u 245u 13u "$DataDir"
   Pop $FolderEdit
@@ -322,7 +324,7 @@ Section "anketa" SecMain
   ${ElseIfNot} ${FileExists} "$DataDir\*.*"
     CreateDirectory $DataDir
     ${IfNot} ${FileExists} "$DataDir\*.*"
-      MessageBox MB_OK|MB_ICONSTOP "Не удалось создать папку «$DataDir»." /SD IDOK
+      MessageBox MB_OK|MB_ICONSTOP "Не удалось создать папку «$DataDir». Сетевую папку укажите по имени сервера: \\server\anketa." /SD IDOK
       SetErrorLevel 2
       Abort
     ${EndIf}

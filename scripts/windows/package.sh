@@ -40,6 +40,17 @@ for tool in makensis zip; do
   fi
 done
 
+# Debian's MinGW runtime DLLs come with their debug information (libstdc++
+# alone is 23 MB instead of 2): a stage should be stripped.
+objdump=$(command -v x86_64-w64-mingw32-objdump || true)
+if [ -n "$objdump" ]; then
+  while IFS= read -r -d '' binary; do
+    if "$objdump" -h "$binary" 2> /dev/null | grep -q ' \.debug_'; then
+      echo "package.sh: warning: ${binary#"$stage"/} carries debug information (x86_64-w64-mingw32-strip --strip-unneeded)" >&2
+    fi
+  done < <(find -L "$stage" -type f \( -iname '*.dll' -o -iname '*.exe' \) -print0)
+fi
+
 # The file properties of the installer want four numbers: 1.2-rc1 gives 1.2.0.0.
 numbers=$(printf '%s' "$version" | grep -o '^[0-9]\+\(\.[0-9]\+\)*' || true)
 IFS=. read -r v1 v2 v3 v4 _ <<< "$numbers"
@@ -105,7 +116,7 @@ cp -RL "$stage/." "$top/"
 } > "$top/README.txt"
 zipfile="$out/anketa-$version-windows-x64.zip"
 rm -f "$zipfile"
-(cd "$work/zip" && nice zip -q -r -9 -X "$zipfile" "anketa-$version")
+(cd "$work/zip" && find "anketa-$version" | LC_ALL=C sort | nice zip -q -9 -X -@ "$zipfile")
 
 echo "$zipfile"
 echo "$setup"

@@ -81,11 +81,16 @@ fail() {
   echo "FAIL $*"
   failures=$((failures + 1))
 }
-# check DESCRIPTION COMMAND...: one line, ok or FAIL.
+# check DESCRIPTION COMMAND...: one line, ok or FAIL and what was wrong.
 check() {
-  local what=$1
+  local what=$1 detail
   shift
-  if "$@"; then ok "$what"; else fail "$what"; fi
+  if detail=$("$@" 2>&1); then
+    ok "$what"
+  else
+    fail "$what"
+    if [ -n "$detail" ]; then echo "$detail"; fi
+  fi
 }
 same() { [ "$1" = "$2" ] || { echo "     got:      $1" && echo "     expected: $2" && false; }; }
 contains() { [[ $1 == *"$2"* ]] || { echo "     got:     $1" && echo "     missing: $2" && false; }; }
@@ -177,8 +182,8 @@ reg_key_missing() { ! in_wine reg query "$1" > /dev/null 2>&1; }
 
 # read_link NAME: sets link_target, link_args and link_workdir.
 read_link() {
-  local lines
-  mapfile -t lines < <(python3 "$work/read.py" link "$menu/$1.lnk")
+  local lines=()
+  if [ -f "$menu/$1.lnk" ]; then mapfile -t lines < <(python3 "$work/read.py" link "$menu/$1.lnk"); fi
   link_target=${lines[0]-} link_args=${lines[1]-} link_workdir=${lines[2]-}
 }
 
@@ -219,6 +224,10 @@ check "silent installation into $folder ends with exit code 0 (got $status)" tes
 for file in anketa.exe anketa-report.exe uninstall.exe; do
   check "$program_dir\\$file installed" test -f "$(unix_path "$program_dir\\$file")"
 done
+if [ ! -f "$(unix_path "$program_dir\\anketa.exe")" ]; then
+  echo "nothing installed: the other checks are left out"
+  exit 1
+fi
 check "class folder $folder made" test -d "$(unix_path "$folder")"
 check "$app_key Folder = $folder" same "$(reg_value "$app_key" Folder)" "$folder"
 check "$uninstall_key DisplayName" same "$(reg_value "$uninstall_key" DisplayName)" 'Анкета школьника'
@@ -322,6 +331,20 @@ check "Start menu shortcuts removed" test ! -e "$menu/$anketa_link.lnk" -a ! -e 
 check "$app_key removed" reg_key_missing "$app_key"
 check "$uninstall_key removed" reg_key_missing "$uninstall_key"
 check "the class folder and its files kept" test -f "$(unix_path "$folder\\920.14c")" -a -f "$(unix_path "$folder\\отчёт\\index.html")"
+
+# A first installation without /FOLDER takes «Анкета» in the public
+# documents, which every login may write, and makes it.
+install /S
+default_folder=$(reg_value "$app_key" Folder)
+check "silent installation without /FOLDER ends with exit code 0 (got $status)" test "$status" -eq 0
+check "default Folder = $default_folder" contains "$default_folder" '\Public\Documents\Анкета'
+check "default class folder made" test -n "$default_folder" -a -d "$(unix_path "$default_folder")"
+read_link "$anketa_link"
+check "$anketa_link: arguments $link_args" same "$link_args" "\"$default_folder\""
+in_wine "$uninstaller" /S > /dev/null 2>&1 || true
+settle
+check "removed again, the default class folder kept" \
+  test ! -e "$(unix_path "$program_dir")" -a -n "$default_folder" -a -d "$(unix_path "$default_folder")"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
