@@ -273,8 +273,10 @@ check "$report_link: its console is still open after the report" test -n "$conso
 if [ -n "$consoles" ]; then kill $consoles; fi
 settle
 
-# The questionnaire's shortcut: it must either run (a window waiting for a
-# pupil) or end well.
+# The questionnaire's shortcut: it must either run, with its first page
+# «Введение» waiting for a pupil, or end well. An empty Save.txt: results
+# into the class folder, no error box.
+: > "$(unix_path "$folder\\Save.txt")"
 read_link "$anketa_link"
 args=${link_args#\"}
 args=${args%\"}
@@ -289,12 +291,25 @@ for _ in $(seq 1 20); do
     break
   fi
 done
+windows=
+if [ "$anketa_status" = running ] && command -v xdotool > /dev/null; then
+  windows=$(for id in $(xdotool search --onlyvisible --name . 2> /dev/null || true); do
+    xdotool getwindowname "$id" 2> /dev/null || true
+  done | sort -u | paste -sd ',' -)
+fi
 if [ "$anketa_status" = running ]; then
   kill "$anketa_pid" 2> /dev/null || true
   wait "$anketa_pid" 2> /dev/null || true
 fi
 settle
 check "$anketa_link runs from its shortcut (after 10 s: $anketa_status)" test "$anketa_status" = running -o "$anketa_status" = 0
+if [ "$anketa_status" = running ]; then
+  if command -v xdotool > /dev/null; then
+    check "$anketa_link shows its windows: $windows" contains ",$windows," ',Введение,'
+  else
+    echo "     (no xdotool: its windows are not looked at)"
+  fi
+fi
 if [ -s "$work/anketa.log" ]; then sed 's/^/     | /' "$work/anketa.log" | head -n 5; fi
 after=$(cd "$(unix_path "$program_dir")" && find . | sort)
 check "nothing written into $program_dir by running the programs" same "$after" "$before"
