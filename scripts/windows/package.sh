@@ -71,6 +71,8 @@ for name in "${files[@]}" "${folders[@]}"; do
       ;;
   esac
 done
+# $INSTDIR is NSIS's own variable.
+# shellcheck disable=SC2016
 {
   echo '!macro InstallFiles'
   echo '  SetOutPath "$INSTDIR"'

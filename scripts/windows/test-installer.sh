@@ -268,9 +268,9 @@ for _ in $(seq 1 120); do
   sleep 0.5
 done
 check "$report_link wrote $folder\\отчёт\\index.html" test -f "$report_index"
-consoles=$(running 'cmd\.exe /k')
-check "$report_link: its console is still open after the report" test -n "$consoles"
-if [ -n "$consoles" ]; then kill $consoles; fi
+mapfile -t consoles < <(running 'cmd\.exe /k')
+check "$report_link: its console is still open after the report" test "${#consoles[@]}" -gt 0
+if [ "${#consoles[@]}" -gt 0 ]; then kill "${consoles[@]}"; fi
 settle
 
 # The questionnaire's shortcut: it must either run, with its first page
