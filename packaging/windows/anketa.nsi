@@ -14,7 +14,9 @@
 ;
 ; Silent installation for an administrator:
 ;   anketa-1.0-setup.exe /S /FOLDER=\\server\anketa
-;   anketa-1.0-setup.exe /S "/FOLDER=D:\Анкета 9Б"
+;   anketa-1.0-setup.exe /S /FOLDER="D:\Анкета 9Б"
+; The folder is written with backslashes (a / would end the option) and,
+; with spaces, in quotes after the = sign.
 ; Without /FOLDER the folder of the previous installation is kept, or on the
 ; first one the folder «Анкета» in the public documents is taken. Exit code 0
 ; when installed, 2 when refused (no administrator, the folder unusable).
@@ -299,14 +301,16 @@ FunctionEnd
 Section "anketa" SecMain
   SectionIn RO
 
-  ; An earlier version goes first, by its own uninstaller, so that no file
-  ; it had and this one has not stays behind. The folder is written again below.
+  ; An earlier installation goes first, by its own uninstaller, so that no
+  ; file it had and this one has not stays behind, here or in another
+  ; program folder. The class's folder is registered again below.
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $0 == $INSTDIR
-  ${AndIf} ${FileExists} "$INSTDIR\uninstall.exe"
-    DetailPrint "Удаляется прежняя версия..."
-    ExecWait '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
-    Delete "$INSTDIR\uninstall.exe"
+  ${If} $0 != ""
+  ${AndIf} ${FileExists} "$0\uninstall.exe"
+    DetailPrint "Удаляется прежняя установка из «$0»..."
+    ExecWait '"$0\uninstall.exe" /S _?=$0'
+    Delete "$0\uninstall.exe"
+    RMDir $0
   ${EndIf}
 
   !insertmacro InstallFiles
@@ -351,7 +355,7 @@ Section "anketa" SecMain
   ; in it as well. The working directory is taken from $OUTDIR, set here
   ; without SetOutPath so that nothing is created for it.
   StrCpy $OUTDIR $DataDir
-  CreateShortcut "${ANKETA_LINK}" "$INSTDIR\anketa.exe" '"$2"' "$INSTDIR\anketa.exe" 0 SW_SHOWNORMAL "" "Анкета школьника: ответы ученика записываются в папку $DataDir"
+  CreateShortcut "${ANKETA_LINK}" "$INSTDIR\anketa.exe" '"$2"' "$INSTDIR\anketa.exe" 0 SW_SHOWNORMAL "" "Анкета школьника (папка класса: $DataDir)"
   ; The report runs in a console window that stays open for its result
   ; lines, in UTF-8 as the report writes them. cmd cannot start in a network
   ; folder, so then it starts in the program's folder.
@@ -359,7 +363,7 @@ Section "anketa" SecMain
   ${If} $1 == "\\"
     StrCpy $OUTDIR $INSTDIR
   ${EndIf}
-  CreateShortcut "${REPORT_LINK}" "$SYSDIR\cmd.exe" '/k "chcp 65001 >nul & "$INSTDIR\anketa-report.exe" "$2" -o "$3""' "$INSTDIR\anketa-report.exe" 0 SW_SHOWNORMAL "" "Отчёт по ответам из папки $DataDir"
+  CreateShortcut "${REPORT_LINK}" "$SYSDIR\cmd.exe" '/k "chcp 65001 >nul & "$INSTDIR\anketa-report.exe" "$2" -o "$3""' "$INSTDIR\anketa-report.exe" 0 SW_SHOWNORMAL "" "Отчёт по ответам в папке класса $DataDir"
   SetOutPath $INSTDIR
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"

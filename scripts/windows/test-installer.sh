@@ -334,14 +334,35 @@ read_link "$report_link"
 check "$report_link: arguments $link_args" contains "$link_args" \
   "\"$program_dir\\anketa-report.exe\" \"$network_folder\" -o \"$network_folder\\отчёт\""
 
+# Another program folder (/D=, the installer's own option): the earlier
+# installation goes, the shortcuts follow.
+moved_dir='C:\Программы\anketa'
+install /S "/D=$moved_dir"
+check "silent installation with /D=$moved_dir ends with exit code 0 (got $status)" test "$status" -eq 0
+check "$moved_dir\anketa.exe installed" test -f "$(unix_path "$moved_dir\anketa.exe")"
+check "$program_dir removed by the move" test ! -e "$(unix_path "$program_dir")"
+read_link "$anketa_link"
+check "$anketa_link: target $link_target" same "$link_target" "$moved_dir\anketa.exe"
+
 # Removal, as Programs and Features runs it without questions.
-uninstaller=${quiet%\" /S}
-uninstaller=${uninstaller#\"}
-status=0
-in_wine "$uninstaller" /S > /dev/null 2>&1 || status=$?
-settle
-check "silent removal ($quiet) ends with exit code 0 (got $status)" test "$status" -eq 0
-check "$program_dir removed" test ! -e "$(unix_path "$program_dir")"
+# remove: runs QuietUninstallString; its exit code in $status.
+remove() {
+  local quiet uninstaller
+  quiet=$(reg_value "$uninstall_key" QuietUninstallString)
+  uninstaller=${quiet%\" /S}
+  uninstaller=${uninstaller#\"}
+  status=0
+  if [ "$quiet" != "\"$uninstaller\" /S" ]; then
+    echo "     QuietUninstallString: $quiet"
+    status=1
+    return
+  fi
+  in_wine "$uninstaller" /S > /dev/null 2>&1 || status=$?
+  settle
+}
+remove
+check "silent removal by QuietUninstallString ends with exit code 0 (got $status)" test "$status" -eq 0
+check "$moved_dir removed" test ! -e "$(unix_path "$moved_dir")"
 check "Start menu shortcuts removed" test ! -e "$menu/$anketa_link.lnk" -a ! -e "$menu/$report_link.lnk"
 check "$app_key removed" reg_key_missing "$app_key"
 check "$uninstall_key removed" reg_key_missing "$uninstall_key"
@@ -354,10 +375,10 @@ default_folder=$(reg_value "$app_key" Folder)
 check "silent installation without /FOLDER ends with exit code 0 (got $status)" test "$status" -eq 0
 check "default Folder = $default_folder" contains "$default_folder" '\Public\Documents\Анкета'
 check "default class folder made" test -n "$default_folder" -a -d "$(unix_path "$default_folder")"
+check "back in $program_dir" test -f "$(unix_path "$program_dir\\anketa.exe")"
 read_link "$anketa_link"
 check "$anketa_link: arguments $link_args" same "$link_args" "\"$default_folder\""
-in_wine "$uninstaller" /S > /dev/null 2>&1 || true
-settle
+remove
 check "removed again, the default class folder kept" \
   test ! -e "$(unix_path "$program_dir")" -a -n "$default_folder" -a -d "$(unix_path "$default_folder")"
 
