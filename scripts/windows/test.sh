@@ -169,7 +169,8 @@ print(f"  {len(a.sheetnames)} sheets, every cell the same")
 PY
 
 echo "== The installer"
-check "a silent install, the installed program, a silent uninstall" "$here/test-installer.sh" "$setup" "$WINEPREFIX"
+rm -rf "$build/wine-installer" # a prefix of its own, where nothing is installed yet
+check "a silent install, the installed program, a silent uninstall" "$here/test-installer.sh" "$setup" "$build/wine-installer"
 
 echo "== Sizes"
 echo "  $(du -h "$zip" | cut -f1) $(basename "$zip"), $(du -h "$setup" | cut -f1) $(basename "$setup")"
