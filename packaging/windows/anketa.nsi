@@ -335,6 +335,10 @@ Section "anketa" SecMain
     DetailPrint "Создана папка класса «$DataDir»."
     nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$DataDir" /grant *S-1-5-32-545:(OI)(CI)M'
     Pop $0
+    ; An empty Save.txt: the results go into the folder itself, and the
+    ; questionnaire's first start finds its settings.
+    FileOpen $0 "$DataDir\Save.txt" w
+    FileClose $0
   ${EndIf}
 
   WriteRegStr HKLM "${APP_KEY}" "Folder" $DataDir
