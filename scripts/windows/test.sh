@@ -71,7 +71,13 @@ export WINEPATH="$(winpath "$cache/qt/bin");$(winpath "$cache/deps/bin");$(winpa
 [ -d "$WINEPREFIX" ] || { echo "Preparing Wine's prefix"; $wine wineboot -i >/dev/null 2>&1; }
 
 echo "== The Windows test programs under Wine"
-check "CTest of the Windows build" bash -c "cd '$build' && ctest --output-on-failure --timeout 600"
+windows_tests() {
+  (cd "$build" && ctest --timeout 600) && return 0
+  # What the failed programs said (Qt Test writes it to NAME.txt under Wine).
+  grep -l -E "^FAIL|Totals: .* [1-9][0-9]* failed" -r "$build/tests" --include='tst_*.txt' | xargs -r -n1 sh -c 'echo "--- $0"; grep -E -A2 "^FAIL|^Totals" "$0"'
+  return 1
+}
+check "CTest of the Windows build" windows_tests
 for size in 1366x768 1280x1024; do
   d=$(start_screen "$size")
   check "the pages fit $size with Windows' fonts" env DISPLAY="$d" $wine "$build/tst_pagesfit.exe" "$size" -platform windows

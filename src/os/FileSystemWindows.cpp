@@ -16,10 +16,10 @@
 #include "os/FileSystem.h"
 
 #include <QDeadlineTimer>
+#include <QMap>
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <map>
 #include <mutex>
 #include <vector>
 
@@ -173,8 +173,8 @@ HANDLE openForInfo(const NativePath &path, bool follow)
 
 struct Sids {
     std::mutex mutex;
-    std::map<std::vector<BYTE>, quint64> numbers;
-    std::map<quint64, std::vector<BYTE>> sids;
+    QMap<QByteArray, quint64> numbers;
+    QMap<quint64, QByteArray> sids;
 };
 
 Sids &sidTable()
@@ -194,22 +194,22 @@ quint64 numberOf(PSID sid)
         return quint64(-1);
     if (isRootSid(sid))
         return 0;
-    const auto *bytes = static_cast<const BYTE *>(sid);
-    std::vector<BYTE> key(bytes, bytes + GetLengthSid(sid));
+    const QByteArray key(static_cast<const char *>(sid), qsizetype(GetLengthSid(sid)));
     Sids &t = sidTable();
     const std::lock_guard<std::mutex> guard(t.mutex);
-    auto [at, made] = t.numbers.emplace(key, 1000 + t.numbers.size());
-    if (made)
-        t.sids.emplace(at->second, key);
-    return at->second;
+    if (const auto at = t.numbers.constFind(key); at != t.numbers.constEnd())
+        return at.value();
+    const quint64 number = 1000 + quint64(t.numbers.size());
+    t.numbers.insert(key, number);
+    t.sids.insert(number, key);
+    return number;
 }
 
-std::vector<BYTE> sidOf(quint64 user)
+QByteArray sidOf(quint64 user)
 {
     Sids &t = sidTable();
     const std::lock_guard<std::mutex> guard(t.mutex);
-    const auto at = t.sids.find(user);
-    return at == t.sids.end() ? std::vector<BYTE>() : at->second;
+    return t.sids.value(user);
 }
 
 // The owner (and group) of an open file.
@@ -881,8 +881,8 @@ Result<bool> userMayWrite(const NativePath &path, const Info &info, quint64 user
             return s;
         return true;
     }
-    std::vector<BYTE> sid = sidOf(user);
-    if (sid.empty())
+    QByteArray sid = sidOf(user);
+    if (sid.isEmpty())
         return Status(Fault::Other, ERROR_NONE_MAPPED);
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR sd = nullptr;
@@ -947,10 +947,10 @@ quint64 currentGroup()
 
 QString userName(quint64 user)
 {
-    std::vector<BYTE> sid = user == 0 ? std::vector<BYTE>() : sidOf(user);
+    QByteArray sid = user == 0 ? QByteArray() : sidOf(user);
     if (user == 0)
         return QStringLiteral("Администраторы");
-    if (sid.empty())
+    if (sid.isEmpty())
         return QString::number(user);
     wchar_t name[256], domain[256];
     DWORD nameSize = 256, domainSize = 256;

@@ -86,7 +86,7 @@ private slots:
         for (int c = 0; c < 0x10000; ++c) {
             if (QChar::isSurrogate(char32_t(c)))
                 continue;
-            const QChar ch(char16_t(c));
+            const QChar ch { char16_t(c) };
             QByteArray expected = system.encode(ch);
             if (expected.size() != 1)
                 expected = "?";
