@@ -1,6 +1,7 @@
-#include "PlantedJournal.h"
+#include "StoreWorker.h"
 #include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
+#include "os/FileSystem.h"
 #include "results/ResultRecord.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsJournal.h"
@@ -9,23 +10,28 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <array>
 #include <atomic>
+#include <filesystem>
+#include <thread>
+
+// The cases that give files to other logins, make symbolic links, pipes or
+// access lists, or limit a process's resources run where POSIX has them.
+#ifndef Q_OS_WIN
+#include "PlantedJournal.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 using namespace ResultsFile;
 
@@ -63,6 +69,105 @@ bool soundMessage(const QString &message, const QString &fileName)
     return message.startsWith(QStringLiteral("Не удалось сохранить ответы"));
 }
 
+// A second hard name of a file.
+bool hardLink(const QString &file, const QString &name)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(
+        QFileInfo(file).filesystemFilePath(), QFileInfo(name).filesystemFilePath(), error);
+    return !error;
+}
+
+// Another writer holding the lock of a results file, in this process (a lock
+// of an open file conflicts within one process too), until it goes.
+class HeldLock
+{
+public:
+    explicit HeldLock(const QString &lockFile)
+    {
+#ifdef Q_OS_WIN
+        Os::Result<Os::File> f
+            = Os::openFile(Os::nativePath(lockFile), { Os::Access::ReadWrite, Os::Create::IfMissing });
+        m_held = f.ok() && f.value.lock(0).ok();
+        m_file = std::move(f.value);
+#else
+        m_fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT, 0666);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        m_held = m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &lock) == 0;
+#endif
+    }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+    ~HeldLock()
+    {
+        release();
+    }
+    bool held() const
+    {
+        return m_held;
+    }
+    void release()
+    {
+#ifdef Q_OS_WIN
+        m_file.close();
+#else
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+#endif
+        m_held = false;
+    }
+
+private:
+    bool m_held = false;
+#ifdef Q_OS_WIN
+    Os::File m_file;
+#else
+    int m_fd = -1;
+#endif
+};
+
+// What a file holds and who may do what with it, as the system tells it
+// (following links); all empty for a name that is not there.
+struct FileState {
+    QByteArray bytes;
+    quint32 mode = 0;
+    quint64 uid = 0;
+    quint64 gid = 0;
+    bool operator==(const FileState &o) const
+    {
+        return bytes == o.bytes && mode == o.mode && uid == o.uid && gid == o.gid;
+    }
+};
+
+FileState stateOf(const QString &path)
+{
+    FileState s;
+    const Os::Result<Os::Info> info = Os::info(Os::nativePath(path));
+    if (!info.ok() || info.value.kind == Os::Kind::Missing)
+        return s;
+    s.bytes = readBytes(path);
+    s.mode = info.value.mode;
+    s.uid = info.value.user;
+    s.gid = info.value.group;
+    return s;
+}
+
+// Every file under the folder whose name ends so, as paths inside it.
+QStringList filesEndingWith(const QString &folder, const QString &end)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (f.endsWith(end))
+            found << QDir(folder).relativeFilePath(f);
+    }
+    return found;
+}
+
+#ifndef Q_OS_WIN
 // Runs the function in a child process; returns the StoreResult's error text
 // (empty on success) read back through a pipe.
 template <typename F> QString inChild(F &&body)
@@ -116,49 +221,13 @@ bool becomeNobody()
     return ::setgroups(0, nullptr) == 0 && ::setgid(nogroup) == 0 && ::setuid(nobody) == 0;
 }
 
-struct FileState {
-    QByteArray bytes;
-    mode_t mode = 0;
-    uid_t uid = 0;
-    gid_t gid = 0;
-    bool operator==(const FileState &o) const
-    {
-        return bytes == o.bytes && mode == o.mode && uid == o.uid && gid == o.gid;
-    }
-};
-
-FileState stateOf(const QString &path)
-{
-    FileState s;
-    struct stat st = {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return s;
-    s.bytes = readBytes(path);
-    s.mode = st.st_mode & 07777;
-    s.uid = st.st_uid;
-    s.gid = st.st_gid;
-    return s;
-}
-
 QString linkText(const QString &path)
 {
     char buf[4096];
     const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buf, sizeof buf);
     return n < 0 ? QStringLiteral("<not a link>") : QFile::decodeName(QByteArray(buf, n));
 }
-
-// Every file under the folder whose name ends so, as paths inside it.
-QStringList filesEndingWith(const QString &folder, const QString &end)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        if (f.endsWith(end))
-            found << QDir(folder).relativeFilePath(f);
-    }
-    return found;
-}
+#endif
 
 // A row of a table given twice, once for a file replaced by a new copy and
 // once for one rewritten in place (a file with a second hard name).
@@ -186,9 +255,11 @@ private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
     // Only the results file, its lock file and the test's own other names may remain in the folder.
     void checkNoStrayFiles();
+#ifndef Q_OS_WIN
     // Folders and symbolic links under the test folder: "link=target", a target
     // starting with "@/" standing for the test folder's absolute path.
     void makeTree(const QStringList &folders, const QStringList &links);
+#endif
 
 private slots:
     void init();
@@ -205,12 +276,15 @@ private slots:
     void temporaryFileOfKilledStore();
     void recordWithLineBreakRefused();
     void readOnlyFileRespected();
+#ifndef Q_OS_WIN
     void writeFails_data();
     void writeFails();
     void tooManyOpenFiles();
+#endif
     void busyLockGivesUp();
     void killedLockHolderLeavesNoLock();
     void storesFromThreads();
+#ifndef Q_OS_WIN
     void lockFileOfAnotherUser();
     void linkedFile_data();
     void linkedFile();
@@ -222,10 +296,12 @@ private slots:
     void sharedFile();
     void twoLoginsInTurn_data();
     void twoLoginsInTurn();
+#endif
     void inPlaceCutShort_data();
     void inPlaceCutShort();
     void leftoverJournal_data();
     void leftoverJournal();
+#ifndef Q_OS_WIN
     void forgedJournal_data();
     void forgedJournal();
     void journalOfAnUnknownLoginKept();
@@ -238,6 +314,7 @@ private slots:
     void notARegularFile();
     void accessListKept_data();
     void accessListKept();
+#endif
 };
 
 void TestResultsFile::init()
@@ -264,6 +341,7 @@ void TestResultsFile::checkNoStrayFiles()
             qPrintable(n));
 }
 
+#ifndef Q_OS_WIN
 void TestResultsFile::makeTree(const QStringList &folders, const QStringList &links)
 {
     for (const QString &f : folders)
@@ -277,6 +355,7 @@ void TestResultsFile::makeTree(const QStringList &folders, const QStringList &li
             qPrintable(l));
     }
 }
+#endif
 
 void TestResultsFile::createThenUpdate()
 {
@@ -366,7 +445,7 @@ void TestResultsFile::existingFile()
     writeBytes(m_file, before);
     const QString second = path(QStringLiteral("second name"));
     if (inPlace) {
-        QCOMPARE(::link(QFile::encodeName(m_file).constData(), QFile::encodeName(second).constData()), 0);
+        QVERIFY(hardLink(m_file, second));
         m_otherNames << QFileInfo(second).fileName();
     }
     // As a writer killed in mid-store would have left it.
@@ -445,10 +524,12 @@ void TestResultsFile::nameOnDisk()
     QVERIFY2(r.ok, qPrintable(r.error));
     QVERIFY2(plain.ok, qPrintable(plain.error));
 
+#ifndef Q_OS_WIN
     const QByteArray utf8 = QFile::encodeName(m_dir->path()) + "/" + QStringLiteral("Школа1170.14c").toUtf8();
     const int fd = ::open(utf8.constData(), O_RDONLY);
     QVERIFY(fd >= 0);
     ::close(fd);
+#endif
     QCOMPARE(readBytes(path(QStringLiteral("Школа1170.14c"))), "1\r\n" + R + "\r\n");
     QCOMPARE(readBytes(path(QStringLiteral("730.14c"))), "1\r\n" + R2 + "\r\n");
 }
@@ -530,11 +611,15 @@ void TestResultsFile::readOnlyFileRespected()
     QVERIFY(QFile::setPermissions(m_file, ownerOnly));
     QVERIFY(StoreRecord(m_file, R2).ok);
     QCOMPARE(readBytes(m_file), "2" + good.mid(1) + R2 + "\r\n");
-    struct stat st = {};
-    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &st), 0);
-    QCOMPARE(st.st_mode & 0777, mode_t(0604));
+#ifdef Q_OS_WIN
+    // Windows has the read-only attribute alone, and it stays off.
+    QCOMPARE(stateOf(m_file).mode, quint32(0666));
+#else
+    QCOMPARE(stateOf(m_file).mode, quint32(0604));
+#endif
 }
 
+#ifndef Q_OS_WIN
 // The file system refuses the write at a given size (EFBIG through the file
 // size limit, the one write failure a root test can bring about).
 void TestResultsFile::writeFails_data()
@@ -599,16 +684,15 @@ void TestResultsFile::tooManyOpenFiles()
     checkNoStrayFiles();
 }
 
+#endif
+
 void TestResultsFile::busyLockGivesUp()
 {
     QVERIFY(StoreRecord(m_file, R).ok);
     const QByteArray before = readBytes(m_file);
-    // Another writer holds the lock (an open-file lock conflicts within one process too).
-    const int fd = ::open(QFile::encodeName(lockFileName(m_file)).constData(), O_RDWR);
-    QVERIFY(fd >= 0);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    QCOMPARE(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    // Another writer holds the lock.
+    HeldLock holder(lockFileName(m_file));
+    QVERIFY(holder.held());
 
     StoreOptions quick;
     quick.lockTimeoutMs = 100;
@@ -618,7 +702,7 @@ void TestResultsFile::busyLockGivesUp()
     QVERIFY2(soundMessage(r.error, m_file), qPrintable(r.error));
     QCOMPARE(readBytes(m_file), before);
 
-    ::close(fd);
+    holder.release();
     const StoreResult again = StoreRecord(m_file, R2, quick);
     QVERIFY2(again.ok, qPrintable(again.error));
     QCOMPARE(again.counter, 2);
@@ -627,40 +711,18 @@ void TestResultsFile::busyLockGivesUp()
 void TestResultsFile::killedLockHolderLeavesNoLock()
 {
     QVERIFY(StoreRecord(m_file, R).ok);
-    int ready[2];
-    QCOMPARE(::pipe(ready), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int fd = ::open(QFile::encodeName(lockFileName(m_file)).constData(), O_RDWR);
-        struct flock lock = {};
-        lock.l_type = F_WRLCK;
-        const char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0) ? 'y' : 'n';
-        if (::write(ready[1], &ok, 1) != 1)
-            ::_exit(1);
-        for (;;)
-            ::pause();
-    }
-    // However the test ends, the holder goes with it.
-    pid_t holder = pid;
-    const auto reap = qScopeGuard([&holder] {
-        if (holder > 0) {
-            ::kill(holder, SIGKILL);
-            ::waitpid(holder, nullptr, 0);
-        }
-    });
-    ::close(ready[1]);
-    char ok = 0;
-    QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
-    ::close(ready[0]);
-    QCOMPARE(ok, 'y');
+    // Another program holds the lock until it is killed.
+    StoreWorker holder;
+    QVERIFY(holder.start({ QStringLiteral("--hold"), lockFileName(m_file) }));
+    QByteArray said;
+    QVERIFY(holder.readLine(said));
+    QCOMPARE(said, QByteArray("locked"));
 
     StoreOptions quick;
     quick.lockTimeoutMs = 50;
     QVERIFY(!StoreRecord(m_file, R2, quick).ok);
-    ::kill(pid, SIGKILL);
-    QCOMPARE(::waitpid(pid, nullptr, 0), pid);
-    holder = -1;
+    holder.kill();
+    QVERIFY(!holder.succeeded());
     const StoreResult r = StoreRecord(m_file, R2, quick);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
@@ -694,6 +756,7 @@ void TestResultsFile::storesFromThreads()
     }
 }
 
+#ifndef Q_OS_WIN
 void TestResultsFile::lockFileOfAnotherUser()
 {
     if (::geteuid() != 0)
@@ -711,7 +774,7 @@ void TestResultsFile::lockFileOfAnotherUser()
     });
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
-    QCOMPARE(stateOf(m_file).uid, nobody);
+    QCOMPARE(stateOf(m_file).uid, quint64(nobody));
     checkNoStrayFiles();
 }
 
@@ -785,7 +848,7 @@ void TestResultsFile::linkedFile()
     const QByteArray first = existed ? "6\r\nOLD\r\n" + R + "\r\n" : "1\r\n" + R + "\r\n";
     QCOMPARE(readBytes(path(real)), first);
     if (existed)
-        QCOMPARE(stateOf(path(real)).mode, mode_t(0640));
+        QCOMPARE(stateOf(path(real)).mode, quint32(0640));
     for (auto it = targets.cbegin(); it != targets.cend(); ++it)
         QCOMPARE(linkText(path(it.key())), it.value());
     QCOMPARE(filesEndingWith(m_dir->path(), QStringLiteral(".lock")), QStringList { real + ".lock" });
@@ -868,9 +931,9 @@ void TestResultsFile::ownerAndModeKept()
     QVERIFY2(r.ok, qPrintable(r.error));
     const FileState after = stateOf(real);
     QCOMPARE(after.bytes, "2\r\n" + R + "\r\n" + R2 + "\r\n");
-    QCOMPARE(after.mode, mode_t(mode));
-    QCOMPARE(after.uid, uid_t(uid));
-    QCOMPARE(after.gid, gid_t(gid));
+    QCOMPARE(after.mode, quint32(mode));
+    QCOMPARE(after.uid, quint64(uid));
+    QCOMPARE(after.gid, quint64(gid));
     if (viaLink)
         QCOMPARE(linkText(m_file), QStringLiteral("real.14c"));
 }
@@ -984,7 +1047,7 @@ void TestResultsFile::twoLoginsInTurn()
     if (hardLink)
         QVERIFY(::link(file.constData(), QFile::encodeName(path(QStringLiteral("copy of 730.14c"))).constData()) == 0);
     const FileState made = stateOf(m_file);
-    QCOMPARE(made.uid, firstByNobody ? nobody : uid_t(0));
+    QCOMPARE(made.uid, quint64(firstByNobody ? nobody : 0));
     if (sticky) {
         const QByteArray journal = QFile::encodeName(ResultsJournal::journalName(m_file));
         writeBytes(QFile::decodeName(journal), QByteArray());
@@ -1009,6 +1072,8 @@ void TestResultsFile::twoLoginsInTurn()
     checkNoStrayFiles();
 }
 
+#endif
+
 // A store in place stopped at each of its steps, as a power cut or a kill
 // would stop it: whoever looks next (the report, or the next store) finds the
 // old content or the new, byte for byte, never a mix of the two.
@@ -1018,7 +1083,7 @@ void TestResultsFile::inPlaceCutShort_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("written"); // what the store writes when it is not stopped
     QTest::addColumn<bool>("newSeen"); // the store had got far enough for its record to count
-    const QByteArray F = workerRecord("cut-short");
+    const QByteArray F = workerRecord("cut-short-1");
     const struct {
         const char *name;
         QByteArray before;
@@ -1053,17 +1118,14 @@ void TestResultsFile::inPlaceCutShort()
     writeBytes(m_file, before);
     // A second hard name makes the store write in place.
     const QString second = path(QStringLiteral("second name"));
-    QCOMPARE(::link(QFile::encodeName(m_file).constData(), QFile::encodeName(second).constData()), 0);
+    QVERIFY(hardLink(m_file, second));
 
-    const QString died = inChild([&] {
-        StoreOptions options;
-        options.onStep = [step](InPlaceStep reached) {
-            if (int(reached) == step)
-                ::raise(SIGKILL);
-        };
-        return StoreRecord(m_file, workerRecord("cut-short"), options);
-    });
-    QCOMPARE(died, QStringLiteral("<child died>"));
+    // A store of another program, which kills itself at the step.
+    StoreWorker worker;
+    QVERIFY(worker.start({ m_file, QStringLiteral("cut-short"), QStringLiteral("1"), QStringLiteral("5000"),
+        QStringLiteral("0"), QString::number(step) }));
+    QCOMPARE(worker.restOfOutput(), QList<QByteArray>({ "ready", "> cut-short-1" }));
+    QVERIFY(!worker.succeeded());
     if (InPlaceStep(step) == InPlaceStep::HalfRewritten) {
         // The kill came where it does harm: the file itself is neither.
         const QByteArray half = readBytes(m_file);
@@ -1071,7 +1133,7 @@ void TestResultsFile::inPlaceCutShort()
     }
 
     // What the report reads.
-    const ResultsJournal::Found journal = ResultsJournal::readBeside(QFile::encodeName(m_file));
+    const ResultsJournal::Found journal = ResultsJournal::readBeside(Os::nativePath(m_file));
     const QByteArray seen = journal.state == ResultsJournal::Found::Complete ? journal.content : readBytes(m_file);
     QCOMPARE(seen, newSeen ? written : before);
 
@@ -1082,7 +1144,7 @@ void TestResultsFile::inPlaceCutShort()
     const qsizetype firstBreak = written.indexOf('\r');
     const QByteArray after = newSeen
         ? QByteArray::number(written.left(firstBreak).toInt() + 1) + written.mid(firstBreak) + G + "\r\n"
-        : QByteArray(written).replace(workerRecord("cut-short"), G);
+        : QByteArray(written).replace(workerRecord("cut-short-1"), G);
     QCOMPARE(readBytes(m_file), after);
     QCOMPARE(readBytes(second), after);
     QVERIFY(QFile::remove(second));
@@ -1115,7 +1177,9 @@ void TestResultsFile::leftoverJournal_data()
     QTest::newRow("length too long") << full + "X" << old << old << false;
     QTest::newRow("emptied") << QByteArray() << old << old << false;
     QTest::newRow("not a journal") << QByteArray("1\r\nFORGED\r\n") << old << old << false;
+#ifndef Q_OS_WIN
     QTest::newRow("complete, of a stranger") << full << old << old << true;
+#endif
 }
 
 void TestResultsFile::leftoverJournal()
@@ -1127,12 +1191,16 @@ void TestResultsFile::leftoverJournal()
     writeBytes(m_file, file);
     const QString journalName = ResultsJournal::journalName(m_file);
     writeBytes(journalName, journal);
+#ifndef Q_OS_WIN
     if (stranger) {
         if (::geteuid() != 0)
             QSKIP("needs root to give a file to another user");
         QCOMPARE(::chown(QFile::encodeName(journalName).constData(), nobody, nogroup), 0);
         QCOMPARE(::chmod(QFile::encodeName(m_file).constData(), 0644), 0);
     }
+#else
+    QVERIFY(!stranger);
+#endif
     const StoreResult r = StoreRecord(m_file, R2);
     QVERIFY2(r.ok, qPrintable(r.error));
     const qsizetype firstBreak = kept.indexOf('\r');
@@ -1141,6 +1209,7 @@ void TestResultsFile::leftoverJournal()
     checkNoStrayFiles();
 }
 
+#ifndef Q_OS_WIN
 // A journal beside the file that no store of it made is never restored: a second
 // name of the lock file (which everyone may write), or one made by a login that
 // may read the file but not write it, whatever group it carries. One made by a
@@ -1427,8 +1496,10 @@ void TestResultsFile::accessListKept()
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
     QCOMPARE(attribute(m_file, "system.posix_acl_access"), fileList);
-    QCOMPARE(stateOf(m_file).mode, mode_t(mode));
+    QCOMPARE(stateOf(m_file).mode, quint32(mode));
 }
+
+#endif
 
 QTEST_GUILESS_MAIN(TestResultsFile)
 #include "tst_resultsfile.moc"
