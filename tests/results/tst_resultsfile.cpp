@@ -306,12 +306,16 @@ private slots:
     void forgedJournal();
     void journalOfAnUnknownLoginKept();
     void strangersLinkNotFollowed();
+#endif
     void plantedName_data();
     void plantedName();
+#ifndef Q_OS_WIN
     void plantedTemporary_data();
     void plantedTemporary();
+#endif
     void notARegularFile_data();
     void notARegularFile();
+#ifndef Q_OS_WIN
     void accessListKept_data();
     void accessListKept();
 #endif
@@ -1302,6 +1306,8 @@ void TestResultsFile::strangersLinkNotFollowed()
     QCOMPARE(readBytes(target), "2\r\n" + R + "\r\n" + R2 + "\r\n");
 }
 
+#endif
+
 // Something other than the store's own file put under the name of its lock
 // file or journal: a link to a teacher's private file, a link to a file not
 // made yet, a pipe, a folder. The store neither changes nor makes the file a
@@ -1315,7 +1321,11 @@ void TestResultsFile::plantedName_data()
     QTest::addColumn<QString>("cause"); // empty: stored
     for (const char *suffix : { ".lock", "-journal" }) {
         for (const bool inPlace : { false, true }) {
+#ifdef Q_OS_WIN
+            for (const char *what : { "folder" }) {
+#else
             for (const char *what : { "link to a private file", "link to a file not made yet", "pipe", "folder" }) {
+#endif
                 const bool refused = inPlace && QByteArray(suffix) == "-journal" && QByteArray(what) == "folder";
                 QTest::addRow("%s at %s%s", what, suffix, inPlace ? ", in place" : "")
                     << QString::fromLatin1(suffix) << QString::fromLatin1(what) << inPlace
@@ -1333,13 +1343,18 @@ void TestResultsFile::plantedName()
     QFETCH(QString, cause);
     const QString victim = path(QStringLiteral("teacher.txt"));
     writeBytes(victim, "private");
+#ifndef Q_OS_WIN
     QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+#endif
     const FileState victimBefore = stateOf(victim);
     const QString missing = path(QStringLiteral("not made yet"));
     writeBytes(m_file, "1\r\n" + R + "\r\n");
     if (inPlace)
-        QCOMPARE(::link(QFile::encodeName(m_file).constData(), QFile::encodeName(path("second name")).constData()), 0);
+        QVERIFY(hardLink(m_file, path("second name")));
 
+#ifdef Q_OS_WIN
+    QVERIFY(QDir(m_dir->path()).mkdir(QFileInfo(m_file + suffix).fileName()));
+#else
     const QByteArray planted = QFile::encodeName(m_file + suffix);
     if (what == QLatin1String("link to a private file"))
         QCOMPARE(::symlink(QFile::encodeName(victim).constData(), planted.constData()), 0);
@@ -1349,6 +1364,7 @@ void TestResultsFile::plantedName()
         QCOMPARE(::mkfifo(planted.constData(), 0666), 0);
     else
         QCOMPARE(::mkdir(planted.constData(), 0777), 0);
+#endif
 
     const StoreResult r = StoreRecord(m_file, R2);
     if (cause.isEmpty()) {
@@ -1371,6 +1387,7 @@ void TestResultsFile::plantedName()
     QVERIFY(stateOf(victim) == victimBefore);
 }
 
+#ifndef Q_OS_WIN
 // Links planted at every name a temporary copy could be foreseen to take: the
 // store makes its copy elsewhere and the files they lead to stay as they were.
 void TestResultsFile::plantedTemporary_data()
@@ -1408,17 +1425,21 @@ void TestResultsFile::plantedTemporary()
     QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
 }
 
+#endif
+
 // A results name that is not a regular file: the store returns at once with
 // the cause, and leaves the name as it was.
 void TestResultsFile::notARegularFile_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("cause");
+#ifndef Q_OS_WIN
     const QString notFile = QStringLiteral("не обычный файл, а канал, устройство или сокет");
     QTest::newRow("pipe") << "pipe" << notFile;
     QTest::newRow("link to a pipe") << "link to a pipe" << notFile;
     QTest::newRow("link to /dev/zero") << "link to /dev/zero" << notFile;
     QTest::newRow("link to /dev/null") << "link to /dev/null" << notFile;
+#endif
     QTest::newRow("file over 256 MB") << "file over 256 MB" << QStringLiteral("файл больше 256 МБ");
 }
 
@@ -1426,6 +1447,7 @@ void TestResultsFile::notARegularFile()
 {
     QFETCH(QString, what);
     QFETCH(QString, cause);
+#ifndef Q_OS_WIN
     const QByteArray file = QFile::encodeName(m_file);
     const QByteArray pipe = QFile::encodeName(path(QStringLiteral("pipe")));
     if (what == QLatin1String("pipe")) {
@@ -1435,26 +1457,32 @@ void TestResultsFile::notARegularFile()
         QCOMPARE(::symlink(pipe.constData(), file.constData()), 0);
     } else if (what.startsWith(QLatin1String("link to /dev/"))) {
         QCOMPARE(::symlink(QFile::encodeName(what.mid(8)).constData(), file.constData()), 0);
-    } else {
+    } else
+#endif
+    {
         writeBytes(m_file, "1\r\n");
-        QCOMPARE(::truncate(file.constData(), (off_t(256) << 20) + 1), 0);
+        QVERIFY(QFile::resize(m_file, (qint64(256) << 20) + 1));
     }
-    struct stat before = {};
-    QCOMPARE(::lstat(file.constData(), &before), 0);
+    const Os::Result<Os::Info> before = Os::linkInfo(Os::nativePath(m_file));
+    QVERIFY(before.ok());
 
     const StoreResult r = StoreRecord(m_file, R);
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains(cause), qPrintable(r.error));
     QVERIFY2(soundMessage(r.error, m_file), qPrintable(r.error));
-    struct stat after = {};
-    QCOMPARE(::lstat(file.constData(), &after), 0);
-    QCOMPARE(after.st_mode, before.st_mode);
-    QCOMPARE(after.st_ino, before.st_ino);
-    QCOMPARE(after.st_size, before.st_size);
+    const Os::Result<Os::Info> after = Os::linkInfo(Os::nativePath(m_file));
+    QVERIFY(after.ok());
+    QCOMPARE(after.value.kind, before.value.kind);
+    QCOMPARE(after.value.mode, before.value.mode);
+    QCOMPARE(after.value.file, before.value.file);
+    QCOMPARE(after.value.size, before.value.size);
+#ifndef Q_OS_WIN
     QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/zero.lock")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/null.lock")));
+#endif
 }
 
+#ifndef Q_OS_WIN
 // The new copy carries the old file's access list, and none it would take from
 // the folder's defaults.
 void TestResultsFile::accessListKept_data()
