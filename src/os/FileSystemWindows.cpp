@@ -173,8 +173,9 @@ HANDLE openForInfo(const NativePath &path, bool follow)
 
 struct Sids {
     std::mutex mutex;
-    std::map<std::vector<BYTE>, quint64> numbers;
-    std::map<quint64, std::vector<BYTE>> sids;
+    // A SID's bytes as the key: GCC 12 warns wrongly on the comparison of two byte vectors.
+    std::map<QByteArray, quint64> numbers;
+    std::map<quint64, QByteArray> sids;
 };
 
 Sids &sidTable()
@@ -194,8 +195,7 @@ quint64 numberOf(PSID sid)
         return quint64(-1);
     if (isRootSid(sid))
         return 0;
-    const auto *bytes = static_cast<const BYTE *>(sid);
-    std::vector<BYTE> key(bytes, bytes + GetLengthSid(sid));
+    const QByteArray key(static_cast<const char *>(sid), qsizetype(GetLengthSid(sid)));
     Sids &t = sidTable();
     const std::lock_guard<std::mutex> guard(t.mutex);
     auto [at, made] = t.numbers.emplace(key, 1000 + t.numbers.size());
@@ -204,12 +204,12 @@ quint64 numberOf(PSID sid)
     return at->second;
 }
 
-std::vector<BYTE> sidOf(quint64 user)
+QByteArray sidOf(quint64 user)
 {
     Sids &t = sidTable();
     const std::lock_guard<std::mutex> guard(t.mutex);
     const auto at = t.sids.find(user);
-    return at == t.sids.end() ? std::vector<BYTE>() : at->second;
+    return at == t.sids.end() ? QByteArray() : at->second;
 }
 
 // The owner (and group) of an open file.
@@ -586,6 +586,28 @@ void File::setPermissions(quint32 mode)
     SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
 }
 
+namespace
+{
+
+// Windows says "path not found" both where a folder of the path is missing and
+// where a file stands in the place of one; the nearest part of the path that is
+// there tells the two apart, as POSIX does (ENOENT, ENOTDIR).
+Status pathNotFound(const NativePath &path)
+{
+    for (NativePath up = folderOf(path);;) {
+        const DWORD a = GetFileAttributesW(wide(up).c_str());
+        if (a != INVALID_FILE_ATTRIBUTES)
+            return (a & FILE_ATTRIBUTE_DIRECTORY) ? Status(Fault::Missing, ERROR_PATH_NOT_FOUND)
+                                                  : Status(Fault::NotFolder, ERROR_DIRECTORY);
+        const NativePath next = folderOf(up);
+        if (next == up)
+            return Status(Fault::Missing, ERROR_PATH_NOT_FOUND);
+        up = next;
+    }
+}
+
+} // namespace
+
 Result<File> openFile(const NativePath &path, const OpenMode &mode)
 {
     DWORD access = 0;
@@ -618,6 +640,8 @@ Result<File> openFile(const NativePath &path, const OpenMode &mode)
             if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY))
                 return Status(Fault::IsFolder, int(err));
         }
+        if (err == ERROR_PATH_NOT_FOUND)
+            return pathNotFound(path);
         return fromWinError(err);
     }
     File file(reinterpret_cast<std::intptr_t>(h));
@@ -881,8 +905,8 @@ Result<bool> userMayWrite(const NativePath &path, const Info &info, quint64 user
             return s;
         return true;
     }
-    std::vector<BYTE> sid = sidOf(user);
-    if (sid.empty())
+    QByteArray sid = sidOf(user);
+    if (sid.isEmpty())
         return Status(Fault::Other, ERROR_NONE_MAPPED);
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR sd = nullptr;
@@ -945,10 +969,10 @@ quint64 currentGroup()
 
 QString userName(quint64 user)
 {
-    std::vector<BYTE> sid = user == 0 ? std::vector<BYTE>() : sidOf(user);
+    QByteArray sid = user == 0 ? QByteArray() : sidOf(user);
     if (user == 0)
         return QStringLiteral("Администраторы");
-    if (sid.empty())
+    if (sid.isEmpty())
         return QString::number(user);
     wchar_t name[256], domain[256];
     DWORD nameSize = 256, domainSize = 256;
