@@ -586,6 +586,28 @@ void File::setPermissions(quint32 mode)
     SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic);
 }
 
+namespace
+{
+
+// Windows says "path not found" both where a folder of the path is missing and
+// where a file stands in the place of one; the nearest part of the path that is
+// there tells the two apart, as POSIX does (ENOENT, ENOTDIR).
+Status pathNotFound(const NativePath &path)
+{
+    for (NativePath up = folderOf(path);;) {
+        const DWORD a = GetFileAttributesW(wide(up).c_str());
+        if (a != INVALID_FILE_ATTRIBUTES)
+            return (a & FILE_ATTRIBUTE_DIRECTORY) ? Status(Fault::Missing, ERROR_PATH_NOT_FOUND)
+                                                  : Status(Fault::NotFolder, ERROR_DIRECTORY);
+        const NativePath next = folderOf(up);
+        if (next == up)
+            return Status(Fault::Missing, ERROR_PATH_NOT_FOUND);
+        up = next;
+    }
+}
+
+} // namespace
+
 Result<File> openFile(const NativePath &path, const OpenMode &mode)
 {
     DWORD access = 0;
@@ -618,6 +640,8 @@ Result<File> openFile(const NativePath &path, const OpenMode &mode)
             if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY))
                 return Status(Fault::IsFolder, int(err));
         }
+        if (err == ERROR_PATH_NOT_FOUND)
+            return pathNotFound(path);
         return fromWinError(err);
     }
     File file(reinterpret_cast<std::intptr_t>(h));

@@ -1,4 +1,3 @@
-#include "PlantedJournal.h"
 #include "os/FileSystem.h"
 
 #include <QDir>
@@ -7,8 +6,14 @@
 #include <QTest>
 
 #include <cerrno>
+
+// Symbolic links, pipes, other logins and access lists are made where POSIX has them.
+#ifndef Q_OS_WIN
+#include "PlantedJournal.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace Os;
 
@@ -20,29 +25,40 @@ private slots:
     void init();
     void readRegularFile_data();
     void readRegularFile();
+#ifndef Q_OS_WIN
     void linksAreRefusedOrFollowedAsAsked();
     void exclusiveCreationNeverFollowsALink();
+#endif
     void twoOpensOfOneFileExcludeEachOther();
+#ifndef Q_OS_WIN
     void linkChains_data();
     void linkChains();
+#endif
     void folderWalkSeesLinksAsLinks();
     void appendWritesEveryPieceInOrder();
+#ifndef Q_OS_WIN
     void whoMayWrite_data();
     void whoMayWrite();
+#endif
     void everyFaultHasWords();
 
 private:
-    NativePath at(const QString &name) const { return nativePath(m_dir->filePath(name)); }
+    NativePath at(const QString &name) const
+    {
+        return nativePath(m_dir->filePath(name));
+    }
     void write(const QString &name, const QByteArray &bytes) const
     {
         QFile f(m_dir->filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(bytes), bytes.size());
     }
+#ifndef Q_OS_WIN
     void link(const QString &target, const QString &name) const
     {
         QCOMPARE(::symlink(QFile::encodeName(target).constData(), at(name).constData()), 0);
     }
+#endif
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -53,9 +69,11 @@ void TestFileSystem::init()
     QVERIFY(m_dir->isValid());
     write(QStringLiteral("ten"), "0123456789");
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+#ifndef Q_OS_WIN
     QCOMPARE(::mkfifo(at(QStringLiteral("pipe")).constData(), 0600), 0);
     link(QStringLiteral("ten"), QStringLiteral("to-ten"));
     link(QStringLiteral("nowhere"), QStringLiteral("dangling"));
+#endif
 }
 
 void TestFileSystem::readRegularFile_data()
@@ -66,12 +84,16 @@ void TestFileSystem::readRegularFile_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("whole") << "ten" << qint64(10) << Fault::None << QByteArray("0123456789");
     QTest::newRow("over the bound keeps the head") << "ten" << qint64(4) << Fault::TooLarge << QByteArray("0123");
+#ifndef Q_OS_WIN
     QTest::newRow("through a link") << "to-ten" << qint64(100) << Fault::None << QByteArray("0123456789");
     QTest::newRow("dangling link") << "dangling" << qint64(100) << Fault::Missing << QByteArray();
+#endif
     QTest::newRow("missing") << "none" << qint64(100) << Fault::Missing << QByteArray();
     QTest::newRow("folder") << "folder" << qint64(100) << Fault::IsFolder << QByteArray();
+#ifndef Q_OS_WIN
     // A pipe with no writer would hold a blocking read for ever.
     QTest::newRow("pipe") << "pipe" << qint64(100) << Fault::NotRegular << QByteArray();
+#endif
 }
 
 void TestFileSystem::readRegularFile()
@@ -85,6 +107,7 @@ void TestFileSystem::readRegularFile()
     QCOMPARE(got, bytes);
 }
 
+#ifndef Q_OS_WIN
 void TestFileSystem::linksAreRefusedOrFollowedAsAsked()
 {
     QCOMPARE(openFile(at(QStringLiteral("to-ten")), {}).status.fault(), Fault::Link);
@@ -104,6 +127,7 @@ void TestFileSystem::exclusiveCreationNeverFollowsALink()
     QCOMPARE(made.status.fault(), Fault::Exists);
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("nowhere"))));
 }
+#endif
 
 void TestFileSystem::twoOpensOfOneFileExcludeEachOther()
 {
@@ -116,6 +140,7 @@ void TestFileSystem::twoOpensOfOneFileExcludeEachOther()
     QVERIFY(second.value.lock(0).ok());
 }
 
+#ifndef Q_OS_WIN
 void TestFileSystem::linkChains_data()
 {
     QTest::addColumn<QStringList>("links"); // pairs: target, name
@@ -141,10 +166,13 @@ void TestFileSystem::linkChains()
     if (got.ok())
         QCOMPARE(got.value.path, at(end));
 }
+#endif
 
 void TestFileSystem::folderWalkSeesLinksAsLinks()
 {
+#ifndef Q_OS_WIN
     link(QStringLiteral("folder"), QStringLiteral("to-folder"));
+#endif
     const Result<Folder> top = Folder::open(nativePath(m_dir->path()));
     QVERIFY(top.ok());
     const Result<QList<Folder::Entry>> entries = top.value.entries();
@@ -152,11 +180,18 @@ void TestFileSystem::folderWalkSeesLinksAsLinks()
     QMap<QByteArray, Kind> kinds;
     for (const Folder::Entry &e : entries.value)
         kinds.insert(e.name, e.kind);
+#ifdef Q_OS_WIN
+    const QMap<QByteArray, Kind> expected { { "ten", Kind::Regular }, { "folder", Kind::Folder } };
+#else
     const QMap<QByteArray, Kind> expected { { "ten", Kind::Regular }, { "folder", Kind::Folder },
         { "pipe", Kind::Special }, { "to-ten", Kind::Link }, { "dangling", Kind::Link }, { "to-folder", Kind::Link } };
+#endif
     QCOMPARE(kinds, expected);
     QVERIFY(top.value.openFolder("folder").ok());
+    QVERIFY(!top.value.openFolder("ten").ok());
+#ifndef Q_OS_WIN
     QVERIFY(!top.value.openFolder("to-folder").ok());
+#endif
 }
 
 void TestFileSystem::appendWritesEveryPieceInOrder()
@@ -178,6 +213,7 @@ void TestFileSystem::appendWritesEveryPieceInOrder()
     QCOMPARE(bytes, "2\r\n" + big + "\r\n");
 }
 
+#ifndef Q_OS_WIN
 // Whether another login may write a file, by the mode bits and the access list,
 // as the kernel judges it. Nobody's only group is NoGroup.
 void TestFileSystem::whoMayWrite_data()
@@ -249,6 +285,7 @@ void TestFileSystem::whoMayWrite()
     info.mode = 0646;
     QVERIFY(!userMayWrite(file, info, 4243).ok() || !list.isEmpty());
 }
+#endif
 
 void TestFileSystem::everyFaultHasWords()
 {

@@ -1,18 +1,38 @@
-// store_worker FILE TAG COUNT [LOCK_TIMEOUT_MS [WAIT]]
+// store_worker FILE TAG COUNT [LOCK_TIMEOUT_MS [WAIT [STOP_AT]]]
 // Stores COUNT records (0: until killed) into FILE, the record ids being TAG-1,
 // TAG-2, ... Prints "ready" first, then for each record "> " and its id just
 // before StoreRecord is called and the id alone once it has returned success,
 // so that whoever kills the worker can tell whether a store was under way.
 // With WAIT 1 it waits for one byte (or the end) on standard input before the
-// first store, so that several writers can be started together.
+// first store, so that several writers can be started together. With STOP_AT,
+// the number of a ResultsFile::InPlaceStep, the worker kills itself as a store
+// in place reaches that step, as a power cut or a kill would stop it there.
+//
+// store_worker --hold FILE
+// Takes an exclusive lock of FILE as another writer would, prints "locked" (or
+// "FAIL" and the cause) and waits until it is killed.
 #include "WorkerRecord.h"
+#include "os/FileSystem.h"
 #include "results/ResultsFile.h"
 
+#include <QFile>
 #include <QString>
+#include <QStringList>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
@@ -20,38 +40,74 @@ namespace
 void say(const QByteArray &line)
 {
     const QByteArray out = line + '\n';
-    const char *p = out.constData();
-    qsizetype left = out.size();
-    while (left > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, p, size_t(left));
-        if (n <= 0)
-            std::_Exit(3);
-        p += n;
-        left -= n;
-    }
+    if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) || std::fflush(stdout) != 0)
+        std::_Exit(3);
+}
+
+// Ends the program at once, as a kill from outside would.
+[[noreturn]] void killSelf()
+{
+#ifdef Q_OS_WIN
+    TerminateProcess(GetCurrentProcess(), 137);
+#else
+    ::raise(SIGKILL);
+#endif
+    std::_Exit(137);
+}
+
+[[noreturn]] void holdLock(const QString &file)
+{
+#ifdef Q_OS_WIN
+    Os::Result<Os::File> f = Os::openFile(Os::nativePath(file), { Os::Access::ReadWrite, Os::Create::IfMissing });
+    const Os::Status s = f.ok() ? f.value.lock(0) : f.status;
+    say(s.ok() ? QByteArray("locked") : "FAIL " + s.text().toUtf8());
+#else
+    // A lock of the process, as a program using the older kind of lock would take it.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT, 0666);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    say(fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? QByteArray("locked") : QByteArray("FAIL no lock"));
+#endif
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: store_worker FILE TAG COUNT [LOCK_TIMEOUT_MS [WAIT]]\n");
+#ifdef Q_OS_WIN
+    // Lines end in LF alone, as on every other system.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    const QStringList args = Os::arguments(argc, argv);
+    if (args.size() == 2 && args[0] == QLatin1String("--hold"))
+        holdLock(args[1]);
+    if (args.size() < 3) {
+        std::fprintf(stderr,
+            "usage: store_worker FILE TAG COUNT [LOCK_TIMEOUT_MS [WAIT [STOP_AT]]]\n"
+            "       store_worker --hold FILE\n");
         return 1;
     }
-    const QString file = QString::fromLocal8Bit(argv[1]);
-    const QByteArray tag = argv[2];
-    const long count = std::atol(argv[3]);
+    const QString file = args[0];
+    const QByteArray tag = args[1].toUtf8();
+    const long count = args[2].toLong();
     ResultsFile::StoreOptions options;
-    if (argc > 4)
-        options.lockTimeoutMs = std::atoi(argv[4]);
-    const bool wait = argc > 5 && std::atoi(argv[5]) != 0;
+    if (args.size() > 3)
+        options.lockTimeoutMs = args[3].toInt();
+    const bool wait = args.size() > 4 && args[4].toInt() != 0;
+    if (args.size() > 5) {
+        const int stopAt = args[5].toInt();
+        options.onStep = [stopAt](ResultsFile::InPlaceStep reached) {
+            if (int(reached) == stopAt)
+                killSelf();
+        };
+    }
 
     say("ready");
-    if (wait) {
-        char go;
-        while (::read(STDIN_FILENO, &go, 1) < 0) { }
-    }
+    if (wait)
+        std::fgetc(stdin);
     for (long i = 1; count == 0 || i <= count; ++i) {
         const QByteArray id = tag + '-' + QByteArray::number(qint64(i));
         say("> " + id);

@@ -1,6 +1,7 @@
-#include "PlantedJournal.h"
+#include "StoreWorker.h"
 #include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
+#include "os/FileSystem.h"
 #include "results/ResultRecord.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsJournal.h"
@@ -9,23 +10,28 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <array>
 #include <atomic>
+#include <filesystem>
+#include <thread>
+
+// The cases that give files to other logins, make symbolic links, pipes or
+// access lists, or limit a process's resources run where POSIX has them.
+#ifndef Q_OS_WIN
+#include "PlantedJournal.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 using namespace ResultsFile;
 
@@ -63,6 +69,105 @@ bool soundMessage(const QString &message, const QString &fileName)
     return message.startsWith(QStringLiteral("Не удалось сохранить ответы"));
 }
 
+// A second hard name of a file.
+bool hardLink(const QString &file, const QString &name)
+{
+    std::error_code error;
+    std::filesystem::create_hard_link(
+        QFileInfo(file).filesystemFilePath(), QFileInfo(name).filesystemFilePath(), error);
+    return !error;
+}
+
+// Another writer holding the lock of a results file, in this process (a lock
+// of an open file conflicts within one process too), until it goes.
+class HeldLock
+{
+public:
+    explicit HeldLock(const QString &lockFile)
+    {
+#ifdef Q_OS_WIN
+        Os::Result<Os::File> f
+            = Os::openFile(Os::nativePath(lockFile), { Os::Access::ReadWrite, Os::Create::IfMissing });
+        m_held = f.ok() && f.value.lock(0).ok();
+        m_file = std::move(f.value);
+#else
+        m_fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT, 0666);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        m_held = m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &lock) == 0;
+#endif
+    }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+    ~HeldLock()
+    {
+        release();
+    }
+    bool held() const
+    {
+        return m_held;
+    }
+    void release()
+    {
+#ifdef Q_OS_WIN
+        m_file.close();
+#else
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+#endif
+        m_held = false;
+    }
+
+private:
+    bool m_held = false;
+#ifdef Q_OS_WIN
+    Os::File m_file;
+#else
+    int m_fd = -1;
+#endif
+};
+
+// What a file holds and who may do what with it, as the system tells it
+// (following links); all empty for a name that is not there.
+struct FileState {
+    QByteArray bytes;
+    quint32 mode = 0;
+    quint64 uid = 0;
+    quint64 gid = 0;
+    bool operator==(const FileState &o) const
+    {
+        return bytes == o.bytes && mode == o.mode && uid == o.uid && gid == o.gid;
+    }
+};
+
+FileState stateOf(const QString &path)
+{
+    FileState s;
+    const Os::Result<Os::Info> info = Os::info(Os::nativePath(path));
+    if (!info.ok() || info.value.kind == Os::Kind::Missing)
+        return s;
+    s.bytes = readBytes(path);
+    s.mode = info.value.mode;
+    s.uid = info.value.user;
+    s.gid = info.value.group;
+    return s;
+}
+
+// Every file under the folder whose name ends so, as paths inside it.
+QStringList filesEndingWith(const QString &folder, const QString &end)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (f.endsWith(end))
+            found << QDir(folder).relativeFilePath(f);
+    }
+    return found;
+}
+
+#ifndef Q_OS_WIN
 // Runs the function in a child process; returns the StoreResult's error text
 // (empty on success) read back through a pipe.
 template <typename F> QString inChild(F &&body)
@@ -116,49 +221,13 @@ bool becomeNobody()
     return ::setgroups(0, nullptr) == 0 && ::setgid(nogroup) == 0 && ::setuid(nobody) == 0;
 }
 
-struct FileState {
-    QByteArray bytes;
-    mode_t mode = 0;
-    uid_t uid = 0;
-    gid_t gid = 0;
-    bool operator==(const FileState &o) const
-    {
-        return bytes == o.bytes && mode == o.mode && uid == o.uid && gid == o.gid;
-    }
-};
-
-FileState stateOf(const QString &path)
-{
-    FileState s;
-    struct stat st = {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return s;
-    s.bytes = readBytes(path);
-    s.mode = st.st_mode & 07777;
-    s.uid = st.st_uid;
-    s.gid = st.st_gid;
-    return s;
-}
-
 QString linkText(const QString &path)
 {
     char buf[4096];
     const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buf, sizeof buf);
     return n < 0 ? QStringLiteral("<not a link>") : QFile::decodeName(QByteArray(buf, n));
 }
-
-// Every file under the folder whose name ends so, as paths inside it.
-QStringList filesEndingWith(const QString &folder, const QString &end)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        if (f.endsWith(end))
-            found << QDir(folder).relativeFilePath(f);
-    }
-    return found;
-}
+#endif
 
 // A row of a table given twice, once for a file replaced by a new copy and
 // once for one rewritten in place (a file with a second hard name).
@@ -186,9 +255,11 @@ private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
     // Only the results file, its lock file and the test's own other names may remain in the folder.
     void checkNoStrayFiles();
+#ifndef Q_OS_WIN
     // Folders and symbolic links under the test folder: "link=target", a target
     // starting with "@/" standing for the test folder's absolute path.
     void makeTree(const QStringList &folders, const QStringList &links);
+#endif
 
 private slots:
     void init();
@@ -205,12 +276,15 @@ private slots:
     void temporaryFileOfKilledStore();
     void recordWithLineBreakRefused();
     void readOnlyFileRespected();
+#ifndef Q_OS_WIN
     void writeFails_data();
     void writeFails();
     void tooManyOpenFiles();
+#endif
     void busyLockGivesUp();
     void killedLockHolderLeavesNoLock();
     void storesFromThreads();
+#ifndef Q_OS_WIN
     void lockFileOfAnotherUser();
     void linkedFile_data();
     void linkedFile();
@@ -222,22 +296,29 @@ private slots:
     void sharedFile();
     void twoLoginsInTurn_data();
     void twoLoginsInTurn();
+#endif
     void inPlaceCutShort_data();
     void inPlaceCutShort();
     void leftoverJournal_data();
     void leftoverJournal();
+#ifndef Q_OS_WIN
     void forgedJournal_data();
     void forgedJournal();
     void journalOfAnUnknownLoginKept();
     void strangersLinkNotFollowed();
+#endif
     void plantedName_data();
     void plantedName();
+#ifndef Q_OS_WIN
     void plantedTemporary_data();
     void plantedTemporary();
+#endif
     void notARegularFile_data();
     void notARegularFile();
+#ifndef Q_OS_WIN
     void accessListKept_data();
     void accessListKept();
+#endif
 };
 
 void TestResultsFile::init()
@@ -264,6 +345,7 @@ void TestResultsFile::checkNoStrayFiles()
             qPrintable(n));
 }
 
+#ifndef Q_OS_WIN
 void TestResultsFile::makeTree(const QStringList &folders, const QStringList &links)
 {
     for (const QString &f : folders)
@@ -277,6 +359,7 @@ void TestResultsFile::makeTree(const QStringList &folders, const QStringList &li
             qPrintable(l));
     }
 }
+#endif
 
 void TestResultsFile::createThenUpdate()
 {
@@ -366,7 +449,7 @@ void TestResultsFile::existingFile()
     writeBytes(m_file, before);
     const QString second = path(QStringLiteral("second name"));
     if (inPlace) {
-        QCOMPARE(::link(QFile::encodeName(m_file).constData(), QFile::encodeName(second).constData()), 0);
+        QVERIFY(hardLink(m_file, second));
         m_otherNames << QFileInfo(second).fileName();
     }
     // As a writer killed in mid-store would have left it.
@@ -445,10 +528,12 @@ void TestResultsFile::nameOnDisk()
     QVERIFY2(r.ok, qPrintable(r.error));
     QVERIFY2(plain.ok, qPrintable(plain.error));
 
+#ifndef Q_OS_WIN
     const QByteArray utf8 = QFile::encodeName(m_dir->path()) + "/" + QStringLiteral("Школа1170.14c").toUtf8();
     const int fd = ::open(utf8.constData(), O_RDONLY);
     QVERIFY(fd >= 0);
     ::close(fd);
+#endif
     QCOMPARE(readBytes(path(QStringLiteral("Школа1170.14c"))), "1\r\n" + R + "\r\n");
     QCOMPARE(readBytes(path(QStringLiteral("730.14c"))), "1\r\n" + R2 + "\r\n");
 }
@@ -530,11 +615,15 @@ void TestResultsFile::readOnlyFileRespected()
     QVERIFY(QFile::setPermissions(m_file, ownerOnly));
     QVERIFY(StoreRecord(m_file, R2).ok);
     QCOMPARE(readBytes(m_file), "2" + good.mid(1) + R2 + "\r\n");
-    struct stat st = {};
-    QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &st), 0);
-    QCOMPARE(st.st_mode & 0777, mode_t(0604));
+#ifdef Q_OS_WIN
+    // Windows has the read-only attribute alone, and it stays off.
+    QCOMPARE(stateOf(m_file).mode, quint32(0666));
+#else
+    QCOMPARE(stateOf(m_file).mode, quint32(0604));
+#endif
 }
 
+#ifndef Q_OS_WIN
 // The file system refuses the write at a given size (EFBIG through the file
 // size limit, the one write failure a root test can bring about).
 void TestResultsFile::writeFails_data()
@@ -599,16 +688,15 @@ void TestResultsFile::tooManyOpenFiles()
     checkNoStrayFiles();
 }
 
+#endif
+
 void TestResultsFile::busyLockGivesUp()
 {
     QVERIFY(StoreRecord(m_file, R).ok);
     const QByteArray before = readBytes(m_file);
-    // Another writer holds the lock (an open-file lock conflicts within one process too).
-    const int fd = ::open(QFile::encodeName(lockFileName(m_file)).constData(), O_RDWR);
-    QVERIFY(fd >= 0);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    QCOMPARE(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    // Another writer holds the lock.
+    HeldLock holder(lockFileName(m_file));
+    QVERIFY(holder.held());
 
     StoreOptions quick;
     quick.lockTimeoutMs = 100;
@@ -618,7 +706,7 @@ void TestResultsFile::busyLockGivesUp()
     QVERIFY2(soundMessage(r.error, m_file), qPrintable(r.error));
     QCOMPARE(readBytes(m_file), before);
 
-    ::close(fd);
+    holder.release();
     const StoreResult again = StoreRecord(m_file, R2, quick);
     QVERIFY2(again.ok, qPrintable(again.error));
     QCOMPARE(again.counter, 2);
@@ -627,40 +715,18 @@ void TestResultsFile::busyLockGivesUp()
 void TestResultsFile::killedLockHolderLeavesNoLock()
 {
     QVERIFY(StoreRecord(m_file, R).ok);
-    int ready[2];
-    QCOMPARE(::pipe(ready), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int fd = ::open(QFile::encodeName(lockFileName(m_file)).constData(), O_RDWR);
-        struct flock lock = {};
-        lock.l_type = F_WRLCK;
-        const char ok = (fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0) ? 'y' : 'n';
-        if (::write(ready[1], &ok, 1) != 1)
-            ::_exit(1);
-        for (;;)
-            ::pause();
-    }
-    // However the test ends, the holder goes with it.
-    pid_t holder = pid;
-    const auto reap = qScopeGuard([&holder] {
-        if (holder > 0) {
-            ::kill(holder, SIGKILL);
-            ::waitpid(holder, nullptr, 0);
-        }
-    });
-    ::close(ready[1]);
-    char ok = 0;
-    QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
-    ::close(ready[0]);
-    QCOMPARE(ok, 'y');
+    // Another program holds the lock until it is killed.
+    StoreWorker holder;
+    QVERIFY(holder.start({ QStringLiteral("--hold"), lockFileName(m_file) }));
+    QByteArray said;
+    QVERIFY(holder.readLine(said));
+    QCOMPARE(said, QByteArray("locked"));
 
     StoreOptions quick;
     quick.lockTimeoutMs = 50;
     QVERIFY(!StoreRecord(m_file, R2, quick).ok);
-    ::kill(pid, SIGKILL);
-    QCOMPARE(::waitpid(pid, nullptr, 0), pid);
-    holder = -1;
+    holder.kill();
+    QVERIFY(!holder.succeeded());
     const StoreResult r = StoreRecord(m_file, R2, quick);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
@@ -694,6 +760,7 @@ void TestResultsFile::storesFromThreads()
     }
 }
 
+#ifndef Q_OS_WIN
 void TestResultsFile::lockFileOfAnotherUser()
 {
     if (::geteuid() != 0)
@@ -711,7 +778,7 @@ void TestResultsFile::lockFileOfAnotherUser()
     });
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
-    QCOMPARE(stateOf(m_file).uid, nobody);
+    QCOMPARE(stateOf(m_file).uid, quint64(nobody));
     checkNoStrayFiles();
 }
 
@@ -785,7 +852,7 @@ void TestResultsFile::linkedFile()
     const QByteArray first = existed ? "6\r\nOLD\r\n" + R + "\r\n" : "1\r\n" + R + "\r\n";
     QCOMPARE(readBytes(path(real)), first);
     if (existed)
-        QCOMPARE(stateOf(path(real)).mode, mode_t(0640));
+        QCOMPARE(stateOf(path(real)).mode, quint32(0640));
     for (auto it = targets.cbegin(); it != targets.cend(); ++it)
         QCOMPARE(linkText(path(it.key())), it.value());
     QCOMPARE(filesEndingWith(m_dir->path(), QStringLiteral(".lock")), QStringList { real + ".lock" });
@@ -868,9 +935,9 @@ void TestResultsFile::ownerAndModeKept()
     QVERIFY2(r.ok, qPrintable(r.error));
     const FileState after = stateOf(real);
     QCOMPARE(after.bytes, "2\r\n" + R + "\r\n" + R2 + "\r\n");
-    QCOMPARE(after.mode, mode_t(mode));
-    QCOMPARE(after.uid, uid_t(uid));
-    QCOMPARE(after.gid, gid_t(gid));
+    QCOMPARE(after.mode, quint32(mode));
+    QCOMPARE(after.uid, quint64(uid));
+    QCOMPARE(after.gid, quint64(gid));
     if (viaLink)
         QCOMPARE(linkText(m_file), QStringLiteral("real.14c"));
 }
@@ -984,7 +1051,7 @@ void TestResultsFile::twoLoginsInTurn()
     if (hardLink)
         QVERIFY(::link(file.constData(), QFile::encodeName(path(QStringLiteral("copy of 730.14c"))).constData()) == 0);
     const FileState made = stateOf(m_file);
-    QCOMPARE(made.uid, firstByNobody ? nobody : uid_t(0));
+    QCOMPARE(made.uid, quint64(firstByNobody ? nobody : 0));
     if (sticky) {
         const QByteArray journal = QFile::encodeName(ResultsJournal::journalName(m_file));
         writeBytes(QFile::decodeName(journal), QByteArray());
@@ -1009,6 +1076,8 @@ void TestResultsFile::twoLoginsInTurn()
     checkNoStrayFiles();
 }
 
+#endif
+
 // A store in place stopped at each of its steps, as a power cut or a kill
 // would stop it: whoever looks next (the report, or the next store) finds the
 // old content or the new, byte for byte, never a mix of the two.
@@ -1018,7 +1087,7 @@ void TestResultsFile::inPlaceCutShort_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("written"); // what the store writes when it is not stopped
     QTest::addColumn<bool>("newSeen"); // the store had got far enough for its record to count
-    const QByteArray F = workerRecord("cut-short");
+    const QByteArray F = workerRecord("cut-short-1");
     const struct {
         const char *name;
         QByteArray before;
@@ -1053,17 +1122,14 @@ void TestResultsFile::inPlaceCutShort()
     writeBytes(m_file, before);
     // A second hard name makes the store write in place.
     const QString second = path(QStringLiteral("second name"));
-    QCOMPARE(::link(QFile::encodeName(m_file).constData(), QFile::encodeName(second).constData()), 0);
+    QVERIFY(hardLink(m_file, second));
 
-    const QString died = inChild([&] {
-        StoreOptions options;
-        options.onStep = [step](InPlaceStep reached) {
-            if (int(reached) == step)
-                ::raise(SIGKILL);
-        };
-        return StoreRecord(m_file, workerRecord("cut-short"), options);
-    });
-    QCOMPARE(died, QStringLiteral("<child died>"));
+    // A store of another program, which kills itself at the step.
+    StoreWorker worker;
+    QVERIFY(worker.start({ m_file, QStringLiteral("cut-short"), QStringLiteral("1"), QStringLiteral("5000"),
+        QStringLiteral("0"), QString::number(step) }));
+    QCOMPARE(worker.restOfOutput(), QList<QByteArray>({ "ready", "> cut-short-1" }));
+    QVERIFY(!worker.succeeded());
     if (InPlaceStep(step) == InPlaceStep::HalfRewritten) {
         // The kill came where it does harm: the file itself is neither.
         const QByteArray half = readBytes(m_file);
@@ -1071,7 +1137,7 @@ void TestResultsFile::inPlaceCutShort()
     }
 
     // What the report reads.
-    const ResultsJournal::Found journal = ResultsJournal::readBeside(QFile::encodeName(m_file));
+    const ResultsJournal::Found journal = ResultsJournal::readBeside(Os::nativePath(m_file));
     const QByteArray seen = journal.state == ResultsJournal::Found::Complete ? journal.content : readBytes(m_file);
     QCOMPARE(seen, newSeen ? written : before);
 
@@ -1082,7 +1148,7 @@ void TestResultsFile::inPlaceCutShort()
     const qsizetype firstBreak = written.indexOf('\r');
     const QByteArray after = newSeen
         ? QByteArray::number(written.left(firstBreak).toInt() + 1) + written.mid(firstBreak) + G + "\r\n"
-        : QByteArray(written).replace(workerRecord("cut-short"), G);
+        : QByteArray(written).replace(workerRecord("cut-short-1"), G);
     QCOMPARE(readBytes(m_file), after);
     QCOMPARE(readBytes(second), after);
     QVERIFY(QFile::remove(second));
@@ -1115,7 +1181,9 @@ void TestResultsFile::leftoverJournal_data()
     QTest::newRow("length too long") << full + "X" << old << old << false;
     QTest::newRow("emptied") << QByteArray() << old << old << false;
     QTest::newRow("not a journal") << QByteArray("1\r\nFORGED\r\n") << old << old << false;
+#ifndef Q_OS_WIN
     QTest::newRow("complete, of a stranger") << full << old << old << true;
+#endif
 }
 
 void TestResultsFile::leftoverJournal()
@@ -1127,12 +1195,16 @@ void TestResultsFile::leftoverJournal()
     writeBytes(m_file, file);
     const QString journalName = ResultsJournal::journalName(m_file);
     writeBytes(journalName, journal);
+#ifndef Q_OS_WIN
     if (stranger) {
         if (::geteuid() != 0)
             QSKIP("needs root to give a file to another user");
         QCOMPARE(::chown(QFile::encodeName(journalName).constData(), nobody, nogroup), 0);
         QCOMPARE(::chmod(QFile::encodeName(m_file).constData(), 0644), 0);
     }
+#else
+    QVERIFY(!stranger);
+#endif
     const StoreResult r = StoreRecord(m_file, R2);
     QVERIFY2(r.ok, qPrintable(r.error));
     const qsizetype firstBreak = kept.indexOf('\r');
@@ -1141,6 +1213,7 @@ void TestResultsFile::leftoverJournal()
     checkNoStrayFiles();
 }
 
+#ifndef Q_OS_WIN
 // A journal beside the file that no store of it made is never restored: a second
 // name of the lock file (which everyone may write), or one made by a login that
 // may read the file but not write it, whatever group it carries. One made by a
@@ -1233,6 +1306,8 @@ void TestResultsFile::strangersLinkNotFollowed()
     QCOMPARE(readBytes(target), "2\r\n" + R + "\r\n" + R2 + "\r\n");
 }
 
+#endif
+
 // Something other than the store's own file put under the name of its lock
 // file or journal: a link to a teacher's private file, a link to a file not
 // made yet, a pipe, a folder. The store neither changes nor makes the file a
@@ -1246,7 +1321,11 @@ void TestResultsFile::plantedName_data()
     QTest::addColumn<QString>("cause"); // empty: stored
     for (const char *suffix : { ".lock", "-journal" }) {
         for (const bool inPlace : { false, true }) {
+#ifdef Q_OS_WIN
+            for (const char *what : { "folder" }) {
+#else
             for (const char *what : { "link to a private file", "link to a file not made yet", "pipe", "folder" }) {
+#endif
                 const bool refused = inPlace && QByteArray(suffix) == "-journal" && QByteArray(what) == "folder";
                 QTest::addRow("%s at %s%s", what, suffix, inPlace ? ", in place" : "")
                     << QString::fromLatin1(suffix) << QString::fromLatin1(what) << inPlace
@@ -1264,13 +1343,18 @@ void TestResultsFile::plantedName()
     QFETCH(QString, cause);
     const QString victim = path(QStringLiteral("teacher.txt"));
     writeBytes(victim, "private");
+#ifndef Q_OS_WIN
     QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+#endif
     const FileState victimBefore = stateOf(victim);
     const QString missing = path(QStringLiteral("not made yet"));
     writeBytes(m_file, "1\r\n" + R + "\r\n");
     if (inPlace)
-        QCOMPARE(::link(QFile::encodeName(m_file).constData(), QFile::encodeName(path("second name")).constData()), 0);
+        QVERIFY(hardLink(m_file, path("second name")));
 
+#ifdef Q_OS_WIN
+    QVERIFY(QDir(m_dir->path()).mkdir(QFileInfo(m_file + suffix).fileName()));
+#else
     const QByteArray planted = QFile::encodeName(m_file + suffix);
     if (what == QLatin1String("link to a private file"))
         QCOMPARE(::symlink(QFile::encodeName(victim).constData(), planted.constData()), 0);
@@ -1280,6 +1364,7 @@ void TestResultsFile::plantedName()
         QCOMPARE(::mkfifo(planted.constData(), 0666), 0);
     else
         QCOMPARE(::mkdir(planted.constData(), 0777), 0);
+#endif
 
     const StoreResult r = StoreRecord(m_file, R2);
     if (cause.isEmpty()) {
@@ -1302,6 +1387,7 @@ void TestResultsFile::plantedName()
     QVERIFY(stateOf(victim) == victimBefore);
 }
 
+#ifndef Q_OS_WIN
 // Links planted at every name a temporary copy could be foreseen to take: the
 // store makes its copy elsewhere and the files they lead to stay as they were.
 void TestResultsFile::plantedTemporary_data()
@@ -1339,17 +1425,21 @@ void TestResultsFile::plantedTemporary()
     QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
 }
 
+#endif
+
 // A results name that is not a regular file: the store returns at once with
 // the cause, and leaves the name as it was.
 void TestResultsFile::notARegularFile_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("cause");
+#ifndef Q_OS_WIN
     const QString notFile = QStringLiteral("не обычный файл, а канал, устройство или сокет");
     QTest::newRow("pipe") << "pipe" << notFile;
     QTest::newRow("link to a pipe") << "link to a pipe" << notFile;
     QTest::newRow("link to /dev/zero") << "link to /dev/zero" << notFile;
     QTest::newRow("link to /dev/null") << "link to /dev/null" << notFile;
+#endif
     QTest::newRow("file over 256 MB") << "file over 256 MB" << QStringLiteral("файл больше 256 МБ");
 }
 
@@ -1357,6 +1447,7 @@ void TestResultsFile::notARegularFile()
 {
     QFETCH(QString, what);
     QFETCH(QString, cause);
+#ifndef Q_OS_WIN
     const QByteArray file = QFile::encodeName(m_file);
     const QByteArray pipe = QFile::encodeName(path(QStringLiteral("pipe")));
     if (what == QLatin1String("pipe")) {
@@ -1366,26 +1457,32 @@ void TestResultsFile::notARegularFile()
         QCOMPARE(::symlink(pipe.constData(), file.constData()), 0);
     } else if (what.startsWith(QLatin1String("link to /dev/"))) {
         QCOMPARE(::symlink(QFile::encodeName(what.mid(8)).constData(), file.constData()), 0);
-    } else {
+    } else
+#endif
+    {
         writeBytes(m_file, "1\r\n");
-        QCOMPARE(::truncate(file.constData(), (off_t(256) << 20) + 1), 0);
+        QVERIFY(QFile::resize(m_file, (qint64(256) << 20) + 1));
     }
-    struct stat before = {};
-    QCOMPARE(::lstat(file.constData(), &before), 0);
+    const Os::Result<Os::Info> before = Os::linkInfo(Os::nativePath(m_file));
+    QVERIFY(before.ok());
 
     const StoreResult r = StoreRecord(m_file, R);
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains(cause), qPrintable(r.error));
     QVERIFY2(soundMessage(r.error, m_file), qPrintable(r.error));
-    struct stat after = {};
-    QCOMPARE(::lstat(file.constData(), &after), 0);
-    QCOMPARE(after.st_mode, before.st_mode);
-    QCOMPARE(after.st_ino, before.st_ino);
-    QCOMPARE(after.st_size, before.st_size);
+    const Os::Result<Os::Info> after = Os::linkInfo(Os::nativePath(m_file));
+    QVERIFY(after.ok());
+    QCOMPARE(after.value.kind, before.value.kind);
+    QCOMPARE(after.value.mode, before.value.mode);
+    QCOMPARE(after.value.file, before.value.file);
+    QCOMPARE(after.value.size, before.value.size);
+#ifndef Q_OS_WIN
     QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/zero.lock")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/dev/null.lock")));
+#endif
 }
 
+#ifndef Q_OS_WIN
 // The new copy carries the old file's access list, and none it would take from
 // the folder's defaults.
 void TestResultsFile::accessListKept_data()
@@ -1427,8 +1524,10 @@ void TestResultsFile::accessListKept()
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
     QCOMPARE(attribute(m_file, "system.posix_acl_access"), fileList);
-    QCOMPARE(stateOf(m_file).mode, mode_t(mode));
+    QCOMPARE(stateOf(m_file).mode, quint32(mode));
 }
+
+#endif
 
 QTEST_GUILESS_MAIN(TestResultsFile)
 #include "tst_resultsfile.moc"

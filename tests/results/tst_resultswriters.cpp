@@ -3,6 +3,8 @@
 #include "results/ResultsFile.h"
 #include "results/WorkerRecord.h"
 
+#include "StoreWorker.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -12,93 +14,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace ResultsFile;
 
 namespace
 {
 
-// A store_worker process. One the test has not waited for is killed with it.
-struct Worker {
-    pid_t pid = -1;
-    int out = -1; // its standard output
-    int in = -1; // its standard input
-
-    Worker() = default;
-    Worker(const Worker &) = delete;
-    Worker &operator=(const Worker &) = delete;
-    ~Worker()
-    {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        closeIn();
-        if (out >= 0)
-            ::close(out);
-    }
-    void closeIn()
-    {
-        if (in >= 0)
-            ::close(in);
-        in = -1;
-    }
-    // Waits for the end; the exit status.
-    int wait()
-    {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-        return status;
-    }
-};
-
-void spawn(Worker &w, const QString &file, const QByteArray &tag, int count, int lockTimeoutMs, bool wait)
+bool spawn(StoreWorker &w, const QString &file, const QByteArray &tag, int count, int lockTimeoutMs, bool wait)
 {
-    int out[2];
-    int in[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0)
-        return;
-    const QByteArray fileArg = QFile::encodeName(file);
-    const QByteArray countArg = QByteArray::number(count);
-    const QByteArray timeoutArg = QByteArray::number(lockTimeoutMs);
-    const char *argv[] = { STORE_WORKER, fileArg.constData(), tag.constData(), countArg.constData(),
-        timeoutArg.constData(), wait ? "1" : "0", nullptr };
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        ::dup2(in[0], STDIN_FILENO);
-        ::dup2(out[1], STDOUT_FILENO);
-        ::execv(STORE_WORKER, const_cast<char *const *>(argv));
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(in[0]);
-    w.pid = pid;
-    w.out = out[0];
-    w.in = in[1];
-}
-
-// Reads one line, without its line feed; false at the end of the output.
-bool readLine(int fd, QByteArray &line)
-{
-    line.clear();
-    char c;
-    for (;;) {
-        const ssize_t n = ::read(fd, &c, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        if (c == '\n')
-            return true;
-        line += c;
-    }
+    return w.start({ file, QString::fromLatin1(tag), QString::number(count), QString::number(lockTimeoutMs),
+        QString::number(wait ? 1 : 0) });
 }
 
 // What a worker said until its output ended.
@@ -108,11 +32,11 @@ struct Report {
     QByteArray underWay; // the record whose store it had begun and not reported done, if any
 };
 
-Report readReport(int fd)
+// Reads the rest of a worker's output, once it has ended.
+Report readReport(StoreWorker &w)
 {
     Report report;
-    QByteArray line;
-    while (readLine(fd, line)) {
+    for (const QByteArray &line : w.restOfOutput()) {
         if (line.startsWith("FAIL ")) {
             report.failures << QString::fromUtf8(line);
         } else if (line.startsWith("> ")) {
@@ -205,28 +129,25 @@ void TestResultsWriters::writersAtOnce()
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("920.14c"));
 
-    Worker pool[writers];
+    StoreWorker pool[writers];
     QByteArray line;
     for (int w = 0; w < writers; ++w) {
-        spawn(pool[w], file, "w" + QByteArray::number(w), each, 60000, true);
-        QVERIFY(pool[w].pid > 0);
-        QVERIFY(readLine(pool[w].out, line));
+        QVERIFY(spawn(pool[w], file, "w" + QByteArray::number(w), each, 60000, true));
+        QVERIFY(pool[w].readLine(line));
         QCOMPARE(line, QByteArray("ready"));
     }
     // All start storing together.
-    for (Worker &w : pool)
-        w.closeIn();
+    for (StoreWorker &w : pool)
+        w.go();
 
     QStringList failures;
     QSet<QByteArray> reported;
-    for (Worker &w : pool) {
-        const Report report = readReport(w.out);
+    for (StoreWorker &w : pool) {
+        const Report report = readReport(w);
         failures << report.failures;
         for (const QByteArray &id : report.ids)
             reported.insert(id);
-        const int status = w.wait();
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(w.succeeded());
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
     QCOMPARE(reported.size(), writers * each);
@@ -256,16 +177,14 @@ void TestResultsWriters::writersKilledInMidStore()
     int landed = 0; // of those, kills after which the record under way was in the file all the same
     int leftTemporary = 0; // kills that left the new copy half made
     for (int k = 0; k < kills; ++k) {
-        Worker w;
-        spawn(w, file, "k" + QByteArray::number(k), 0, 10000, false);
-        QVERIFY(w.pid > 0);
+        StoreWorker w;
+        QVERIFY(spawn(w, file, "k" + QByteArray::number(k), 0, 10000, false));
         QByteArray line;
-        QVERIFY(readLine(w.out, line));
+        QVERIFY(w.readLine(line));
         QCOMPARE(line, QByteArray("ready"));
         QTest::qSleep(int(random.bounded(31)));
-        ::kill(w.pid, SIGKILL);
-        w.wait();
-        const Report report = readReport(w.out);
+        w.kill();
+        const Report report = readReport(w);
         for (const QByteArray &id : report.ids)
             reported.insert(id);
         QVERIFY2(report.failures.isEmpty(), qPrintable(report.failures.join('\n')));
