@@ -549,22 +549,35 @@ Status File::lock(int timeoutMs)
     }
 }
 
-// A new copy put in place by replace() takes the replaced file's security
-// descriptor (owner, group, access list) and attributes from the system
-// itself. What is checked here is that the result is the same file for its
-// users: this login owns the old file (a copy of another login's file would
-// be this login's until replaced, and a failed replace would leave it so),
-// and the old file is not read-only.
+// The new copy gets the old file's access list, as it is (protected from the
+// folder's inherited entries or not, as it was); its owner is this login's,
+// so a copy of another login's file is refused (Fault::OwnerNotKept) and
+// that file is stored into in place. A read-only file is never replaced.
 Status File::takeOwnershipOf(const NativePath &original, const Info &old)
 {
-    (void)original;
     const Result<Info> now = info();
     if (!now.ok())
         return now.status;
-    if (now.value.user != old.user && old.user != 0)
+    if (now.value.user != old.user)
         return Status(Fault::OwnerNotKept, ERROR_INVALID_OWNER);
     if ((old.mode & 0222) == 0)
         return Status(Fault::ModeNotKept, ERROR_ACCESS_DENIED);
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    std::wstring name = wide(original);
+    const DWORD got = GetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+        &dacl, nullptr, &sd);
+    if (got != ERROR_SUCCESS)
+        return Status(Fault::AccessListNotKept, int(got));
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(sd, &control, &revision);
+    const SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION
+        | ((control & SE_DACL_PROTECTED) ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    const DWORD set = SetSecurityInfo(handleOf(m_handle.get()), SE_FILE_OBJECT, what, nullptr, nullptr, dacl, nullptr);
+    LocalFree(sd);
+    if (set != ERROR_SUCCESS)
+        return Status(Fault::AccessListNotKept, int(set));
     return {};
 }
 
@@ -617,6 +630,9 @@ Result<File> openFile(const NativePath &path, const OpenMode &mode)
         break;
     case Access::Write:
         access = GENERIC_WRITE | FILE_READ_ATTRIBUTES | READ_CONTROL;
+        // A file made here is its maker's, who may give it an access list (takeOwnershipOf).
+        if (mode.create == Create::Exclusive)
+            access |= WRITE_DAC;
         break;
     case Access::ReadWrite:
         access = GENERIC_READ | GENERIC_WRITE;
@@ -672,25 +688,14 @@ Status readRegularFile(const NativePath &path, qint64 limit, QByteArray &bytes, 
     return over ? Status(Fault::TooLarge, ERROR_FILE_TOO_LARGE) : Status();
 }
 
-// ReplaceFileW keeps the replaced file's owner, access list and attributes and
-// swaps the two in one step; where it cannot be used (nothing to replace yet,
-// a file system without it) the move replaces the name in one step as well,
-// written through to the disk before it returns.
+// One rename that replaces the name in one step, written through to the disk
+// before it returns: a crash leaves the old file or the new one. (ReplaceFileW,
+// which would carry the old file's security over itself, moves the old file
+// aside first, and a program killed in between leaves no file under the name;
+// takeOwnershipOf gives the new copy the old one's access list instead.)
 Status replace(const NativePath &from, const NativePath &to)
 {
-    const std::wstring source = wide(from), target = wide(to);
-    const Result<Info> there = linkInfo(to);
-    if (there.ok() && there.value.kind == Kind::Regular) {
-        if (ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-            return {};
-        const DWORD err = GetLastError();
-        // Nothing was changed: the move below does the job.
-        if (err != ERROR_UNABLE_TO_REMOVE_REPLACED && err != ERROR_UNABLE_TO_MOVE_REPLACEMENT
-            && err != ERROR_NOT_SUPPORTED && err != ERROR_INVALID_PARAMETER && err != ERROR_INVALID_FUNCTION
-            && err != ERROR_CALL_NOT_IMPLEMENTED)
-            return fromWinError(err);
-    }
-    if (!MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return lastError();
     return {};
 }
