@@ -4,21 +4,21 @@
 #   scripts/install-deps.sh [--tools] [package...]
 # --tools adds what remakes the class list fixtures
 # (tests/data/classlist/make_fixtures.py), runs the reader's benchmark beside
-# the Python readers and the report's benchmark beside Graphviz, and builds
-# the fuzzer.
+# the Python readers and libgsf and the report's benchmark beside Graphviz,
+# and builds the fuzzer.
 set -euo pipefail
 
-# liborcus, libzip and libxml2 read the class lists; file, dpkg-dev, lintian
+# libzip and libxml2 read the class lists; file, dpkg-dev, lintian
 # and desktop-file-utils build and check the Debian package; Xvfb, openbox,
 # xdotool and x11-utils run the program on a real X display in the tests;
 # anketa-report writes workbooks, and its tests read them back (openpyxl),
 # open the page in chromium and read the page printed to PDF (poppler-utils).
-packages=(g++ cmake make pkg-config qt6-base-dev libfreexl-dev libgsf-1-dev liborcus-dev libzip-dev
-  libxml2-dev fonts-liberation file dpkg-dev lintian desktop-file-utils xvfb openbox xdotool x11-utils python3
+packages=(g++ cmake make pkg-config qt6-base-dev libfreexl-dev libzip-dev libxml2-dev
+  fonts-liberation file dpkg-dev lintian desktop-file-utils xvfb openbox xdotool x11-utils python3
   libxlsxwriter-dev chromium python3-openpyxl poppler-utils)
 if [ "${1:-}" = "--tools" ]; then
   shift
-  packages+=(gnumeric python3-xlwt python3-openpyxl python3-xlsxwriter python3-xlrd libgsf-bin clang unzip libgraphviz-dev python3-pandas)
+  packages+=(gnumeric python3-xlwt python3-openpyxl python3-xlsxwriter python3-xlrd libgsf-bin libgsf-1-dev clang unzip libgraphviz-dev python3-pandas)
 fi
 packages+=("$@")
 

@@ -5,11 +5,12 @@
 // A BIFF workbook is read in one pass of our own bounds-checked scanner
 // (BiffSheet), which decodes the first column itself: FreeXL, the library for
 // such cells, trusts every record length, so it could only be given a stream
-// checked and rebuilt beforehand, two parses per load. libgsf opens the
+// checked and rebuilt beforehand, two parses per load. CompoundFile opens the
 // compound file around the stream.
 #include "classlist/ClassListReader.h"
 
 #include "classlist/BiffSheet.h"
+#include "classlist/CompoundFile.h"
 #include "classlist/CsvSheet.h"
 #include "classlist/FirstColumn.h"
 #include "classlist/ZipWorkbook.h"
@@ -18,11 +19,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <array>
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-input.h>
 
 namespace ClassListReader
 {
@@ -173,66 +169,33 @@ bool isZip(const QByteArray &bytes)
 
 enum class StreamState { Found, NotWorkbook, Encrypted, Damaged };
 
-// libgsf complains on stderr about every broken compound file; the reader
-// reports those itself, so the complaints are dropped while it parses.
-class QuietGsf
-{
-public:
-    QuietGsf()
-    {
-        for (int i = 0; i < 2; ++i)
-            ids[i] = g_log_set_handler(
-                domains[i], GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
-                [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr);
-    }
-    ~QuietGsf()
-    {
-        for (int i = 0; i < 2; ++i)
-            g_log_remove_handler(domains[i], ids[i]);
-    }
-    QuietGsf(const QuietGsf &) = delete;
-    QuietGsf &operator=(const QuietGsf &) = delete;
-
-private:
-    static constexpr const char *domains[2] = { "libgsf:msole", nullptr };
-    guint ids[2] = {};
-};
-
-// The "Workbook" (BIFF8) or "Book" (BIFF5) stream of a compound file.
+// The "Workbook" (BIFF8) or "Book" (BIFF5) stream of a compound file, the
+// first of them in the directory's order.
 StreamState workbookStream(const QByteArray &file, QByteArray &stream)
 {
-    QuietGsf quiet;
-    GsfInput *input = gsf_input_memory_new(reinterpret_cast<const guint8 *>(file.constData()), file.size(), FALSE);
-    GsfInfile *ole = gsf_infile_msole_new(input, nullptr);
-    g_object_unref(input);
-    if (!ole)
+    const CompoundFile ole(file);
+    if (!ole.isOpen())
         return StreamState::Damaged;
-    StreamState state = StreamState::NotWorkbook;
     bool encryptedPackage = false;
-    int children = gsf_infile_num_children(ole);
-    for (int i = 0; i < children && state == StreamState::NotWorkbook; ++i) {
-        GsfInput *child = gsf_infile_child_by_index(ole, i);
-        if (!child)
-            continue;
-        QString name = QString::fromUtf8(gsf_input_name(child));
-        bool isStream = !GSF_IS_INFILE(child) || gsf_infile_num_children(GSF_INFILE(child)) < 0;
-        if (isStream
-            && (name.compare("Workbook", Qt::CaseInsensitive) == 0 || name.compare("Book", Qt::CaseInsensitive) == 0)) {
-            gsf_off_t size = gsf_input_size(child);
-            state = StreamState::Damaged;
-            if (size > 0 && size <= MaxFileBytes) {
-                stream.resize(qsizetype(size));
-                if (gsf_input_read(child, size, reinterpret_cast<guint8 *>(stream.data())))
-                    state = StreamState::Found;
-            }
+    for (const CompoundFile::Stream &child : ole.streams()) {
+        if (child.name.compare("Workbook", Qt::CaseInsensitive) == 0
+            || child.name.compare("Book", Qt::CaseInsensitive) == 0) {
+            std::optional<QByteArray> bytes;
+            if (child.size > 0 && child.size <= quint64(MaxFileBytes))
+                bytes = ole.read(child);
+            if (!bytes)
+                return StreamState::Damaged;
+            stream = *bytes;
+            return StreamState::Found;
         }
         // A workbook saved with a password in Excel 2007 or later.
-        if (isStream && name.compare("EncryptedPackage", Qt::CaseInsensitive) == 0)
+        if (child.name.compare("EncryptedPackage", Qt::CaseInsensitive) == 0)
             encryptedPackage = true;
-        g_object_unref(child);
     }
-    g_object_unref(ole);
-    return state == StreamState::NotWorkbook && encryptedPackage ? StreamState::Encrypted : state;
+    if (encryptedPackage)
+        return StreamState::Encrypted;
+    // A directory with broken entries may have lost the workbook's.
+    return ole.intact() ? StreamState::NotWorkbook : StreamState::Damaged;
 }
 
 // The workbook in a compound file: a BIFF stream, or an Excel 2007 or later

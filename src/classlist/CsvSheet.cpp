@@ -4,44 +4,117 @@
 #include "codec/Cp1251.h"
 
 #include <QStringDecoder>
-#include <orcus/csv_parser.hpp>
 
 namespace CsvSheet
 {
 namespace
 {
 
-struct TooMany {
-};
+enum class Parse { Ok, Damaged, TooManyRows };
 
-// Feeds liborcus's CSV cells to a SheetColumn.
-class Handler
+// Feeds the cells of CSV text to a SheetColumn, row by row. A field in
+// double quotes holds separators, line breaks and doubled quotes; blanks
+// (spaces and tabs) after its closing quote are skipped, and anything else
+// there but a separator or a line end is damage. A quoted field the text's
+// end leaves open is its last one, unless it has a doubled quote. Lines end
+// in LF. A byte order mark with text after it (a second one: the caller
+// strips the first) is skipped.
+class Parser
 {
 public:
-    explicit Handler(SheetColumn &column)
-        : column(column)
+    Parser(QByteArrayView text, char separator, SheetColumn &column)
+        : p(text.begin())
+        , end(text.end())
+        , separator(separator)
+        , column(column)
     {
+        if (text.size() > 3 && text.startsWith("\xEF\xBB\xBF"))
+            p += 3;
     }
-    void begin_parse() { }
-    void end_parse() { }
-    void begin_row() { col = 0; }
-    void end_row() { ++row; }
-    void cell(const char *p, size_t n, bool)
+
+    Parse parse()
     {
-        // A quoted field that the file's end leaves open comes with the
-        // terminating NUL of our buffer (the text itself has no NUL).
-        while (n > 0 && p[n - 1] == '\0')
-            --n;
-        if (n > 0)
-            column.text(row, col, QString::fromUtf8(p, qMin<qsizetype>(qsizetype(n), 4 * SheetColumn::MaxTextChars)));
-        if (column.overflowed())
-            throw TooMany {};
-        ++col;
+        while (p != end) {
+            col = 0;
+            const Parse r = row();
+            if (r != Parse::Ok)
+                return r;
+            ++rowIndex;
+        }
+        return Parse::Ok;
     }
 
 private:
+    Parse row()
+    {
+        while (true) {
+            Parse r = Parse::Ok;
+            if (*p == '"') {
+                // A quote that ends the text opens no field.
+                if (++p == end)
+                    return Parse::Ok;
+                r = quoted();
+            } else {
+                const char *from = p;
+                while (p != end && *p != '\n' && *p != separator)
+                    ++p;
+                r = cell(QByteArrayView(from, p));
+            }
+            if (r != Parse::Ok || p == end)
+                return r;
+            if (*p == '\n') {
+                ++p;
+                return Parse::Ok;
+            }
+            if (*p != separator)
+                return Parse::Damaged;
+            if (++p == end)
+                return Parse::Ok;
+        }
+    }
+
+    // A field from after its opening quote.
+    Parse quoted()
+    {
+        QByteArray value;
+        const char *from = p;
+        bool doubled = false;
+        while (p != end) {
+            if (*p != '"') {
+                ++p;
+            } else if (p + 1 != end && p[1] == '"') {
+                value.append(from, p + 1 - from);
+                p += 2;
+                from = p;
+                doubled = true;
+            } else {
+                value.append(from, p - from);
+                ++p;
+                while (p != end && (*p == ' ' || *p == '\t'))
+                    ++p;
+                return cell(value);
+            }
+        }
+        if (doubled)
+            return Parse::Damaged;
+        value.append(from, p - from);
+        return cell(value);
+    }
+
+    Parse cell(QByteArrayView text)
+    {
+        if (!text.isEmpty())
+            column.text(rowIndex, col,
+                QString::fromUtf8(text.first(qMin<qsizetype>(text.size(), 4 * SheetColumn::MaxTextChars))));
+        ++col;
+        return column.overflowed() ? Parse::TooManyRows : Parse::Ok;
+    }
+
+    const char *p;
+    const char *const end;
+    const char separator;
     SheetColumn &column;
-    qint64 row = 0, col = 0;
+    qint64 rowIndex = 0, col = 0;
 };
 
 // The separator a spreadsheet used: the one of ';', tab and ',' found most
@@ -94,18 +167,14 @@ FirstColumn firstColumn(const QByteArray &bytes)
     // Lines end in LF for the parser; Excel writes CR LF.
     text.replace("\r\n", "\n");
 
-    orcus::csv::parser_config config;
-    config.delimiters.push_back(separator(text));
-    config.text_qualifier = '"';
     SheetColumn column;
-    Handler handler(column);
-    try {
-        orcus::csv_parser<Handler> parser(text.constData(), size_t(text.size()), handler, config);
-        parser.parse();
-    } catch (const TooMany &) {
+    switch (Parser(text, separator(text), column).parse()) {
+    case Parse::Ok:
+        break;
+    case Parse::TooManyRows:
         result.failure = Failure::TooManyRows;
         return result;
-    } catch (...) {
+    case Parse::Damaged:
         result.failure = Failure::Damaged;
         return result;
     }

@@ -28,7 +28,7 @@ expect ./usr/share/icons/hicolor/scalable/apps/anketa.svg
 expect ./usr/share/doc/anketa/copyright
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libqt6widgets6 libgsf-1-114 libzip4 libc6; do
+for lib in libqt6widgets6 libzip4 libxml2 libc6; do
   grep -q "$lib" <<< "$depends" || fail "Depends lacks $lib: $depends"
 done
 
