@@ -35,8 +35,10 @@ void TestClassListLookup::findsFile_data()
                               << "9б.csv";
     QTest::newRow("xls before xlsx, any case") << QStringList { "9Б.xlsx", "9б.XLS" } << "9Б.xls"
                                                << "9б.XLS";
+#ifndef Q_OS_WIN // Windows' file systems keep one of the three spellings
     QTest::newRow("two spellings: first by name") << QStringList { "9б.xls", "9Б.xls", "9Б.Xls" } << "9Б.xls"
                                                   << "9Б.Xls";
+#endif
     QTest::newRow("another class is not it") << QStringList { "9В.xls", "19Б.xls", "9Б.xls.bak", "9Б.txt" } << "9Б.xls"
                                              << "";
     QTest::newRow("two-digit class") << QStringList { "11а.ods", "1а.ods" } << "11А.xls"

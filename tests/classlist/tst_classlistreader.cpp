@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using Names = QList<std::optional<QByteArray>>;
 Q_DECLARE_METATYPE(Names)
@@ -106,8 +108,10 @@ private slots:
     void namesAreWindows1251Bytes();
     void reportsFailures_data();
     void reportsFailures();
+#ifndef Q_OS_WIN // pipes and links to devices: POSIX's
     void notARegularFile_data();
     void notARegularFile();
+#endif
     void readsCraftedRecords_data();
     void readsCraftedRecords();
     void rejectsCraftedRecords_data();
@@ -217,6 +221,7 @@ void TestClassListReader::reportsFailures()
 
 // A name of a class list that is no regular file: the reader returns at once,
 // unable to read it, as for any list it cannot read.
+#ifndef Q_OS_WIN
 void TestClassListReader::notARegularFile_data()
 {
     QTest::addColumn<QString>("what");
@@ -249,6 +254,7 @@ void TestClassListReader::notARegularFile()
     QVERIFY2(r.error.contains(QStringLiteral("«9Б.xls» — не обычный файл")), qPrintable(r.error));
     QVERIFY2(r.error.contains(QStringLiteral("сохраните список класса")), qPrintable(r.error));
 }
+#endif
 
 void TestClassListReader::readsCraftedRecords_data()
 {

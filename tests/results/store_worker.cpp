@@ -8,9 +8,10 @@
 // the number of a ResultsFile::InPlaceStep, the worker kills itself as a store
 // in place reaches that step, as a power cut or a kill would stop it there.
 //
-// store_worker --hold FILE
+// store_worker --hold FILE [MS]
 // Takes an exclusive lock of FILE as another writer would, prints "locked" (or
-// "FAIL" and the cause) and waits until it is killed.
+// "FAIL" and the cause) and waits until it is killed, or MS milliseconds and
+// ends, which lets the lock go as a store on another computer would.
 #include "WorkerRecord.h"
 #include "os/FileSystem.h"
 #include "results/ResultsFile.h"
@@ -55,7 +56,7 @@ void say(const QByteArray &line)
     std::_Exit(137);
 }
 
-[[noreturn]] void holdLock(const QString &file)
+[[noreturn]] void holdLock(const QString &file, int ms)
 {
 #ifdef Q_OS_WIN
     Os::Result<Os::File> f = Os::openFile(Os::nativePath(file), { Os::Access::ReadWrite, Os::Create::IfMissing });
@@ -68,6 +69,10 @@ void say(const QByteArray &line)
     lock.l_type = F_WRLCK;
     say(fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? QByteArray("locked") : QByteArray("FAIL no lock"));
 #endif
+    if (ms > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        std::exit(0);
+    }
     for (;;)
         std::this_thread::sleep_for(std::chrono::hours(1));
 }
@@ -82,12 +87,12 @@ int main(int argc, char **argv)
     _setmode(_fileno(stdin), _O_BINARY);
 #endif
     const QStringList args = Os::arguments(argc, argv);
-    if (args.size() == 2 && args[0] == QLatin1String("--hold"))
-        holdLock(args[1]);
+    if ((args.size() == 2 || args.size() == 3) && args[0] == QLatin1String("--hold"))
+        holdLock(args[1], args.size() == 3 ? args[2].toInt() : 0);
     if (args.size() < 3) {
         std::fprintf(stderr,
             "usage: store_worker FILE TAG COUNT [LOCK_TIMEOUT_MS [WAIT [STOP_AT]]]\n"
-            "       store_worker --hold FILE\n");
+            "       store_worker --hold FILE [MS]\n");
         return 1;
     }
     const QString file = args[0];

@@ -1,5 +1,6 @@
 // The completion page: its two variants, the surname box and the store on "Выход".
 #include "StandInPage.h"
+#include "StoreWorker.h"
 #include "TestSession.h"
 #include "Text1251.h"
 #include "TypeText.h"
@@ -170,22 +171,18 @@ private slots:
         } else {
             // Another process holds the lock for a while; the pupil's presses
             // wait in the queue behind the first one's store.
-            QProcess holder;
-            holder.start(QStringLiteral("python3"),
-                { QStringLiteral("-c"),
-                    QStringLiteral("import fcntl, sys, time\n"
-                                   "f = open('920.14c.lock', 'a')\n"
-                                   "fcntl.lockf(f, fcntl.LOCK_EX)\n"
-                                   "print('locked', flush=True)\n"
-                                   "time.sleep(1.5)\n") });
-            QVERIFY(holder.waitForReadyRead(10'000));
-            QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+            StoreWorker holder;
+            // It lets go after 1.5 s, as a store on another computer ends.
+            QVERIFY(holder.start({ QStringLiteral("--hold"), QStringLiteral("920.14c.lock"), QStringLiteral("1500") }));
+            QByteArray said;
+            QVERIFY(holder.readLine(said));
+            QCOMPARE(said, QByteArray("locked"));
             for (int i = 0; i < 3; ++i) {
                 QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
                 QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
             }
             QCoreApplication::processEvents();
-            QVERIFY(holder.waitForFinished(10'000));
+            QVERIFY(holder.succeeded());
         }
         QCoreApplication::processEvents();
         QCOMPARE(f.ends, 1);
