@@ -66,7 +66,6 @@ private:
     int shift = 9; // of the sector size
     quint32 sectorCount = 0; // sectors after the header, the last one possibly cut short
     std::vector<quint32> fat;
-    std::vector<quint32> directory; // its sectors
     std::vector<quint32> miniFat;
     std::vector<quint32> miniStream; // the big sectors that hold the mini stream
     quint64 miniStreamSize = 0;
