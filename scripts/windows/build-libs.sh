@@ -52,5 +52,7 @@ build libzip "$src/libzip-debian" -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF 
 build libxml2 "$src/libxml2-debian" -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF \
   -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_HTTP=OFF \
   -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF -DLIBXML2_WITH_CATALOG=OFF -DLIBXML2_WITH_DEBUG=OFF
-# Numbers written the same whatever the locale says a decimal point is.
-build libxlsxwriter "$src/libxlsxwriter-debian" -DUSE_DTOA_LIBRARY=ON -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
+# As Debian builds it: numbers written by the C library's printf ("%.16G"), as
+# on Linux, so that both builds write the same cells. The report never sets a
+# locale, so the decimal point is the C locale's.
+build libxlsxwriter "$src/libxlsxwriter-debian" -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF

@@ -3,8 +3,10 @@
 
     play-run.py PLAN FOLDER PROGRAM [ARG...]
 
-PLAN holds one key press a line, "<window title>\t<key>", as the keyboard
-test wrote it (ANKETA_KEY_PLAN). FOLDER is made the program's working folder
+PLAN holds one press a line, as the keyboard test wrote it: a key,
+"<window title>\t<key>" (ANKETA_KEY_PLAN), or a click at a point of the
+page, "<window title>\tclick\t<x>\t<y>" (ANKETA_CLICK_PLAN); the pages must
+then be at their own size (a screen of 1280 × 1024 or larger). FOLDER is made the program's working folder
 and gets the class list tests/data/classlist/plain.xls as 9Б.xls and an
 empty Save.txt; PROGRAM [ARG...] is started there (the Linux program, or
 wine with anketa.exe) on the X display of DISPLAY, which needs a window
@@ -48,10 +50,13 @@ def main():
     with open(plan_path, encoding="utf-8") as f:
         plan = [line.rstrip("\n").split("\t") for line in f if line.strip()]
 
-    # Presses in groups: the keys for one page up to a Return, which clicks a moment later.
+    # Presses in groups: the keys for one page up to a Return, which clicks a
+    # moment later; a click is a group of its own.
     groups = []
-    for title, key in plan:
-        if groups and groups[-1][0] == title and groups[-1][1][-1] != "Return":
+    for title, *press in plan:
+        key = press[0] if len(press) == 1 else press
+        if groups and groups[-1][0] == title and isinstance(key, str) and isinstance(groups[-1][1][-1], str) \
+                and groups[-1][1][-1] != "Return":
             groups[-1][1].append(key)
         else:
             groups.append((title, [key]))
@@ -65,8 +70,19 @@ def main():
                 print(f"play-run: the window «{title}» did not become active (active: «{active_title()}»)",
                       file=sys.stderr)
                 return 1
-            subprocess.run(["xdotool", "key", "--delay", "40"] + keys, check=True, timeout=60)
-            time.sleep(0.4 if keys[-1] == "Return" else 0.05)
+            # A window that has just become active under Wine may not have given its focus yet.
+            if i == 0 or groups[i - 1][0] != title:
+                time.sleep(0.5)
+            if isinstance(keys[0], list):
+                _, x, y = keys[0]
+                window = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True,
+                                        timeout=10).stdout.strip()
+                subprocess.run(["xdotool", "mousemove", "--sync", "--window", window, x, y, "click", "1"],
+                               check=True, timeout=60)
+                time.sleep(0.15)
+            else:
+                subprocess.run(["xdotool", "key", "--delay", "40"] + keys, check=True, timeout=60)
+                time.sleep(0.4 if keys[-1] == "Return" else 0.05)
         code = program.wait(timeout=60)
     except subprocess.TimeoutExpired:
         print("play-run: the program did not end after the last page", file=sys.stderr)
@@ -75,7 +91,7 @@ def main():
         if program.poll() is None:
             program.kill()
             program.wait()
-    print(f"play-run: {len(plan)} keys, the program ended with code {code} after "
+    print(f"play-run: {len(plan)} presses, the program ended with code {code} after "
           f"{time.monotonic() - started:.1f} s")
     return 0 if code == 0 else 1
 

@@ -42,9 +42,8 @@ check() { # check WHAT COMMAND...: runs the command, says how it went
 linux=$build/linux
 cmake -S "$root" -B "$linux" -DCMAKE_BUILD_TYPE=Release -DANKETA_TESTS=ON -DANKETA_SANITIZE=OFF >/dev/null
 nice cmake --build "$linux" --parallel "${JOBS:-2}" --target anketa anketa-report tst_keyboard >/dev/null
-rm -f "$work/keys.txt"
-(cd "$linux" && ANKETA_KEY_PLAN=$work/keys.txt QT_QPA_PLATFORM=offscreen ./tst_keyboard \
-  wholeRunStoresTheMouseRunsRecord:keys >/dev/null)
+(cd "$linux" && ANKETA_KEY_PLAN=$work/keys.txt ANKETA_CLICK_PLAN=$work/clicks.txt QT_QPA_PLATFORM=offscreen \
+  ./tst_keyboard wholeRunStoresTheMouseRunsRecord >/dev/null)
 
 # X screens of the sizes the pages are fitted to, each with a window manager.
 start_screen() { # start_screen SIZE: prints the display
@@ -61,10 +60,18 @@ start_screen() { # start_screen SIZE: prints the display
 export DISPLAY
 DISPLAY=$(start_screen 1024x768)
 
-# Wine: its own prefix, no Mono or Gecko prompts, a Russian Windows (code page 1251).
+# Wine: its own prefix, no Mono or Gecko prompts, a Russian Windows (code page
+# 1251). Wine takes its code pages and the charset of this machine's file names
+# from the locale, which is made here when the system has no Russian one.
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+russian=(LC_ALL=ru_RU.UTF-8)
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
+  mkdir -p "$work/locale"
+  localedef -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >/dev/null 2>&1 || [ -d "$work/locale/ru_RU.UTF-8" ]
+  russian+=(LOCPATH="$work/locale")
+fi
 wine=$work/wine
-printf '#!/bin/sh\nLC_ALL=ru_RU.UTF-8 exec /usr/lib/wine/wine64 "$@"\n' >"$wine"
+printf '#!/bin/sh\nexec env %s /usr/lib/wine/wine64 "$@"\n' "${russian[*]}" >"$wine"
 chmod +x "$wine"
 winpath() { echo "Z:${1//\//\\}"; }
 export WINEPATH="$(winpath "$cache/qt/bin");$(winpath "$cache/deps/bin");$(winpath /usr/x86_64-w64-mingw32/lib);$(winpath /usr/lib/gcc/x86_64-w64-mingw32/12-posix)"
@@ -72,7 +79,7 @@ export WINEPATH="$(winpath "$cache/qt/bin");$(winpath "$cache/deps/bin");$(winpa
 
 echo "== The Windows test programs under Wine"
 windows_tests() {
-  (cd "$build" && ctest --timeout 600) && return 0
+  (cd "$build" && env "${russian[@]}" ctest --timeout 600) && return 0
   # What the failed programs said (Qt Test writes it to NAME.txt under Wine).
   grep -l -E "^FAIL|Totals: .* [1-9][0-9]* failed" -r "$build/tests" --include='tst_*.txt' | xargs -r -n1 sh -c 'echo "--- $0"; grep -E -A2 "^FAIL|^Totals" "$0"'
   return 1
@@ -104,10 +111,13 @@ print(f"  records of {len(ra)} and {len(rb)} bytes; times Linux {ra[-24:].split(
 sys.exit(0 if ok else 1)
 PY
 }
-check "a whole run with the Linux program" python3 "$here/play-run.py" "$work/keys.txt" "$work/linux-run" "$linux/anketa"
-check "a whole run with anketa.exe under Wine" nowinepath python3 "$here/play-run.py" "$work/keys.txt" "$work/wine-run" $wine "$exe"
-check "the same record from both" same_record "$work/linux-run/920.14c" "$work/wine-run/920.14c"
-check "the record's file name on disk is 920.14c" test -f "$work/wine-run/920.14c"
+# The pages at their own size, so that a click lands where the test clicked.
+big=$(start_screen 1280x1024)
+for how in keys clicks; do
+  check "a whole run with the Linux program ($how)" env DISPLAY="$big" python3 "$here/play-run.py" "$work/$how.txt" "$work/linux-$how" "$linux/anketa"
+  check "a whole run with anketa.exe under Wine ($how)" env DISPLAY="$big" nowinepath python3 "$here/play-run.py" "$work/$how.txt" "$work/wine-$how" $wine "$exe"
+  check "the same record from both ($how)" same_record "$work/linux-$how/920.14c" "$work/wine-$how/920.14c"
+done
 
 closing_ends_quietly() {
   local folder=$work/closed
@@ -133,7 +143,7 @@ check "closing the first page ends anketa.exe with nothing written" closing_ends
 read_only_store_waits() {
   local folder=$work/readonly
   mkdir -p "$folder"
-  printf '1\r\n%s\r\n' "$(sed -n 2p "$work/linux-run/920.14c" | tr -d '\r')" >"$folder/920.14c"
+  printf '1\r\n%s\r\n' "$(sed -n 2p "$work/linux-keys/920.14c" | tr -d '\r')" >"$folder/920.14c"
   cp "$folder/920.14c" "$work/readonly-before"
   chmod a-w "$folder/920.14c" # Wine shows it as a read-only file
   python3 "$here/play-run.py" "$work/keys.txt" "$folder" env -u WINEPATH $wine "$exe" >"$work/readonly.log" 2>&1 &
@@ -159,11 +169,13 @@ read_only_store_waits() {
 check "a store into a read-only file says why and keeps the answers" read_only_store_waits
 
 echo "== anketa-report.exe beside the Linux report"
-school=$root/tests/data/report/school
-"$linux/anketa-report" "$school" -o "$work/report-linux" >/dev/null
-check "anketa-report.exe writes the report" nowinepath $wine "$report_exe" "$(winpath "$school")" -o "$(winpath "$work/report-wine")"
+# Both from the sources' root with the same relative folder, so that the files are named alike.
+cd "$root"
+"$linux/anketa-report" tests/data/report/school -o "$work/report-linux" >/dev/null
+check "anketa-report.exe writes the report" nowinepath $wine "$report_exe" tests/data/report/school -o "$(winpath "$work/report-wine")"
 check "the same results.csv" cmp "$work/report-linux/results.csv" "$work/report-wine/results.csv"
-check "the same workbook cells" python3 - "$work/report-linux/results.xlsx" "$work/report-wine/results.xlsx" <<'PY'
+check "the same index.html" cmp "$work/report-linux/index.html" "$work/report-wine/index.html"
+check "the same workbook cells" /usr/bin/python3 - "$work/report-linux/results.xlsx" "$work/report-wine/results.xlsx" <<'PY'
 import sys, openpyxl
 a, b = (openpyxl.load_workbook(p, read_only=True) for p in sys.argv[1:])
 assert a.sheetnames == b.sheetnames, (a.sheetnames, b.sheetnames)

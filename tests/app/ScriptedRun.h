@@ -204,11 +204,36 @@ inline bool waitForPage(PageBase *page)
     return QTest::qWaitFor([page] { return page->isVisible() && page->isActiveWindow(); });
 }
 
+// With ANKETA_CLICK_PLAN set, each click is also written to that file as the
+// page's title and the point in the page, so that the same run can be played
+// on the real program with xdotool.
+inline void noteClick(PageBase *page, const Step &step)
+{
+    const QString plan = qEnvironmentVariable("ANKETA_CLICK_PLAN");
+    if (plan.isEmpty())
+        return;
+    QPoint at;
+    if (step.row >= 0) {
+        auto *grid = page->findChild<ClassListGrid *>(QString::fromLatin1(step.control));
+        if (!grid)
+            return;
+        const QModelIndex index = grid->model()->index(step.row, 0);
+        grid->scrollTo(index);
+        at = grid->viewport()->mapTo(page, grid->visualRect(index).center());
+    } else if (auto *w = page->findChild<QWidget *>(QString::fromLatin1(step.control))) {
+        at = w->mapTo(page, w->rect().center());
+    }
+    QFile out(plan);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Append))
+        out.write((page->windowTitle() + QStringLiteral("\tclick\t%1\t%2\n").arg(at.x()).arg(at.y())).toUtf8());
+}
+
 // Presses with the mouse, by control name.
 inline void mouseStep(Run &run, const Step &step)
 {
     PageBase *page = run.page(step.page);
     QVERIFY2(waitForPage(page), step.control);
+    noteClick(page, step);
     bool pressed
         = step.row < 0 ? PageDriver::press(page, step.control) : PageDriver::pick(page, step.control, step.row);
     QVERIFY2(pressed, step.control);
