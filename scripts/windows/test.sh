@@ -46,7 +46,8 @@ nice cmake --build "$linux" --parallel "${JOBS:-2}" --target anketa anketa-repor
   ./tst_keyboard wholeRunStoresTheMouseRunsRecord >/dev/null)
 
 # X screens of the sizes the pages are fitted to, each with a window manager.
-start_screen() { # start_screen SIZE: prints the display
+declare -A screens
+start_screen() { # start_screen SIZE: screens[SIZE] is its display
   local fifo=$work/display-$1
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
@@ -55,10 +56,16 @@ start_screen() { # start_screen SIZE: prints the display
   read -r display <"$fifo"
   DISPLAY=:$display openbox >/dev/null 2>&1 &
   pids+=($!)
-  echo ":$display"
+  screens[$1]=:$display
 }
-export DISPLAY
-DISPLAY=$(start_screen 1024x768)
+for size in 1024x768 1366x768 1280x1024; do start_screen "$size"; done
+# Wine's desktop keeps the size of the screen it first met while its server
+# runs: the server is stopped before Wine goes to another screen.
+on_screen() {
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  /usr/lib/wine/wineserver -w 2>/dev/null || true
+  export DISPLAY=${screens[$1]}
+}
 
 # Wine: its own prefix, no Mono or Gecko prompts, a Russian Windows (code page
 # 1251). Wine takes its code pages and the charset of this machine's file names
@@ -78,6 +85,7 @@ export WINEPATH="$(winpath "$cache/qt/bin");$(winpath "$cache/deps/bin");$(winpa
 [ -d "$WINEPREFIX" ] || { echo "Preparing Wine's prefix"; $wine wineboot -i >/dev/null 2>&1; }
 
 echo "== The Windows test programs under Wine"
+on_screen 1024x768
 windows_tests() {
   (cd "$build" && env "${russian[@]}" ctest --timeout 600) && return 0
   # What the failed programs said (Qt Test writes it to NAME.txt under Wine).
@@ -86,8 +94,9 @@ windows_tests() {
 }
 check "CTest of the Windows build" windows_tests
 for size in 1366x768 1280x1024; do
-  d=$(start_screen "$size")
-  check "the pages fit $size with Windows' fonts" env DISPLAY="$d" $wine "$build/tst_pagesfit.exe" "$size" -platform windows
+  on_screen "$size"
+  check "the pages fit $size with Windows' fonts" $wine "$build/tst_pagesfit.exe" "$size" -platform windows \
+    -o "$(winpath "$build/tst_pagesfit-$size.txt"),txt"
 done
 
 echo "== The real programs from the zip"
@@ -112,10 +121,10 @@ sys.exit(0 if ok else 1)
 PY
 }
 # The pages at their own size, so that a click lands where the test clicked.
-big=$(start_screen 1280x1024)
+on_screen 1280x1024
 for how in keys clicks; do
-  check "a whole run with the Linux program ($how)" env DISPLAY="$big" python3 "$here/play-run.py" "$work/$how.txt" "$work/linux-$how" "$linux/anketa"
-  check "a whole run with anketa.exe under Wine ($how)" env DISPLAY="$big" nowinepath python3 "$here/play-run.py" "$work/$how.txt" "$work/wine-$how" $wine "$exe"
+  check "a whole run with the Linux program ($how)" python3 "$here/play-run.py" "$work/$how.txt" "$work/linux-$how" "$linux/anketa"
+  check "a whole run with anketa.exe under Wine ($how)" nowinepath python3 "$here/play-run.py" "$work/$how.txt" "$work/wine-$how" $wine "$exe"
   check "the same record from both ($how)" same_record "$work/linux-$how/920.14c" "$work/wine-$how/920.14c"
 done
 
