@@ -140,8 +140,22 @@ closing_ends_quietly() {
     sleep 0.1
   done
   [ -n "$id" ] || { echo "  no window «Введение»"; kill $pid; return 1; }
-  sleep 0.5
-  xdotool windowactivate --sync "$id" key alt+F4
+  # As a pupil would: the window manager's Alt+F4 on the active page, once Wine has made it so.
+  for i in $(seq 1 100); do
+    [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Введение" ] && break
+    sleep 0.1
+  done
+  sleep 1
+  xdotool windowactivate --sync "$id" key --clearmodifiers alt+F4
+  for i in $(seq 1 200); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 $pid 2>/dev/null; then
+    echo "  still running 20 s after Alt+F4"
+    kill $pid
+    return 1
+  fi
   local code=0
   wait $pid || code=$?
   echo "  ended with code $code; files: $(ls "$folder" | tr '\n' ' ')"
