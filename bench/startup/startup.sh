@@ -9,6 +9,12 @@ set -euo pipefail
 anketa=$1 minimal=$2
 shift 2
 launcher=("$@")
+# The minimal window runs beside the questionnaire, from the same libraries.
+if [ "$(dirname "$minimal")" != "$(dirname "$anketa")" ]; then
+  cp "$minimal" "$(dirname "$anketa")/"
+  trap 'rm -f "$(dirname "$anketa")/$(basename "$minimal")"' EXIT
+  minimal=$(dirname "$anketa")/$(basename "$minimal")
+fi
 
 # first_window PROGRAM TITLE: milliseconds until a window of that title is visible
 first_window() {
