@@ -132,7 +132,7 @@ closing_ends_quietly() {
   local folder=$work/closed
   mkdir -p "$folder"
   cp "$root/tests/data/classlist/plain.xls" "$folder/9Б.xls"
-  (cd "$folder" && nowinepath $wine "$exe") &
+  (cd "$folder" && exec env -u WINEPATH $wine "$exe") &
   local pid=$! id="" i
   for i in $(seq 1 1200); do
     id=$(xdotool search --onlyvisible --name '^Введение$' 2>/dev/null | head -1 || true)
@@ -145,17 +145,24 @@ closing_ends_quietly() {
     [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Введение" ] && break
     sleep 0.1
   done
-  sleep 1
-  xdotool windowactivate --sync "$id" key --clearmodifiers alt+F4
-  for i in $(seq 1 200); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
+  # Wine takes a moment to hand the keys to a window the window manager activated.
+  local attempt
+  for attempt in 1 2 3; do
+    sleep 1
+    xdotool windowactivate --sync "$id" 2>/dev/null || break
+    sleep 0.5
+    xdotool key --clearmodifiers alt+F4
+    for i in $(seq 1 50); do
+      kill -0 $pid 2>/dev/null || break 2
+      sleep 0.1
+    done
   done
   if kill -0 $pid 2>/dev/null; then
-    echo "  still running 20 s after Alt+F4"
+    echo "  still running after three presses of Alt+F4"
     kill $pid
     return 1
   fi
+  echo "  closed by press $attempt of Alt+F4"
   local code=0
   wait $pid || code=$?
   echo "  ended with code $code; files: $(ls "$folder" | tr '\n' ' ')"
