@@ -15,11 +15,11 @@
 // goes to the system through this layer and comes back as an Os::Status, so
 // that the store, the journal, the readers and the report's outputs hold the
 // logic and nothing of the system; a POSIX implementation (FileSystemPosix.cpp)
-// stands here, and a Windows one can stand beside it with the same promises.
+// and a Windows one (FileSystemWindows.cpp) stand here with the same promises.
 //
 // A path is a NativePath: the name as the system spells it, byte for byte. On
 // POSIX that is the raw bytes of the name, which need not be UTF-8 (a folder
-// copied from Windows); a Windows implementation keeps its UTF-16 names in
+// copied from Windows); on Windows the UTF-16 names are kept in
 // the same type as WTF-8, so that no name is ever lost in a conversion.
 //
 // Nothing here waits on a pipe or a device: every file is opened without
