@@ -123,7 +123,7 @@ QString gradeBar(const SubjectSummary &s)
 
 QString pupilName(const ClassSummary &c, const Record &r, bool noNames)
 {
-    const QString name = c.display(r.surname, noNames);
+    const QString name = c.surname(r, noNames);
     return name.isEmpty() ? QStringLiteral("(без фамилии)") : name;
 }
 

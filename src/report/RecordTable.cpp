@@ -51,7 +51,8 @@ struct Cells {
         return table == Table::Csv || part.label != RecordLayout::Label::Subject || record.grades[field] != 0;
     }
 
-    void operator()(const RecordLayout::Part &, const Name &name) { row << summary.display(name, noNames); }
+    // The record's one name of its own: its surname.
+    void operator()(const RecordLayout::Part &, const Name &) { row << summary.surname(record, noNames); }
     template <size_t N> void operator()(const RecordLayout::Part &, const std::array<Name, N> &names)
     {
         for (const Name &n : names)

@@ -67,6 +67,13 @@ QString ClassSummary::display(const Name &name, bool noNames) const
     return nameText(name);
 }
 
+QString ClassSummary::surname(const Record &record, bool noNames) const
+{
+    if (const auto it = blankSurnames.find(&record); noNames && it != blankSurnames.end())
+        return QStringLiteral("без фамилии %1").arg(it->second);
+    return display(record.surname, noNames);
+}
+
 QString ClassSummary::display(const SociometricPupil &pupil, bool noNames) const
 {
     return noNames ? QString::number(pupil.number) : pupil.fullName;
@@ -90,6 +97,8 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
     };
     for (const RecordRef &ref : records) {
         const Record &r = *ref.record;
+        if (isBlank(r.surname))
+            s.blankSurnames.emplace(&r, int(s.blankSurnames.size()) + 1);
         if (ref.file != lastFile) // a file's records mostly come together
             files.insert(lastFile = ref.file);
         for (size_t i = 0; i < SubjectCount; ++i) {

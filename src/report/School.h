@@ -58,10 +58,16 @@ struct ClassSummary {
     // not on it after the list's last; without one, surnames and picks by
     // first appearance.
     std::unordered_map<Name, int, NameHash> numbers;
+    // The N of «без фамилии N» of each record without a surname, in the order
+    // of the records, as the sociometry numbers them.
+    std::unordered_map<const Record *, int> blankSurnames;
     ClassSociometry sociometry;
 
     // The name as shown: its text, or its number when names are withheld; empty when blank.
     QString display(const Name &name, bool noNames) const;
+    // A record's surname as shown: as a name above, but «без фамилии N» for a
+    // record without one when names are withheld, so that its row is told apart.
+    QString surname(const Record &record, bool noNames) const;
     // A pupil of the sociometry as shown: the list's full name, or the number.
     QString display(const SociometricPupil &pupil, bool noNames) const;
 };

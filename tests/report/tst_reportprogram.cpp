@@ -278,7 +278,8 @@ void TestReportProgram::csvWithoutNames()
 {
     const QList<QStringList> rows = csvRows(readAll(m_anonymous + QStringLiteral("/results.csv")));
     QCOMPARE(rows.size(), 9);
-    // Surname and the twelve classmates; numbered within each class by first appearance.
+    // Surname and the twelve classmates; numbered within each class by first appearance. A record
+    // without a surname is «без фамилии N», as its class's sociometry names it.
     const QStringList expected[] = {
         { "1", "", "", "", "", "", "", "", "", "", "", "", "" },
         { "1", "", "", "", "", "", "", "", "", "", "", "", "" },
@@ -287,7 +288,7 @@ void TestReportProgram::csvWithoutNames()
         { "2", "1", "", "", "2", "", "", "4", "1", "3", "", "", "" },
         { "3", "1", "4", "", "1", "", "", "1", "4", "", "1", "", "" },
         { "1", "", "", "", "", "", "", "", "", "", "", "", "" },
-        { "", "", "", "", "", "", "", "", "", "", "", "", "" },
+        { "без фамилии 1", "", "", "", "", "", "", "", "", "", "", "", "" },
     };
     for (int r = 0; r < 8; ++r) {
         const QStringList &row = rows[r + 1];
