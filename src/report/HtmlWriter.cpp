@@ -442,7 +442,8 @@ private:
         m_out += QStringLiteral("<th>Пол</th><th>Ответил</th>");
         for (int q = 0; q < QuestionCount; ++q)
             m_out += QStringLiteral("<th>Получено: %1</th>").arg(questionShortTitle(q));
-        m_out += QStringLiteral("<th>Получено всего</th><th>Сделано выборов</th><th>Взаимных</th><th>Индекс "
+        m_out += QStringLiteral("<th>Получено всего</th><th>Сделано выборов</th><th title=\"пара, выбравшая друг друга "
+                                "в нескольких вопросах, считается в каждом\">Взаимных (по вопросам)</th><th>Индекс "
                                 "статуса</th><th>Статус</th></tr></thead>\n");
         for (const SociometricPupil &p : s.pupils) {
             m_out += QStringLiteral("<tr class=\"g%1\">").arg(int(p.groupTotal))

@@ -198,8 +198,8 @@ void writePupilsSheet(Sheet &s, const School &school, bool noNames)
         QStringLiteral("Ответил") };
     for (int q = 0; q < QuestionCount; ++q)
         titles << QStringLiteral("Получено: ") + questionShortTitle(q);
-    titles << QStringLiteral("Получено всего") << QStringLiteral("Сделано выборов") << QStringLiteral("Взаимных")
-           << QStringLiteral("Индекс статуса") << QStringLiteral("Статус");
+    titles << QStringLiteral("Получено всего") << QStringLiteral("Сделано выборов")
+           << QStringLiteral("Взаимных (по вопросам)") << QStringLiteral("Индекс статуса") << QStringLiteral("Статус");
     s.header(0, titles);
     int row = 0;
     for (const ClassSummary &c : school.classes) {
