@@ -565,8 +565,8 @@ Status File::takeOwnershipOf(const NativePath &original, const Info &old)
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR sd = nullptr;
     std::wstring name = wide(original);
-    const DWORD got = GetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-        &dacl, nullptr, &sd);
+    const DWORD got = GetNamedSecurityInfoW(
+        name.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr, &sd);
     if (got != ERROR_SUCCESS)
         return Status(Fault::AccessListNotKept, int(got));
     SECURITY_DESCRIPTOR_CONTROL control = 0;
@@ -693,11 +693,22 @@ Status readRegularFile(const NativePath &path, qint64 limit, QByteArray &bytes, 
 // which would carry the old file's security over itself, moves the old file
 // aside first, and a program killed in between leaves no file under the name;
 // takeOwnershipOf gives the new copy the old one's access list instead.)
+//
+// Windows will not replace a file while any program holds it open, even one
+// that shares it for deletion: another store reads the file's facts for a
+// moment before it waits for the lock. The rename is tried again for up to a
+// second before "access denied" is believed.
 Status replace(const NativePath &from, const NativePath &to)
 {
-    if (!MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return lastError();
-    return {};
+    const std::wstring source = wide(from), target = wide(to);
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return {};
+        const DWORD err = GetLastError();
+        if ((err != ERROR_ACCESS_DENIED && err != ERROR_SHARING_VIOLATION) || attempt == 100)
+            return fromWinError(err);
+        Sleep(10);
+    }
 }
 
 Status remove(const NativePath &path)

@@ -142,14 +142,17 @@ void TestResultsWriters::writersAtOnce()
 
     QStringList failures;
     QSet<QByteArray> reported;
+    int ended = 0;
     for (StoreWorker &w : pool) {
         const Report report = readReport(w);
         failures << report.failures;
         for (const QByteArray &id : report.ids)
             reported.insert(id);
-        QVERIFY(w.succeeded());
+        ended += w.succeeded();
     }
+    // What a worker said comes first: it tells why one did not end well.
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QCOMPARE(ended, writers);
     QCOMPARE(reported.size(), writers * each);
 
     RecordCache cache;
