@@ -40,6 +40,7 @@ private:
     QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
     QTemporaryDir m_dir;
     QProcess m_program;
+    QElapsedTimer m_sinceClose; // since the last Alt+F4
 
     // The window on screen whose title is exactly this, if any.
     QByteArray visibleWindow(const QString &title)
@@ -83,11 +84,33 @@ private:
     }
 
     // Closes the window as the pupil would, with the window manager's Alt+F4.
+    // A window manager that has just started may not have taken its keys yet
+    // and pass the first press to the page, which ignores it; a pupil would
+    // press again, and so does the test. A page that refuses to close still
+    // stays on screen after the third press.
     void close(const QByteArray &windowId)
     {
-        x(m_env, QStringLiteral("xdotool"),
-            { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(windowId),
-                QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4") });
+        for (int press = 0; press < 3; ++press) {
+            x(m_env, QStringLiteral("xdotool"),
+                { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(windowId),
+                    QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4") });
+            m_sinceClose.start();
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 3'000) {
+                if (m_program.state() == QProcess::NotRunning || !isVisible(windowId))
+                    return;
+                QTest::qWait(100);
+            }
+            qInfo("Alt+F4 pressed again: the window is still on screen");
+        }
+    }
+
+    bool isVisible(const QByteArray &windowId)
+    {
+        return x(m_env, QStringLiteral("xprop"),
+            { QStringLiteral("-id"), QString::fromLatin1(windowId), QStringLiteral("WM_STATE") })
+            .contains("Normal");
     }
 
     void startProgram()
@@ -130,15 +153,14 @@ private:
     // limit of a hang, not of the time taken, which is printed.
     void expectEnd(const QString &title)
     {
-        QElapsedTimer t;
-        t.start();
-        if (!m_program.waitForFinished(10'000)) {
+        // The close may already have seen it end.
+        if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(10'000)) {
             const QByteArray still = visibleWindow(title);
             QFAIL(qPrintable(
                 QStringLiteral("the program still runs ten seconds after the close; the window \"%1\" is %2")
                     .arg(title, still.isEmpty() ? QStringLiteral("gone") : QStringLiteral("still on screen"))));
         }
-        qInfo("ended %lld ms after the close", static_cast<long long>(t.elapsed()));
+        qInfo("ended %lld ms after the close", static_cast<long long>(m_sinceClose.elapsed()));
         QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_program.exitCode(), 0);
         QVERIFY(QDir(m_dir.path()).entryList({ QStringLiteral("*.14c") }, QDir::Files).isEmpty());
