@@ -132,7 +132,7 @@ int sociogramCount(const School &school)
 {
     int count = 0;
     for (const ClassSummary &c : school.classes)
-        count += c.sociometry.state == ClassSociometry::State::Ready ? QuestionCount + 1 : 0;
+        count += c.sociometry.hasChoices() ? QuestionCount + 1 : 0;
     return count;
 }
 
@@ -239,24 +239,29 @@ private:
     {
         const ClassSociometry &s = c.sociometry;
         m_out += QStringLiteral("<tr><td><a href=\"#%1\">%2</a></td>").arg(anchor(c.id), esc(c.name));
-        if (!s.hasList()) {
+        if (!s.hasList() && !s.hasChoices()) {
             m_out += QStringLiteral("<td colspan=\"%1\">%2</td></tr>\n")
                          .arg(3 + 2 * QuestionCount + 1 + StatusGroupCount)
                          .arg(sociometryNote(s).cause);
             return;
         }
-        m_out += countCell(s.listed) + countCell(s.answered)
-            + QStringLiteral("<td class=\"n%1\">%2 %</td>")
-                  .arg(s.unreliable() ? QStringLiteral(" low") : QString())
-                  .arg(qRound(100 * s.answeredShare()));
-        const bool ready = s.state == ClassSociometry::State::Ready;
+        const QString empty = QStringLiteral("<td></td>");
+        if (s.hasList())
+            m_out += countCell(s.listed) + countCell(s.answered)
+                + QStringLiteral("<td class=\"n%1\">%2 %</td>")
+                      .arg(s.unreliable() ? QStringLiteral(" low") : QString())
+                      .arg(qRound(100 * s.answeredShare()));
+        else
+            m_out += QStringLiteral("<td class=\"low\">нет списка</td>") + countCell(s.answered) + empty;
+        const bool ready = s.hasChoices();
+        const bool statuses = ready && !s.statusesWithheld();
         for (const QuestionFigures &f : s.questions)
-            m_out += ready ? countCell(f.mutualPairs) : QStringLiteral("<td></td>");
+            m_out += ready ? countCell(f.mutualPairs) : empty;
         for (const QuestionFigures &f : s.questions)
-            m_out += ready ? numberCell(f.cohesion) : QStringLiteral("<td></td>");
-        m_out += ready ? numberCell(s.wellBeing) : QStringLiteral("<td></td>");
+            m_out += ready ? numberCell(f.cohesion) : empty;
+        m_out += statuses ? numberCell(s.wellBeing) : empty;
         for (int n : s.groupsTotal)
-            m_out += ready ? countCell(n) : QStringLiteral("<td></td>");
+            m_out += statuses ? countCell(n) : empty;
         m_out += QStringLiteral("</tr>\n");
     }
 
@@ -360,6 +365,18 @@ private:
                                     "(причина — в разделе «Проблемы»).</p>\n")
                          .arg(esc(s.listPath));
             return;
+        case ClassSociometry::State::FromRecords:
+            m_out += QStringLiteral(
+                "<p class=\"caveat\"><strong>Список класса %1 не найден, и социометрия построена по фамилиям в "
+                "записях: данные неполны.</strong> Без списка неизвестно, сколько в классе учеников, кто не отвечал "
+                "и каковы полные имена (показаны первые %2 букв, как их хранит анкета), поэтому статусы, КБВ и "
+                "индекс изолированности не определены. Положите список рядом с файлами результатов или укажите его "
+                "папку ключом <code>--lists</code> и постройте отчёт заново.</p>\n<p class=\"answered\">Ответили "
+                "<strong>%3</strong>.</p>\n")
+                         .arg(esc(c.name))
+                         .arg(NameWidth)
+                         .arg(s.answered);
+            return;
         case ClassSociometry::State::NoAnswers:
         case ClassSociometry::State::Ready:
             break;
@@ -373,9 +390,13 @@ private:
             m_out += QStringLiteral(" Ещё анкет под фамилиями не из списка: %1.").arg(s.othersAnswered);
         m_out += QStringLiteral("</p>\n");
         if (s.unreliable())
-            m_out += QStringLiteral("<p class=\"caveat\"><strong>Ответили меньше двух третей класса: социометрия "
-                                    "этого класса ненадёжна.</strong> Выборы тех, кто не отвечал, неизвестны, поэтому "
-                                    "индексы и статусы ниже занижены; повторите анкету с отсутствовавшими.</p>\n");
+            m_out
+                += QStringLiteral("<p class=\"caveat\"><strong>Ответили меньше двух третей класса: данные "
+                                  "неполны, статусы не определены.</strong> Выборы тех, кто не отвечал, неизвестны, и "
+                                  "ученик, которого никто из ответивших не выбрал, мог быть выбран ими, поэтому ни "
+                                  "статусов, ни КБВ, ни индекса изолированности здесь нет; полученные выборы, "
+                                  "социоматрица и социограммы показаны как есть. Повторите анкету с "
+                                  "отсутствовавшими.</p>\n");
         if (s.state == ClassSociometry::State::NoAnswers)
             m_out += QStringLiteral("<p class=\"caveat\">Социометрии нет: никто из ответивших не выбрал ни одного "
                                     "одноклассника.</p>\n");
@@ -384,10 +405,12 @@ private:
     void sociometry(const ClassSummary &c)
     {
         const ClassSociometry &s = c.sociometry;
-        if (s.state != ClassSociometry::State::Ready)
+        if (!s.hasChoices())
             return;
         classFigures(s);
+        sexes(s);
         pupilFigures(s);
+        groups(c);
         sociomatrix(c);
         for (int q = -1; q < QuestionCount; ++q)
             figure(c, q);
@@ -403,22 +426,30 @@ private:
         for (int g = 0; g < StatusGroupCount; ++g)
             m_out += QStringLiteral("<th>%1</th>").arg(statusGroupTitle(StatusGroup(g)));
         m_out += QStringLiteral("</tr>\n");
+        const bool statuses = !s.statusesWithheld();
+        auto groupCell = [statuses](int n) { return statuses ? countCell(n) : QStringLiteral("<td></td>"); };
         for (int q = 0; q < QuestionCount; ++q) {
             const QuestionFigures &f = s.questions[size_t(q)];
             m_out += QStringLiteral("<tr><td>%1</td>").arg(esc(questionTitle(q))) + countCell(f.choices)
                 + countCell(f.mutualPairs) + numberCell(f.reciprocity) + numberCell(f.cohesion);
             for (int n : f.groups)
-                m_out += countCell(n);
+                m_out += groupCell(n);
             m_out += QStringLiteral("</tr>\n");
         }
         m_out += QStringLiteral("<tr><th>Все четыре</th><td></td><td></td><td></td><td></td>");
         for (int n : s.groupsTotal)
-            m_out += countCell(n);
-        m_out += QStringLiteral("</tr>\n</table>\n<p>Коэффициент благополучия взаимоотношений <strong>КБВ = (звёзды + "
-                                "предпочитаемые) / N = %1</strong>; индекс изолированности = изолированные / N = "
-                                "<strong>%2</strong>; N = %3 — учеников в списке.</p>\n")
-                     .arg(decimal(s.wellBeing), decimal(s.isolation))
-                     .arg(s.listed);
+            m_out += groupCell(n);
+        m_out += QStringLiteral("</tr>\n</table>\n");
+        if (statuses)
+            m_out += QStringLiteral("<p>Коэффициент благополучия взаимоотношений <strong>КБВ = (звёзды + "
+                                    "предпочитаемые) / N = %1</strong>; индекс изолированности = изолированные / N = "
+                                    "<strong>%2</strong>; N = %3 — учеников в списке.</p>\n")
+                         .arg(decimal(s.wellBeing), decimal(s.isolation))
+                         .arg(s.listed);
+        else
+            m_out += QStringLiteral("<p class=\"caveat\">Статусные группы, КБВ и индекс изолированности не "
+                                    "определены: %1.</p>\n")
+                         .arg(esc(sociometryNote(s).cause));
         m_out += QStringLiteral(
             "<p class=\"note\">Все четыре вопроса — положительные выборы (до трёх одноклассников). Индекс "
             "статуса ученика = полученные выборы / (N − 1) в одном вопросе и полученные выборы / (4 (N − 1)) "
@@ -445,21 +476,96 @@ private:
         m_out += QStringLiteral("<th>Получено всего</th><th>Сделано выборов</th><th title=\"пара, выбравшая друг друга "
                                 "в нескольких вопросах, считается в каждом\">Взаимных (по вопросам)</th><th>Индекс "
                                 "статуса</th><th>Статус</th></tr></thead>\n");
-        for (const SociometricPupil &p : s.pupils) {
-            m_out += QStringLiteral("<tr class=\"g%1\">").arg(int(p.groupTotal))
-                + (p.onList ? countCell(p.number) : QStringLiteral("<td class=\"n\">(%1)</td>").arg(p.number));
+        bool bracketed = false;
+        for (size_t i = 0; i < s.pupils.size(); ++i) {
+            const SociometricPupil &p = s.pupils[i];
+            const PupilTexts t = pupilTexts(s, i);
+            const bool shaded = t.figures && !s.statusesWithheld();
+            bracketed = bracketed || (!p.onList && s.hasList());
+            m_out += (shaded ? QStringLiteral("<tr class=\"g%1\">").arg(int(p.groupTotal)) : QStringLiteral("<tr>"))
+                + (p.onList || !s.hasList() ? countCell(p.number)
+                                            : QStringLiteral("<td class=\"n\">(%1)</td>").arg(p.number));
             if (!m_options.noNames)
                 m_out += QStringLiteral("<td>%1</td>").arg(esc(p.fullName));
-            m_out += QStringLiteral("<td>%1</td><td>%2</td>")
-                         .arg(p.answered ? (p.male ? QStringLiteral("М") : QStringLiteral("Ж")) : QString(),
-                             p.answered ? QStringLiteral("да") : QStringLiteral("нет"));
-            for (int r : p.received)
-                m_out += countCell(r);
-            m_out += countCell(p.receivedTotal) + countCell(p.madeTotal) + countCell(p.mutualTotal)
-                + numberCell(p.statusTotal) + QStringLiteral("<td>%1</td></tr>\n").arg(statusGroupName(p.groupTotal));
+            m_out += QStringLiteral("<td>%1</td><td>%2</td>").arg(t.sex, t.answered);
+            if (t.figures) {
+                for (int r : p.received)
+                    m_out += countCell(r);
+                m_out += countCell(p.receivedTotal) + countCell(p.madeTotal) + countCell(p.mutualTotal)
+                    + numberCell(p.statusTotal);
+            } else {
+                m_out += QStringLiteral("<td></td>").repeated(QuestionCount + 4);
+            }
+            m_out += QStringLiteral("<td>%1</td></tr>\n").arg(t.status);
         }
-        m_out += QStringLiteral("</table>\n<p class=\"note\">Номер в скобках — ученик не из списка класса (см. "
-                                "«Проблемы»).</p>\n");
+        m_out += QStringLiteral("</table>\n");
+        if (bracketed)
+            m_out += QStringLiteral("<p class=\"note\">Номер в скобках — ученик не из списка класса (см. "
+                                    "«Проблемы»).</p>\n");
+        if (std::any_of(s.pupils.begin(), s.pupils.end(), [](const SociometricPupil &p) { return p.indistinct(); }))
+            m_out += QStringLiteral("<p class=\"note\">«Не различить» — имена этих учеников в списке совпадают в "
+                                    "первых %1 буквах, а анкета хранит только их, поэтому ни их ответы, ни выборы, "
+                                    "которые они получили, не различить; как исправить список — в разделе "
+                                    "«Проблемы».</p>\n")
+                         .arg(NameWidth);
+    }
+
+    // The groups of friends and the pairs, by number and name.
+    void groups(const ClassSummary &c)
+    {
+        const ClassSociometry &s = c.sociometry;
+        m_out += QStringLiteral("<h3>Группы друзей</h3>\n<p class=\"note\">Двое связаны, если выбрали друг друга в "
+                                "одном и том же вопросе (в любом из четырёх). Группа — не меньше трёх учеников, каждые "
+                                "двое из которых связаны; пара — связанные двое, не входящие вместе ни в одну "
+                                "группу.</p>\n");
+        if (s.groups.empty() && s.pairs.empty()) {
+            m_out += QStringLiteral("<p>Ни одной пары, выбравшей друг друга: групп и пар нет.</p>\n");
+            return;
+        }
+        m_out += QStringLiteral("<table class=\"groups\">\n<tr><th></th><th>Размер</th><th>Участники</th>%1</tr>\n")
+                     .arg(m_options.noNames ? QString() : QStringLiteral("<th>Имена</th>"));
+        int number = 0;
+        for (const std::vector<size_t> &members : groupsAndPairs(s)) {
+            ++number;
+            m_out += QStringLiteral("<tr><th>%1</th>%2<td>%3</td>")
+                         .arg(members.size() > 2 ? QStringLiteral("Группа %1").arg(number) : QStringLiteral("Пара"))
+                         .arg(countCell(int(members.size())), memberNumbers(s, members));
+            if (!m_options.noNames)
+                m_out += QStringLiteral("<td>%1</td>").arg(esc(memberNames(s, members)));
+            m_out += QStringLiteral("</tr>\n");
+        }
+        m_out += QStringLiteral("</table>\n");
+    }
+
+    // Boys and girls: who answered, the choices given to the other sex, and the pairs across.
+    void sexes(const ClassSociometry &s)
+    {
+        m_out += QStringLiteral("<p>Ответили мальчиков: <strong>%1</strong>, девочек: <strong>%2</strong>. ")
+                     .arg(s.boys)
+                     .arg(s.girls);
+        const double all = s.otherSexShare(-1);
+        if (std::isnan(all)) {
+            m_out += QStringLiteral("Доля выборов другого пола неизвестна: никто из ответивших не выбрал ответившего "
+                                    "(пол известен только у ответивших).</p>\n");
+            return;
+        }
+        QStringList byQuestion;
+        for (int q = 0; q < QuestionCount; ++q) {
+            const double share = s.otherSexShare(q);
+            byQuestion << QStringLiteral("%1 — %2").arg(questionTitle(q).toLower(),
+                std::isnan(share) ? QStringLiteral("нет выборов") : QStringLiteral("%1 %").arg(qRound(100 * share)));
+        }
+        m_out += QStringLiteral("Выборы другого пола: <strong>%1 %</strong> (%2). Взаимных пар мальчик — девочка: "
+                                "<strong>%3</strong>.")
+                     .arg(qRound(100 * all))
+                     .arg(byQuestion.join(QStringLiteral(", ")))
+                     .arg(s.mixedPairs);
+        if (s.splitBySex())
+            m_out += QStringLiteral(" <strong>Класс делится на мальчиков и девочек:</strong> другому полу отдано "
+                                    "меньше %1 % выборов.")
+                         .arg(qRound(100 * ClassSociometry::SplitShare));
+        m_out += QStringLiteral("</p>\n<p class=\"note\">Считаются выборы между ответившими: пол того, кто не "
+                                "отвечал, неизвестен.</p>\n");
     }
 
     // Who chose whom in which questions, the mutual choices marked.
@@ -469,22 +575,24 @@ private:
         const MatrixLegend legend = matrixLegend();
         QString axes = legend.axes;
         axes[0] = axes[0].toUpper();
-        m_out += QStringLiteral("<h3>Социоматрица</h3>\n<p class=\"note\">%1; %2: %3.</p>\n"
+        m_out += QStringLiteral("<h3>Социоматрица%4</h3>\n<p class=\"note\">%1; %2: %3.</p>\n"
                                 "<div class=\"wide\"><table class=\"matrix\">\n<tr><th></th>")
-                     .arg(axes, legend.cells, legend.questions);
-        for (const SociometricPupil &p : s.pupils)
-            m_out += QStringLiteral("<th>%1</th>").arg(p.number);
+                     .arg(axes, legend.cells, legend.questions,
+                         s.statusesWithheld() ? QStringLiteral(" (данные неполны)") : QString());
+        for (size_t j : s.order)
+            m_out += QStringLiteral("<th>%1</th>").arg(s.pupils[j].number);
         m_out += QStringLiteral("</tr>\n");
-        for (size_t i = 0; i < s.pupils.size(); ++i) {
+        for (size_t i : s.order) {
             m_out += QStringLiteral("<tr><th>%1</th>").arg(pupilLabel(c, s.pupils[i]));
-            for (size_t j = 0; j < s.pupils.size(); ++j)
+            for (size_t j : s.order)
                 m_out += matrixCellHtml(matrixCell(s, i, j));
             m_out += QStringLiteral("</tr>\n");
         }
         m_out += QStringLiteral("<tr><th>%1</th>").arg(legend.received);
-        for (const SociometricPupil &p : s.pupils)
-            m_out += countCell(p.receivedTotal);
-        m_out += QStringLiteral("</tr>\n</table></div>\n<p class=\"note\">Выделены взаимные выборы.</p>\n");
+        for (size_t j : s.order)
+            m_out += pupilTexts(s, j).figures ? countCell(s.pupils[j].receivedTotal) : QStringLiteral("<td></td>");
+        m_out += QStringLiteral("</tr>\n</table></div>\n<p class=\"note\">Выделены взаимные выборы. Ученики одной "
+                                "группы друзей стоят рядом: сначала группы, затем пары, затем остальные.</p>\n");
     }
 
     static QString matrixCellHtml(const MatrixCell &cell)
@@ -504,9 +612,10 @@ private:
         const QString heading = question < 0
             ? QStringLiteral("Социограмма класса %1: все четыре вопроса").arg(esc(c.name))
             : QStringLiteral("Социограмма класса %1: %2").arg(esc(c.name), esc(questionTitle(question).toLower()));
-        m_out += QStringLiteral("<figure class=\"sociogram\">\n<figcaption><h3>%1</h3></figcaption>\n"
-                                "<div class=\"sociogram-row\">\n<div class=\"picture\">")
-                     .arg(heading);
+        m_out
+            += QStringLiteral("<figure class=\"sociogram\">\n<figcaption><h3>%1%2</h3></figcaption>\n"
+                              "<div class=\"sociogram-row\">\n<div class=\"picture\">")
+                   .arg(heading, s.statusesWithheld() ? QStringLiteral(" (данные неполны, без статусов)") : QString());
         m_out += targetSociogram(s, question, c.name, m_options.noNames);
         ++m_drawn;
         if (m_options.progress)
@@ -520,11 +629,11 @@ private:
     void sociogramAside(const ClassSociometry &s, int question)
     {
         m_out += QStringLiteral("<div class=\"aside\">\n<table>\n");
-        for (int g = 0; g < StatusGroupCount; ++g) {
+        for (int g = 0; g < StatusGroupCount && !s.statusesWithheld(); ++g) {
             QStringList who;
-            for (const SociometricPupil &p : s.pupils) {
-                if (int(groupIn(p, question)) == g)
-                    who << QString::number(p.number);
+            for (size_t i = 0; i < s.pupils.size(); ++i) {
+                if (int(groupIn(s.pupils[i], question)) == g && !s.pupils[i].indistinct())
+                    who << QString::number(s.pupils[i].number);
             }
             m_out += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
                          .arg(statusGroupTitle(StatusGroup(g)),

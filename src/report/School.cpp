@@ -182,7 +182,7 @@ void summariseSchool(School &school, const QStringList &listFolders)
         folders.removeIf([&](const QString &folder) { return !holdsList(folder, id); });
         const ListOfClass list = findClassList(id, folders);
         c.sociometry = sociometry(c.name, records, list, school.problems);
-        if (c.sociometry.hasList()) {
+        if (c.sociometry.hasList() || c.sociometry.hasChoices()) {
             // Names withheld are the list's numbers, and the sociometry's numbers (after the list's
             // last) for the surnames and picks not on it: every name of the class is one of its pupils.
             c.numbers.clear();

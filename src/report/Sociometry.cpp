@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -92,6 +95,37 @@ StatusGroup groupIn(const SociometricPupil &pupil, int question)
 int receivedIn(const SociometricPupil &pupil, int question)
 {
     return question < 0 ? pupil.receivedTotal : pupil.received[size_t(question)];
+}
+
+QString numbersOf(const ClassSociometry &s, size_t pupil)
+{
+    const SociometricPupil &p = s.pupils[pupil];
+    if (!p.indistinct())
+        return QString::number(p.number);
+    QStringList numbers;
+    for (const SociometricPupil &other : s.pupils) {
+        if (other.twinOf == p.twinOf)
+            numbers << QString::number(other.number);
+    }
+    return numbers.join(QStringLiteral(", "));
+}
+
+double ClassSociometry::otherSexShare(int question) const
+{
+    int known = 0, other = 0;
+    for (int q = 0; q < QuestionCount; ++q) {
+        if (question < 0 || q == question) {
+            known += choicesOfKnownSex[size_t(q)];
+            other += choicesOfOtherSex[size_t(q)];
+        }
+    }
+    return known ? double(other) / known : NoValue;
+}
+
+bool ClassSociometry::splitBySex() const
+{
+    const double share = otherSexShare(-1);
+    return boys >= 2 && girls >= 2 && !std::isnan(share) && share < SplitShare;
 }
 
 QByteArray classListFile(ClassId id)
@@ -179,7 +213,17 @@ public:
     ClassSociometry build(const std::vector<RecordRef> &records)
     {
         if (m_list.path.isEmpty()) {
-            m_s.state = ClassSociometry::State::NoList;
+            // Without the list the pupils are the names the records hold.
+            groupRecords(records);
+            countAnswers();
+            if (!gatherChoices()) {
+                m_s = ClassSociometry {};
+                return m_s;
+            }
+            m_s.state = ClassSociometry::State::FromRecords;
+            m_s.answered = m_s.othersAnswered;
+            m_s.othersAnswered = 0;
+            figureOut();
             return m_s;
         }
         if (!m_list.error.isEmpty()) {
@@ -197,13 +241,21 @@ public:
             return m_s;
         }
         m_s.state = ClassSociometry::State::Ready;
-        fillMatrix();
-        countPupilFigures();
-        countClassFigures();
+        figureOut();
         return m_s;
     }
 
 private:
+    void figureOut()
+    {
+        fillMatrix();
+        countPupilFigures();
+        countClassFigures();
+        findGroups();
+        orderPupils();
+        countSexes();
+    }
+
     // The list's pupils first, numbered in its order. Two names alike in their first 12 letters
     // stand for one name in every record: the first of them takes it.
     void numberListedPupils()
@@ -216,18 +268,25 @@ private:
             pupil.key = p.key;
             auto [it, added] = m_byKey.emplace(p.key, int(m_s.pupils.size()));
             if (!added) {
-                const SociometricPupil &first = m_s.pupils[size_t(it->second)];
+                SociometricPupil &first = m_s.pupils[size_t(it->second)];
+                first.twinOf = pupil.twinOf = it->second;
+                const QStringList words = p.fullName.split(QLatin1Char(' '));
+                const QString example = words.size() > 1
+                    ? QStringLiteral(", например имя перед фамилией: «%1 %2»").arg(words[1], words[0])
+                    : QString();
                 m_problems.push_back({ m_list.path, p.row,
                     QStringLiteral("в списке класса %1 имена № %2 «%3» и № %4 «%5» совпадают в первых %6 буквах, а "
-                                   "анкета хранит только их: записи и выборы этих учеников не различить, в "
-                                   "социометрии они отнесены к № %2. Чтобы их различать, измените в списке начало "
-                                   "одного из имён")
+                                   "анкета хранит только их: ответы этих учеников и выборы, которые они получили, "
+                                   "не различить. Их записи засчитаны как ответы, но статуса у них нет, а на "
+                                   "социограмме они один кружок с обоими номерами. Чтобы в следующий раз их "
+                                   "различать, запишите в списке их имена так, чтобы первые %6 букв различались%7")
                         .arg(m_className)
                         .arg(first.number)
                         .arg(first.fullName)
                         .arg(pupil.number)
                         .arg(p.fullName)
-                        .arg(NameWidth) });
+                        .arg(NameWidth)
+                        .arg(example) });
             }
             m_s.pupils.push_back(pupil);
         }
@@ -263,11 +322,12 @@ private:
                 node = it->second;
             } else {
                 node = addOther(surname, nameText(surname));
-                m_problems.push_back({ ref.file->path, ref.record->line,
-                    QStringLiteral("фамилии «%1» нет в списке класса %2 (%3): ученик учтён в социометрии под № %4, "
-                                   "но неизвестно, кто он по списку. Проверьте, тот ли это список")
-                        .arg(nameText(surname), m_className, listFileName())
-                        .arg(node + 1) });
+                if (!m_list.path.isEmpty())
+                    m_problems.push_back({ ref.file->path, ref.record->line,
+                        QStringLiteral("фамилии «%1» нет в списке класса %2 (%3): ученик учтён в социометрии под "
+                                       "№ %4, но неизвестно, кто он по списку. Проверьте, тот ли это список")
+                            .arg(nameText(surname), m_className, listFileName())
+                            .arg(node + 1) });
             }
             if (size_t(node) >= m_recordsOf.size())
                 m_recordsOf.resize(size_t(node) + 1);
@@ -278,6 +338,8 @@ private:
     // Who answered: of a pupil's several records the last counts.
     void countAnswers()
     {
+        m_recordsOf.resize(std::max(m_recordsOf.size(), m_s.pupils.size()));
+        shareTwinsRecords();
         for (size_t node = 0; node < m_recordsOf.size(); ++node) {
             const std::vector<RecordRef> &mine = m_recordsOf[node];
             if (mine.empty())
@@ -291,6 +353,41 @@ private:
                 ++m_s.othersAnswered;
             if (mine.size() > 1)
                 repeated(pupil, mine);
+        }
+    }
+
+    // The records under twins' name are theirs, up to one each: the last ones, in turn. Only
+    // records beyond their number are repeats.
+    void shareTwinsRecords()
+    {
+        for (size_t first = 0; first < m_s.pupils.size(); ++first) {
+            if (m_s.pupils[first].twinOf != int(first))
+                continue;
+            std::vector<size_t> twins;
+            for (size_t i = first; i < m_s.pupils.size(); ++i) {
+                if (m_s.pupils[i].twinOf == int(first))
+                    twins.push_back(i);
+            }
+            std::vector<RecordRef> all = std::move(m_recordsOf[first]);
+            m_recordsOf[first].clear();
+            const size_t counted = std::min(all.size(), twins.size());
+            for (size_t t = 0; t < counted; ++t)
+                m_recordsOf[twins[t]] = { all[all.size() - counted + t] };
+            if (all.size() > twins.size()) {
+                QStringList places, numbers;
+                for (const RecordRef &ref : all)
+                    places << where(ref);
+                for (size_t t : twins)
+                    numbers << QString::number(m_s.pupils[t].number);
+                m_problems.push_back({ all.back().file->path, all.back().record->line,
+                    QStringLiteral("повторная анкета: у учеников № %1 класса %2, которых записи не различают, %3 "
+                                   "записи на %4 учеников (%5). В социометрии учтены последние, оценки и "
+                                   "остальные ответы — все")
+                        .arg(numbers.join(QStringLiteral(", ")), m_className)
+                        .arg(all.size())
+                        .arg(twins.size())
+                        .arg(places.join(QStringLiteral("; "))) });
+            }
         }
     }
 
@@ -341,7 +438,7 @@ private:
         if (auto it = m_byKey.find(pick); it != m_byKey.end())
             return it->second;
         const int target = addOther(pick, nameText(pick));
-        if (m_unknownPicks.insert(pick).second)
+        if (m_unknownPicks.insert(pick).second && !m_list.path.isEmpty())
             m_problems.push_back({ ref.file->path, ref.record->line,
                 QStringLiteral("выбран одноклассник «%1», которого нет в списке класса %2 (%3): он "
                                "учтён в социометрии под № %4. Проверьте, тот ли это список")
@@ -386,15 +483,132 @@ private:
                     p.mutual[size_t(q)] += out && in;
                 }
             }
+            // A twin's status, or any status of a class that answered too little, would mislead.
+            const bool withheld = p.indistinct() || m_s.statusesWithheld();
             for (int q = 0; q < QuestionCount; ++q) {
                 p.receivedTotal += p.received[size_t(q)];
                 p.madeTotal += p.made[size_t(q)];
                 p.mutualTotal += p.mutual[size_t(q)];
-                p.status[size_t(q)] = ratio(p.received[size_t(q)], others);
+                p.status[size_t(q)] = withheld ? NoValue : ratio(p.received[size_t(q)], others);
                 p.group[size_t(q)] = statusGroup(p.received[size_t(q)], 1);
             }
-            p.statusTotal = ratio(p.receivedTotal, QuestionCount * others);
+            p.statusTotal = withheld ? NoValue : ratio(p.receivedTotal, QuestionCount * others);
             p.groupTotal = statusGroup(p.receivedTotal, QuestionCount);
+        }
+    }
+
+    // Pupils who chose each other in one question at least.
+    bool linked(size_t a, size_t b) const { return a != b && (m_s.choices[a][b] & m_s.choices[b][a]); }
+
+    // The groups of friends are the maximal cliques of three or more of the links (Bron and
+    // Kerbosch with a pivot); the links in no group are the pairs. Twins are in none: which of
+    // them a link is with cannot be told.
+    void findGroups()
+    {
+        std::vector<size_t> all;
+        for (size_t i = 0; i < m_s.pupils.size(); ++i) {
+            if (!m_s.pupils[i].indistinct())
+                all.push_back(i);
+        }
+        cliques({}, all, {});
+        std::sort(m_s.groups.begin(), m_s.groups.end(),
+            [](const auto &a, const auto &b) { return a.size() != b.size() ? a.size() > b.size() : a < b; });
+        for (size_t a : all) {
+            for (size_t b : all) {
+                if (a >= b || !linked(a, b))
+                    continue;
+                const bool inGroup = std::any_of(m_s.groups.begin(), m_s.groups.end(), [&](const auto &g) {
+                    return std::find(g.begin(), g.end(), a) != g.end() && std::find(g.begin(), g.end(), b) != g.end();
+                });
+                if (!inGroup)
+                    m_s.pairs.emplace_back(a, b);
+            }
+        }
+    }
+
+    void cliques(std::vector<size_t> r, std::vector<size_t> p, std::vector<size_t> x)
+    {
+        if (p.empty() && x.empty()) {
+            if (r.size() >= 3) {
+                std::sort(r.begin(), r.end());
+                m_s.groups.push_back(std::move(r));
+            }
+            return;
+        }
+        // The pivot: the candidate with the most links among the candidates.
+        size_t pivot = p.empty() ? x.front() : p.front();
+        size_t most = 0;
+        for (size_t u : p.empty() ? x : p) {
+            const size_t k = size_t(std::count_if(p.begin(), p.end(), [&](size_t v) { return linked(u, v); }));
+            if (k > most) {
+                most = k;
+                pivot = u;
+            }
+        }
+        const std::vector<size_t> candidates = p;
+        for (size_t v : candidates) {
+            if (linked(pivot, v))
+                continue;
+            auto keep = [&](const std::vector<size_t> &from) {
+                std::vector<size_t> kept;
+                for (size_t u : from) {
+                    if (linked(u, v))
+                        kept.push_back(u);
+                }
+                return kept;
+            };
+            std::vector<size_t> withV = r;
+            withV.push_back(v);
+            cliques(std::move(withV), keep(p), keep(x));
+            p.erase(std::find(p.begin(), p.end(), v));
+            x.push_back(v);
+        }
+    }
+
+    void orderPupils()
+    {
+        std::vector<bool> placed(m_s.pupils.size(), false);
+        auto place = [&](size_t i) {
+            if (!placed[i]) {
+                placed[i] = true;
+                m_s.order.push_back(i);
+            }
+        };
+        for (const std::vector<size_t> &g : m_s.groups)
+            for (size_t i : g)
+                place(i);
+        for (const auto &[a, b] : m_s.pairs) {
+            place(a);
+            place(b);
+        }
+        for (size_t i = 0; i < m_s.pupils.size(); ++i)
+            place(i);
+    }
+
+    // Boys and girls who answered; choices between pupils whose sex is known, and linked pairs of a boy and a girl.
+    void countSexes()
+    {
+        const size_t n = m_s.pupils.size();
+        auto known = [&](size_t i) { return m_s.pupils[i].answered && !m_s.pupils[i].indistinct(); };
+        for (size_t i = 0; i < n; ++i) {
+            if (!m_s.pupils[i].answered)
+                continue;
+            ++(m_s.pupils[i].male ? m_s.boys : m_s.girls);
+            if (!known(i))
+                continue;
+            for (size_t j = 0; j < n; ++j) {
+                if (j == i || !known(j))
+                    continue;
+                const bool other = m_s.pupils[i].male != m_s.pupils[j].male;
+                for (int q = 0; q < QuestionCount; ++q) {
+                    if (!((m_s.choices[i][j] >> q) & 1))
+                        continue;
+                    ++m_s.choicesOfKnownSex[size_t(q)];
+                    m_s.choicesOfOtherSex[size_t(q)] += other;
+                }
+                if (i < j && other && linked(i, j))
+                    ++m_s.mixedPairs;
+            }
         }
     }
 
@@ -408,15 +622,17 @@ private:
             for (const SociometricPupil &p : m_s.pupils) {
                 f.choices += p.made[size_t(q)];
                 mutualChoices += p.mutual[size_t(q)];
-                if (p.onList)
+                if (p.onList && !p.indistinct() && !m_s.statusesWithheld())
                     ++f.groups[size_t(p.group[size_t(q)])];
             }
             f.mutualPairs = mutualChoices / 2;
             f.reciprocity = ratio(2.0 * f.mutualPairs, f.choices);
             f.cohesion = ratio(f.mutualPairs, pairsPossible);
         }
+        if (m_s.statusesWithheld())
+            return;
         for (const SociometricPupil &p : m_s.pupils) {
-            if (p.onList)
+            if (p.onList && !p.indistinct())
                 ++m_s.groupsTotal[size_t(p.groupTotal)];
         }
         m_s.wellBeing = ratio(m_s.groupsTotal[0] + m_s.groupsTotal[1], m_s.listed);

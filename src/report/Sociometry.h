@@ -77,6 +77,13 @@ struct SociometricPupil {
     double statusTotal = NoValue; // receivedTotal / (4 (N - 1))
     std::array<StatusGroup, QuestionCount> group {};
     StatusGroup groupTotal = StatusGroup::Isolated;
+    // Of two or more list names alike in their first 12 letters (all a record holds), the first of
+    // them; -1 for a name told apart. Their records and the choices they received cannot be told
+    // apart: the first holds what they received, and none of them has a status of its own.
+    int twinOf = -1;
+    bool indistinct() const { return twinOf >= 0; }
+    // A twin shown as the first of its twins, not on its own.
+    bool drawnAsTwin(size_t self) const { return twinOf >= 0 && size_t(twinOf) != self; }
 };
 
 struct QuestionFigures {
@@ -89,10 +96,13 @@ struct QuestionFigures {
 
 struct ClassSociometry {
     enum class State {
-        NoList, // no list found: the class's size is not known
+        NoList, // no list found and no choices in the records
         ListUnreadable,
         NoAnswers, // a list, but nobody answered the classmate questions
         Ready,
+        // No list found: the pupils are the names in the records, the class's size, its absentees
+        // and full names are not known, and no status is given.
+        FromRecords,
     };
     State state = State::NoList;
     QString listPath;
@@ -107,8 +117,34 @@ struct ClassSociometry {
     std::array<int, StatusGroupCount> groupsTotal {}; // over all four questions
     double wellBeing = NoValue; // КБВ: (stars + preferred) / N
     double isolation = NoValue; // isolated / N
+    // Groups of friends: two pupils are linked when each chose the other in the same question; a
+    // group is a maximal set of at least three pupils every two of whom are linked, its members by
+    // index in number order, the groups largest first. A pair is a link in no group.
+    std::vector<std::vector<size_t>> groups;
+    std::vector<std::pair<size_t, size_t>> pairs;
+    // The pupils in the order the sociomatrix shows them: each group's members together, then the
+    // pairs, then the rest by number.
+    std::vector<size_t> order;
+    // Boys and girls: those who answered, and by question the choices among pupils whose sex is
+    // known (both answered) and how many of them went to the other sex; linked pairs of a boy and a girl.
+    int boys = 0;
+    int girls = 0;
+    std::array<int, QuestionCount> choicesOfKnownSex {};
+    std::array<int, QuestionCount> choicesOfOtherSex {};
+    int mixedPairs = 0;
 
     bool hasList() const { return state == State::NoAnswers || state == State::Ready; }
+    // Whether there are choices to show: a matrix, pictures, received counts.
+    bool hasChoices() const { return state == State::Ready || state == State::FromRecords; }
+    // No status, status index, status group count, КБВ or isolation index is given: fewer than two
+    // thirds answered, or the class's list is not known.
+    bool statusesWithheld() const { return state == State::FromRecords || unreliable(); }
+    // The share of choices to the other sex in a question, or in all four for -1; NaN when unknown.
+    double otherSexShare(int question) const;
+    // Whether the class falls into a boys' part and a girls' part: at least two of each answered,
+    // and fewer than SplitShare of the choices between them go to the other sex.
+    static constexpr double SplitShare = 0.10;
+    bool splitBySex() const;
     // Whether one pupil chose the other in any of the questions of the mask; both of them, for mutual.
     bool chose(size_t from, size_t to, quint8 mask) const { return !choices.empty() && (choices[from][to] & mask); }
     bool mutual(size_t a, size_t b, quint8 mask) const
@@ -124,6 +160,13 @@ struct ClassSociometry {
 quint8 questionMask(int question);
 // A pupil's status group and the choices he received in one question, or over all four for -1.
 StatusGroup groupIn(const SociometricPupil &pupil, int question);
+// The index a pupil is drawn at: its own, or its first twin's.
+inline size_t drawnAt(const ClassSociometry &s, size_t pupil)
+{
+    return s.pupils[pupil].drawnAsTwin(pupil) ? size_t(s.pupils[pupil].twinOf) : pupil;
+}
+// The list numbers of a pupil's twins and its own ("5, 6"), or its own number.
+QString numbersOf(const ClassSociometry &s, size_t pupil);
 int receivedIn(const SociometricPupil &pupil, int question);
 
 // Works out a class's sociometry from its records (files in reading order,

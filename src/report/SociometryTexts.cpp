@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace Report
 {
 
@@ -18,6 +20,62 @@ MatrixCell matrixCell(const ClassSociometry &s, size_t chooser, size_t chosen)
     cell.questions = questions.join(QStringLiteral(", "));
     cell.mutual = s.mutual(chooser, chosen, bits);
     return cell;
+}
+
+PupilTexts pupilTexts(const ClassSociometry &s, size_t pupil)
+{
+    const SociometricPupil &p = s.pupils[pupil];
+    PupilTexts t;
+    const QString yes = QStringLiteral("да"), no = QStringLiteral("нет");
+    if (p.indistinct()) {
+        int twins = 0, answered = 0;
+        for (const SociometricPupil &o : s.pupils) {
+            if (o.twinOf == p.twinOf) {
+                ++twins;
+                answered += o.answered;
+            }
+        }
+        t.answered = answered == 0 ? no : answered == twins ? yes : QStringLiteral("не различить");
+        t.status = QStringLiteral("не различить");
+        t.figures = false;
+        return t;
+    }
+    t.answered = p.answered ? yes : no;
+    if (p.answered)
+        t.sex = p.male ? QStringLiteral("М") : QStringLiteral("Ж");
+    t.status = s.statusesWithheld() ? QStringLiteral("нет данных") : statusGroupName(p.groupTotal);
+    return t;
+}
+
+QString memberNumbers(const ClassSociometry &s, const std::vector<size_t> &members)
+{
+    std::vector<int> numbers;
+    for (size_t i : members)
+        numbers.push_back(s.pupils[i].number);
+    std::sort(numbers.begin(), numbers.end());
+    QStringList texts;
+    for (int n : numbers)
+        texts << QString::number(n);
+    return texts.join(QStringLiteral(", "));
+}
+
+QString memberNames(const ClassSociometry &s, const std::vector<size_t> &members)
+{
+    std::vector<size_t> sorted = members;
+    std::sort(
+        sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return s.pupils[a].number < s.pupils[b].number; });
+    QStringList names;
+    for (size_t i : sorted)
+        names << s.pupils[i].fullName;
+    return names.join(QStringLiteral(", "));
+}
+
+std::vector<std::vector<size_t>> groupsAndPairs(const ClassSociometry &s)
+{
+    std::vector<std::vector<size_t>> all = s.groups;
+    for (const auto &[a, b] : s.pairs)
+        all.push_back({ a, b });
+    return all;
 }
 
 MatrixLegend matrixLegend()
@@ -49,7 +107,12 @@ SociometryNote sociometryNote(SociometryNote::Kind kind)
     case Kind::NoChoices:
         return { kind, QStringLiteral("никто не выбрал ни одного одноклассника"), {} };
     case Kind::FewAnswered:
-        return { kind, QStringLiteral("ответили меньше двух третей класса"), QStringLiteral("социометрия ненадёжна") };
+        return { kind, QStringLiteral("ответили меньше двух третей класса"),
+            QStringLiteral("данные неполны, статусы не определены") };
+    case Kind::FromRecords:
+        return { kind, QStringLiteral("список класса не найден"),
+            QStringLiteral("социометрия построена по фамилиям в записях: число учеников, отсутствовавшие и полные "
+                           "имена неизвестны, статусы не определены") };
     }
     return {};
 }
@@ -64,6 +127,8 @@ SociometryNote sociometryNote(const ClassSociometry &s)
         return sociometryNote(Kind::ListUnreadable);
     case ClassSociometry::State::NoAnswers:
         return sociometryNote(Kind::NoChoices);
+    case ClassSociometry::State::FromRecords:
+        return sociometryNote(Kind::FromRecords);
     case ClassSociometry::State::Ready:
         break;
     }

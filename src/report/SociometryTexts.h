@@ -27,6 +27,24 @@ struct MatrixLegend {
 };
 MatrixLegend matrixLegend();
 
+// A pupil's row of the sociometry tables, as texts: whether the pupil answered ("да", "нет", or
+// "не различить" for twins of whom only some answered), the sex ("М", "Ж", empty when unknown),
+// the status ("звезда", …, "не различить" for twins, "нет данных" when withheld), and whether the
+// pupil's own figures (received, made, mutual, status index) are shown at all.
+struct PupilTexts {
+    QString answered;
+    QString sex;
+    QString status;
+    bool figures = true;
+};
+PupilTexts pupilTexts(const ClassSociometry &sociometry, size_t pupil);
+
+// A group of friends or a pair: its members' list numbers, ascending, and their names.
+QString memberNumbers(const ClassSociometry &sociometry, const std::vector<size_t> &members);
+QString memberNames(const ClassSociometry &sociometry, const std::vector<size_t> &members);
+// The groups, then the pairs, as member lists.
+std::vector<std::vector<size_t>> groupsAndPairs(const ClassSociometry &sociometry);
+
 // What a class's sociometry lacks, or why it cannot be trusted.
 struct SociometryNote {
     enum class Kind {
@@ -35,6 +53,7 @@ struct SociometryNote {
         ListUnreadable,
         NoChoices, // nobody who answered chose anyone
         FewAnswered, // fewer than two thirds of the list answered
+        FromRecords, // no list: built from the names in the records
     };
     Kind kind = Kind::None;
     QString cause; // "список класса не найден"; empty for None

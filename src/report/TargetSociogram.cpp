@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace Report
 {
@@ -43,7 +44,11 @@ constexpr Band Bands[StatusGroupCount] = {
     { "#e8f0fb", "#a9c6ee" },
     { "#f4f4f5", "#d4d4d8" },
 };
+// A class whose statuses are not known: one band, its nodes neither coloured nor ranked.
+constexpr Band Unranked = { "#f4f4f5", "#e5e7eb" };
 constexpr char OneWay[] = "#5b6b80";
+// The groups of friends on the picture of all four questions, in turn.
+constexpr const char *GroupColours[] = { "#2563eb", "#16a34a", "#9333ea", "#db2777", "#0891b2", "#ca8a04" };
 constexpr char Mutual[] = "#c2410c";
 
 QString num(double v)
@@ -106,6 +111,7 @@ double circularMean(const std::vector<double> &angles, double fallback)
 // edges halfway between rings, and each pupil's place.
 struct Layout {
     std::array<std::vector<size_t>, StatusGroupCount> rings; // pupils by status group
+    std::vector<int> ringOf; // by pupil; a twin is on its first twin's
     std::array<double, StatusGroupCount> radius {};
     std::array<double, StatusGroupCount> edge {};
     std::vector<double> angle; // by pupil
@@ -115,11 +121,20 @@ struct Layout {
     double width = 0, height = 0;
 };
 
-// The rings: the most chosen first within each, then by list number.
+// The rings: the most chosen first within each, then by list number. Without statuses everyone
+// is on one ring; twins are drawn as one node.
 void fillRings(Layout &l, const ClassSociometry &s, int question)
 {
+    l.ringOf.assign(s.pupils.size(), 0);
+    for (size_t i = 0; i < s.pupils.size(); ++i) {
+        if (s.pupils[i].drawnAsTwin(i))
+            continue;
+        const int g = s.statusesWithheld() ? int(StatusGroup::Accepted) : int(groupIn(s.pupils[i], question));
+        l.rings[size_t(g)].push_back(i);
+        l.ringOf[i] = g;
+    }
     for (size_t i = 0; i < s.pupils.size(); ++i)
-        l.rings[size_t(groupIn(s.pupils[i], question))].push_back(i);
+        l.ringOf[i] = l.ringOf[drawnAt(s, i)];
     for (auto &ring : l.rings)
         std::stable_sort(ring.begin(), ring.end(),
             [&](size_t a, size_t b) { return receivedIn(s.pupils[a], question) > receivedIn(s.pupils[b], question); });
@@ -162,14 +177,15 @@ void spread(Layout &l, const std::vector<size_t> &ring)
 // each chose and who chose him, on rings off the centre.
 void reorderRing(Layout &l, std::vector<size_t> &ring, const ClassSociometry &s, int question)
 {
+    Q_UNUSED(question);
     const quint8 mask = questionMask(question);
     std::vector<std::pair<double, size_t>> wanted;
     for (size_t i : ring) {
         std::vector<double> towards;
         for (size_t j = 0; j < s.pupils.size(); ++j) {
-            if (j != i && (s.chose(i, j, mask) || s.chose(j, i, mask))
-                && (l.radius[size_t(groupIn(s.pupils[j], question))] > 0))
-                towards.push_back(l.angle[j]);
+            const size_t k = drawnAt(s, j);
+            if (k != i && (s.chose(i, j, mask) || s.chose(j, i, mask)) && (l.radius[size_t(l.ringOf[k])] > 0))
+                towards.push_back(l.angle[k]);
         }
         double a = circularMean(towards, l.angle[i]) - (-Pi / 2);
         a = std::fmod(a + 4 * Pi, 2 * Pi);
@@ -211,6 +227,10 @@ void placePupils(Layout &l, const ClassSociometry &s, int question)
             l.y[i] = l.cy + l.radius[size_t(g)] * std::sin(l.angle[i]);
         }
     }
+    for (size_t i = 0; i < n; ++i) {
+        l.x[i] = l.x[drawnAt(s, i)];
+        l.y[i] = l.y[drawnAt(s, i)];
+    }
 }
 
 Layout layOut(const ClassSociometry &s, int question, bool noNames)
@@ -244,6 +264,7 @@ public:
         m_svg.reserve(int(4000 + n * 400 + n * n * 20));
         head();
         bands();
+        groups();
         arrows();
         nodes();
         legend();
@@ -261,20 +282,26 @@ private:
                               "<title>%3</title>\n<defs>"
                               "<marker id=\"%4a\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"9\" "
                               "markerHeight=\"9\" markerUnits=\"userSpaceOnUse\" orient=\"auto-start-reverse\">"
-                              "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"%5\"/></marker>"
+                              "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"%5\" fill-opacity=\"%7\"/></marker>"
                               "<marker id=\"%4m\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"12\" "
                               "markerHeight=\"12\" markerUnits=\"userSpaceOnUse\" orient=\"auto-start-reverse\">"
                               "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"%6\"/></marker></defs>\n")
                    .arg(num(m_layout.width), num(m_layout.height), esc(m_title), m_id, QLatin1String(OneWay),
-                       QLatin1String(Mutual));
+                       QLatin1String(Mutual), m_question < 0 ? QStringLiteral("0.35") : QStringLiteral("1"));
         m_svg += QStringLiteral(
             "<text x=\"%1\" y=\"22\" font-size=\"17\" font-weight=\"bold\" fill=\"#1f2933\">%2</text>\n")
                      .arg(num(Margin), esc(m_title));
     }
 
-    // The bands, from the outside in.
+    // The bands, from the outside in; one without statuses.
     void bands()
     {
+        if (m_s.statusesWithheld()) {
+            m_svg += QStringLiteral(
+                "<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\" stroke=\"#cbd2d9\" stroke-width=\"1\"/>\n")
+                         .arg(num(m_layout.cx), num(m_layout.cy), num(m_layout.outer), QLatin1String(Unranked.fill));
+            return;
+        }
         for (int g = StatusGroupCount - 1; g >= 0; --g)
             m_svg += QStringLiteral(
                 "<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\" stroke=\"#cbd2d9\" stroke-width=\"1\"/>\n")
@@ -282,11 +309,50 @@ private:
                              QLatin1String(Bands[g].fill));
     }
 
+    // On the picture of all four questions each group of friends is a tinted shape through its
+    // members, named by its number beside its middle; the one-way choices are left faint, so that
+    // the groups and the mutual choices stand out.
+    void groups()
+    {
+        if (m_question >= 0 || m_s.groups.empty())
+            return;
+        const Layout &l = m_layout;
+        QString shapes, names;
+        for (size_t g = 0; g < m_s.groups.size(); ++g) {
+            const char *colour = GroupColours[g % std::size(GroupColours)];
+            double mx = 0, my = 0;
+            for (size_t i : m_s.groups[g]) {
+                mx += l.x[i];
+                my += l.y[i];
+            }
+            mx /= double(m_s.groups[g].size());
+            my /= double(m_s.groups[g].size());
+            std::vector<std::pair<double, size_t>> around;
+            for (size_t i : m_s.groups[g])
+                around.emplace_back(std::atan2(l.y[i] - my, l.x[i] - mx), i);
+            std::sort(around.begin(), around.end());
+            QStringList points;
+            for (const auto &[angle, i] : around)
+                points << num(l.x[i]) + QLatin1Char(',') + num(l.y[i]);
+            shapes += QStringLiteral("<polygon class=\"group\" points=\"%1\" fill=\"%2\" fill-opacity=\"0.16\" "
+                                     "stroke=\"%2\" stroke-opacity=\"0.7\" stroke-width=\"9\" "
+                                     "stroke-linejoin=\"round\"/>\n")
+                          .arg(points.join(QLatin1Char(' ')), QLatin1String(colour));
+            names += QStringLiteral("<text x=\"%1\" y=\"%2\" fill=\"%3\">Г%4</text>\n")
+                         .arg(num(mx), num(my + 5), QLatin1String(colour))
+                         .arg(g + 1);
+        }
+        m_svg += QStringLiteral("<g>\n") + shapes + QStringLiteral("</g>\n");
+        m_groupNames = QStringLiteral("<g font-size=\"15\" font-weight=\"bold\" text-anchor=\"middle\" "
+                                      "stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\">\n")
+            + names + QStringLiteral("</g>\n");
+    }
+
     // Each band's title at its top, over the one-way arrows and on a white halo.
     QString bandTitles() const
     {
         QString titles;
-        for (int g = 1; g < StatusGroupCount; ++g) {
+        for (int g = 1; g < StatusGroupCount && !m_s.statusesWithheld(); ++g) {
             if (m_layout.rings[size_t(g)].empty())
                 continue; // too thin to hold its title: the legend tells it is empty
             titles += QStringLiteral("<text x=\"%1\" y=\"%2\">%3</text>\n")
@@ -318,10 +384,12 @@ private:
     }
 
     // The arrows, beneath the nodes: one-way first, the bands' titles, the mutual pairs over them.
+    // A twin's arrows start and end at the node of its twins, each drawn once.
     void arrows()
     {
         const size_t n = m_s.pupils.size();
         QString oneWay, both;
+        std::set<std::pair<size_t, size_t>> drawn;
         for (size_t i = 0; i < n; ++i) {
             for (size_t j = 0; j < n; ++j) {
                 if (i == j || !m_s.chose(i, j, m_mask))
@@ -329,18 +397,25 @@ private:
                 const bool isMutual = m_s.mutual(i, j, m_mask);
                 if (isMutual && j < i)
                     continue; // drawn once, from the other end
-                (isMutual ? both : oneWay) += arrow(i, j, isMutual);
+                const size_t from = drawnAt(m_s, i), to = drawnAt(m_s, j);
+                if (from == to
+                    || !drawn.emplace(isMutual ? std::min(from, to) : from, isMutual ? std::max(from, to) : to).second)
+                    continue;
+                (isMutual ? both : oneWay) += arrow(from, to, isMutual);
             }
         }
-        // Many arrows are drawn fainter, so that the mutual ones and the nodes stay legible.
+        // Many arrows are drawn fainter, so that the mutual ones and the nodes stay legible; on the
+        // picture of all four questions they are left to the pictures of each.
         const qsizetype count = oneWay.count(QLatin1Char('\n'));
-        m_svg += QStringLiteral("<g stroke=\"%1\" stroke-width=\"1.1\" stroke-opacity=\"%2\">\n")
-                     .arg(QLatin1String(OneWay),
-                         count > 4 * qsizetype(n) ? QStringLiteral("0.45") : QStringLiteral("0.75"))
+        const QString opacity = m_question < 0 ? QStringLiteral("0.14")
+            : count > 4 * qsizetype(n)         ? QStringLiteral("0.45")
+                                               : QStringLiteral("0.75");
+        m_svg += QStringLiteral("<g class=\"one-way\" stroke=\"%1\" stroke-width=\"1.1\" stroke-opacity=\"%2\">\n")
+                     .arg(QLatin1String(OneWay), opacity)
             + oneWay + QStringLiteral("</g>\n");
         m_svg += bandTitles();
-        m_svg += QStringLiteral("<g stroke=\"%1\" stroke-width=\"2.8\">\n").arg(QLatin1String(Mutual)) + both
-            + QStringLiteral("</g>\n");
+        m_svg += QStringLiteral("<g class=\"mutual\" stroke=\"%1\" stroke-width=\"2.8\">\n").arg(QLatin1String(Mutual))
+            + both + QStringLiteral("</g>\n") + m_groupNames;
     }
 
     // The nodes: the list number inside, the name beneath, outward from the centre.
@@ -350,19 +425,26 @@ private:
         QString labels;
         for (size_t i = 0; i < m_s.pupils.size(); ++i) {
             const SociometricPupil &p = m_s.pupils[i];
-            const int g = int(groupIn(p, m_question));
-            m_svg += QStringLiteral("<g><title>%1</title>")
-                         .arg(esc(m_noNames ? QStringLiteral("№ %1").arg(p.number)
-                                            : QStringLiteral("%1. %2").arg(p.number).arg(p.fullName)))
-                + nodeShape(p, l.x[i], l.y[i], Bands[g].node)
+            if (p.drawnAsTwin(i))
+                continue;
+            const char *fill
+                = m_s.statusesWithheld() || p.indistinct() ? Unranked.node : Bands[int(groupIn(p, m_question))].node;
+            const QString numbers = numbersOf(m_s, i);
+            QString title = m_noNames ? QStringLiteral("№ %1").arg(numbers)
+                                      : QStringLiteral("%1. %2").arg(p.number).arg(p.fullName);
+            QString label = shortName(p.fullName);
+            if (p.indistinct()) {
+                title = QStringLiteral("№ %1: не различить").arg(numbers);
+                label = p.fullName.left(NameWidth) + QStringLiteral("…");
+            }
+            m_svg += QStringLiteral("<g><title>%1</title>").arg(esc(title)) + nodeShape(p, l.x[i], l.y[i], fill)
                 + QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"11\" font-weight=\"bold\" "
                                  "text-anchor=\"middle\" fill=\"#111827\">%3</text></g>\n")
-                      .arg(num(l.x[i]), num(l.y[i] + 4))
-                      .arg(p.number);
+                      .arg(num(l.x[i]), num(l.y[i] + 4), numbers);
             if (!m_noNames) {
                 const bool below = l.y[i] >= l.cy - 1;
                 labels += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\">%3</text>\n")
-                              .arg(num(l.x[i]), num(below ? l.y[i] + 26 : l.y[i] - 17), esc(shortName(p.fullName)));
+                              .arg(num(l.x[i]), num(below ? l.y[i] + 26 : l.y[i] - 17), esc(label));
             }
         }
         if (!labels.isEmpty())
@@ -377,10 +459,18 @@ private:
         m_lx = m_layout.cx + m_layout.outer + 28;
         m_ly = TitleHeight + Margin + 8;
         m_svg += QStringLiteral("<g font-size=\"12\" fill=\"#1f2933\">\n");
-        m_svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-weight=\"bold\">Кольца: выбрали раз</text>\n")
-                     .arg(num(m_lx), num(m_ly));
-        m_ly += 22;
-        ringsLegend();
+        if (m_s.statusesWithheld()) {
+            m_svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-weight=\"bold\">Статусы не определены:</text>\n"
+                                    "<text x=\"%1\" y=\"%3\">данные неполны</text>\n")
+                         .arg(num(m_lx), num(m_ly), num(m_ly + 18));
+            m_ly += 44;
+        } else {
+            m_svg += QStringLiteral(
+                "<text x=\"%1\" y=\"%2\" font-weight=\"bold\">Кольца — сколько выборов получено</text>\n")
+                         .arg(num(m_lx), num(m_ly));
+            m_ly += 22;
+            ringsLegend();
+        }
         m_ly += 8;
         SociometricPupil boy, girl, absent;
         boy.answered = girl.answered = true;
@@ -397,6 +487,16 @@ private:
                                   "marker-start=\"url(#%5m)\" marker-end=\"url(#%5m)\"/>")
                        .arg(num(m_lx), num(m_lx + 32), num(m_ly), QLatin1String(Mutual), m_id),
             QStringLiteral("взаимный выбор"));
+        if (m_question < 0 && !m_s.groups.empty()) {
+            legendLine(QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"30\" height=\"16\" rx=\"6\" fill=\"%3\" "
+                                      "fill-opacity=\"0.16\" stroke=\"%3\" stroke-opacity=\"0.7\" stroke-width=\"3\"/>")
+                           .arg(num(m_lx), num(m_ly - 8), QLatin1String(GroupColours[0])),
+                QStringLiteral("группа друзей (Г1, Г2, …)"));
+            m_svg += QStringLiteral("<text x=\"%1\" y=\"%2\" fill=\"#52606d\">Односторонние выборы бледные:</text>\n"
+                                    "<text x=\"%1\" y=\"%3\" fill=\"#52606d\">они на рисунках каждого вопроса</text>\n")
+                         .arg(num(m_lx), num(m_ly + 4), num(m_ly + 20));
+            m_ly += 40;
+        }
         m_svg += QStringLiteral("</g>\n");
     }
 
@@ -412,8 +512,10 @@ private:
             QStringLiteral("ни разу"),
         };
         std::array<int, StatusGroupCount> counts {};
-        for (const SociometricPupil &p : m_s.pupils)
-            ++counts[size_t(groupIn(p, m_question))];
+        for (const SociometricPupil &p : m_s.pupils) {
+            if (!p.indistinct())
+                ++counts[size_t(groupIn(p, m_question))];
+        }
         for (int g = 0; g < StatusGroupCount; ++g)
             legendLine(QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"30\" height=\"16\" fill=\"%3\" "
                                       "stroke=\"#94a3b8\"/>")
@@ -437,6 +539,7 @@ private:
     const QString m_id; // of the arrowheads, one per picture on the page
     QString m_svg;
     double m_lx = 0, m_ly = 0; // the legend's next line
+    QString m_groupNames; // over the arrows
 };
 
 } // namespace

@@ -160,19 +160,20 @@ void writeClassesSheet(Sheet &s, const School &school)
     titles << QStringLiteral("КБВ") << QStringLiteral("Индекс изолированности");
     for (int g = 0; g < StatusGroupCount; ++g)
         titles << statusGroupTitle(StatusGroup(g));
-    titles << QStringLiteral("Примечание");
+    titles << QStringLiteral("Групп") << QStringLiteral("Выборы другого пола, %") << QStringLiteral("Примечание");
     s.header(0, titles);
     int row = 0;
     for (const ClassSummary &c : school.classes) {
         const ClassSociometry &so = c.sociometry;
         s.text(++row, 0, c.name);
         s.text(row, int(titles.size()) - 1, sociometryNote(so).text());
-        if (!so.hasList())
-            continue;
-        s.number(row, 1, so.listed);
-        s.number(row, 2, so.answered);
-        s.fraction(row, 3, so.answeredShare());
-        if (so.state != ClassSociometry::State::Ready)
+        if (so.hasList()) {
+            s.number(row, 1, so.listed);
+            s.fraction(row, 3, so.answeredShare());
+        }
+        if (so.hasList() || so.hasChoices())
+            s.number(row, 2, so.answered);
+        if (!so.hasChoices())
             continue;
         int col = 4;
         for (const QuestionFigures &f : so.questions)
@@ -183,8 +184,13 @@ void writeClassesSheet(Sheet &s, const School &school)
             s.fraction(row, col++, f.cohesion);
         s.fraction(row, col++, so.wellBeing);
         s.fraction(row, col++, so.isolation);
-        for (int n : so.groupsTotal)
-            s.number(row, col++, n);
+        for (int n : so.groupsTotal) {
+            if (!so.statusesWithheld())
+                s.number(row, col, n);
+            ++col;
+        }
+        s.number(row, col++, double(so.groups.size()));
+        s.fraction(row, col++, 100 * so.otherSexShare(-1));
     }
     s.freeze(1, 1);
     s.widths(0, 0, 8);
@@ -203,9 +209,12 @@ void writePupilsSheet(Sheet &s, const School &school, bool noNames)
     s.header(0, titles);
     int row = 0;
     for (const ClassSummary &c : school.classes) {
-        if (c.sociometry.state != ClassSociometry::State::Ready)
+        const ClassSociometry &so = c.sociometry;
+        if (!so.hasChoices())
             continue;
-        for (const SociometricPupil &p : c.sociometry.pupils) {
+        for (size_t i = 0; i < so.pupils.size(); ++i) {
+            const SociometricPupil &p = so.pupils[i];
+            const PupilTexts t = pupilTexts(so, i);
             s.text(++row, 0, c.name);
             if (p.onList)
                 s.number(row, 1, p.number);
@@ -213,17 +222,20 @@ void writePupilsSheet(Sheet &s, const School &school, bool noNames)
                 s.number(row, 2, p.number);
             else
                 s.text(row, 2, p.fullName);
-            if (p.answered)
-                s.text(row, 3, p.male ? QStringLiteral("М") : QStringLiteral("Ж"));
-            s.text(row, 4, p.answered ? QStringLiteral("да") : QStringLiteral("нет"));
+            s.text(row, 3, t.sex);
+            s.text(row, 4, t.answered);
             int col = 5;
-            for (int r : p.received)
-                s.number(row, col++, r);
-            s.number(row, col++, p.receivedTotal);
-            s.number(row, col++, p.madeTotal);
-            s.number(row, col++, p.mutualTotal);
-            s.fraction(row, col++, p.statusTotal);
-            s.text(row, col++, statusGroupName(p.groupTotal));
+            if (t.figures) {
+                for (int r : p.received)
+                    s.number(row, col++, r);
+                s.number(row, col++, p.receivedTotal);
+                s.number(row, col++, p.madeTotal);
+                s.number(row, col++, p.mutualTotal);
+                s.fraction(row, col++, p.statusTotal);
+            } else {
+                col += QuestionCount + 4;
+            }
+            s.text(row, col++, t.status);
         }
     }
     s.freeze(1, 3);
@@ -246,25 +258,54 @@ void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
     if (!noNames)
         s.text(1, 1, QStringLiteral("Ученик"), true);
     const int first = noNames ? 1 : 2;
-    for (size_t j = 0; j < so.pupils.size(); ++j)
-        s.number(1, first + int(j), so.pupils[j].number);
-    for (size_t i = 0; i < so.pupils.size(); ++i) {
+    for (size_t j = 0; j < so.order.size(); ++j)
+        s.number(1, first + int(j), so.pupils[so.order[j]].number);
+    for (size_t i = 0; i < so.order.size(); ++i) {
         const int row = 2 + int(i);
-        s.number(row, 0, so.pupils[i].number);
+        const size_t from = so.order[i];
+        s.number(row, 0, so.pupils[from].number);
         if (!noNames)
-            s.text(row, 1, so.pupils[i].fullName);
-        for (size_t j = 0; j < so.pupils.size(); ++j)
-            s.text(row, first + int(j), matrixCell(so, i, j).questions);
+            s.text(row, 1, so.pupils[from].fullName);
+        for (size_t j = 0; j < so.order.size(); ++j)
+            s.text(row, first + int(j), matrixCell(so, from, so.order[j]).questions);
     }
-    const int total = 2 + int(so.pupils.size());
+    const int total = 2 + int(so.order.size());
     s.text(total, noNames ? 0 : 1, legend.received, true);
-    for (size_t j = 0; j < so.pupils.size(); ++j)
-        s.number(total, first + int(j), so.pupils[j].receivedTotal);
+    for (size_t j = 0; j < so.order.size(); ++j) {
+        if (pupilTexts(so, so.order[j]).figures)
+            s.number(total, first + int(j), so.pupils[so.order[j]].receivedTotal);
+    }
     s.freeze(2, lxw_col_t(first));
     s.widths(0, 0, 5);
     if (!noNames)
         s.widths(1, 1, 26);
     s.widths(lxw_col_t(first), lxw_col_t(first + int(so.pupils.size())), 6);
+}
+
+// The groups of friends and the pairs of each class, a row each: filterable by class and size.
+void writeGroupsSheet(Sheet &s, const School &school, bool noNames)
+{
+    const QStringList titles { QStringLiteral("Класс"), QStringLiteral("Группа"), QStringLiteral("Размер"),
+        QStringLiteral("Участники"), QStringLiteral("Имена") };
+    s.header(0, titles);
+    int row = 0;
+    for (const ClassSummary &c : school.classes) {
+        int number = 0;
+        for (const std::vector<size_t> &members : groupsAndPairs(c.sociometry)) {
+            s.text(++row, 0, c.name);
+            s.number(row, 1, ++number);
+            s.number(row, 2, double(members.size()));
+            s.text(row, 3, memberNumbers(c.sociometry, members));
+            if (!noNames)
+                s.text(row, 4, memberNames(c.sociometry, members));
+        }
+    }
+    s.freeze(1, 1);
+    s.widths(0, 2, 8);
+    s.widths(3, 3, 16);
+    s.widths(4, 4, noNames ? 8 : 80);
+    if (row > 0)
+        s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
 }
 
 // The book is put together in temporary files in its own folder: a sheet's rows as they come, then
@@ -440,10 +481,12 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
     writeClassesSheet(classes, school);
     Sheet pupils = book.sheet(QStringLiteral("Социометрия"));
     writePupilsSheet(pupils, school, options.noNames);
+    Sheet groups = book.sheet(QStringLiteral("Группы"));
+    writeGroupsSheet(groups, school, options.noNames);
     for (const ClassSummary &c : school.classes) {
         Sheet summary = book.sheet(c.name);
         writeClassSheet(summary, c);
-        if (c.sociometry.state == ClassSociometry::State::Ready) {
+        if (c.sociometry.hasChoices()) {
             Sheet matrix = book.sheet(QStringLiteral("Матрица ") + c.name);
             writeMatrixSheet(matrix, c, options.noNames);
         }

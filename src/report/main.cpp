@@ -205,5 +205,18 @@ int main(int argc, char **argv)
             .arg(school.problems.size())
             .toUtf8()
             .constData());
+    QStringList unlisted;
+    for (const Report::ClassSummary &c : school.classes) {
+        if (!c.sociometry.hasList() && c.hasClassmates)
+            unlisted << c.name;
+    }
+    if (!unlisted.isEmpty())
+        std::printf("%s\n",
+            QStringLiteral("Без списка класса: %1 (%2). Их социометрия неполна или её нет: положите списки рядом с "
+                           "файлами результатов или укажите их папку ключом --lists и постройте отчёт заново.")
+                .arg(unlisted.size())
+                .arg(unlisted.join(QStringLiteral(", ")))
+                .toUtf8()
+                .constData());
     return Written;
 }

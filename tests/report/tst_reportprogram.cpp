@@ -333,7 +333,7 @@ void TestReportProgram::xlsxReadBack()
         { "Классы!B4", 4 },
         { "Классы!C4", 3 },
         { "Классы!E4", 2 }, // mutual pairs, desk mate
-        { "Классы!W2", "список класса не найден: социометрии нет" },
+        { "Классы!Y2", "список класса не найден: социометрии нет" },
         { "Социометрия!C5", "Кузнецов" },
         { "Социометрия!E5", "нет" },
         { "Социометрия!H5", 3 }, // chosen for sports three times
@@ -367,7 +367,8 @@ void TestReportProgram::xlsxReadBack()
     QVERIFY2(p.exitCode() == 0, err.constData());
     const QJsonObject book = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     QCOMPARE(book.value(QStringLiteral("sheets")).toArray(),
-        QJsonArray({ "Записи", "Классы", "Социометрия", "5А", "7В", "9Б", "Матрица 9Б", "11 (другой)", "Проблемы" }));
+        QJsonArray({ "Записи", "Классы", "Социометрия", "Группы", "5А", "7В", "9Б", "Матрица 9Б", "11 (другой)",
+            "Проблемы" }));
     QCOMPARE(book.value(QStringLiteral("records")).toInt(), 8);
     QCOMPARE(book.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:BT9"));
     QCOMPARE(book.value(QStringLiteral("format")).toString(), QStringLiteral("0.00")); // a mean

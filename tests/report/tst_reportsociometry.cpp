@@ -55,6 +55,39 @@ QList<QByteArray> comp2()
     };
 }
 
+// 7А, planted: the boys 1, 3, 5 chose one another as desk mates and the girls 2, 4, 6 as class
+// monitor: two groups of friends; Волков (5) and Громова (2) chose each other in the competition: a
+// pair across the sexes. Both Константиновы answered, and the records cannot tell them apart.
+// Лебедев was absent. Of the 15 choices between pupils whose sex is known, 3 go to the other sex.
+const QStringList List7 { "Андреев Борис", "Громова Дина", "Белов Виктор", "Дёмина Елена", "Волков Геннадий",
+    "Ефимова Жанна", "Константинова Анна", "Константинова Ольга", "Лебедев Марк" };
+
+QList<QByteArray> class7()
+{
+    return {
+        pupilRecord("Андреев Борис", true, { "Белов Виктор", "Волков Геннадий" }),
+        pupilRecord(
+            "Белов Виктор", true, { "Андреев Борис", "Волков Геннадий", "", "", "", "", "", "", "", "Громова Дина" }),
+        pupilRecord("Волков Геннадий", true, { "Андреев Борис", "Белов Виктор", "", "", "", "", "Громова Дина" }),
+        pupilRecord("Громова Дина", false, { "", "", "", "Дёмина Елена", "Ефимова Жанна", "", "Волков Геннадий" }),
+        pupilRecord("Дёмина Елена", false,
+            { "", "", "", "Громова Дина", "Ефимова Жанна", "", "", "", "", "Константинова Ольга" }),
+        pupilRecord("Ефимова Жанна", false, { "Лебедев Марк", "", "", "Громова Дина", "Дёмина Елена" }),
+        pupilRecord("Константинова Анна", false, { "", "", "", "", "", "", "", "", "", "Андреев Борис" }),
+        pupilRecord("Константинова Ольга", false, { "", "", "", "", "", "", "", "", "", "Белов Виктор" }),
+    };
+}
+
+// 6В has no list, but its records hold picks: Соколов and Титова chose each other as desk mates,
+// Титова chose Уткин, who did not answer, as class monitor.
+QList<QByteArray> class6()
+{
+    return {
+        pupilRecord("Соколов Иван", true, { "Титова Анна" }),
+        pupilRecord("Титова Анна", false, { "Соколов Иван", "", "", "Уткин Павел" }),
+    };
+}
+
 // 10А: two of nine answered; its list is kept apart, in lists/.
 const QStringList List10 { "Орлов Пётр", "Ершова Зоя", "Лаптева Ирина", "Новикова Ульяна", "Петров Савва",
     "Руденко Тарас", "Семёнова Фаина", "Титов Харитон", "Уткина Целина" };
@@ -106,8 +139,10 @@ private slots:
     void classesSheet_data();
     void classesSheet();
     void pupilsSheet();
+    void groupsSheet();
     void sociomatrixSheet();
     void sociomatrixOnPage();
+    void sociogramsReadBack();
     void problems();
     void page();
     void anonymousReport();
@@ -132,6 +167,9 @@ void TestReportSociometry::initTestCase()
             pupilRecord("Ершова Зоя", false, { "Орлов Пётр", "", "", "Уткина Целина" }) }));
     writeFile(m_dir.filePath(QStringLiteral("lists/10А.csv")), listFile(List10));
     writeFile(m_school + QStringLiteral("/510.14c"), resultsFile({ pupilRecord("Кот Матвей", true, {}) }));
+    writeFile(m_school + QStringLiteral("/710.14c"), resultsFile(class7()));
+    writeFile(m_school + QStringLiteral("/7А.csv"), listFile(List7));
+    writeFile(m_school + QStringLiteral("/630.14c"), resultsFile(class6()));
 
     for (const bool noNames : { false, true }) {
         QStringList args { m_school, QStringLiteral("--lists"), m_dir.filePath(QStringLiteral("lists")),
@@ -140,6 +178,9 @@ void TestReportSociometry::initTestCase()
             args << QStringLiteral("--no-names");
         const Run r = runReport(args, m_dir.path());
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        // The classes without a list that hold picks (5А holds none), and how to give their lists.
+        QVERIFY2(r.out.contains(QStringLiteral("Без списка класса: 1 (6В).")), qPrintable(r.out));
+        QVERIFY(r.out.contains(QStringLiteral("--lists")));
         QVERIFY2(!pythonWithOpenpyxl().isEmpty(), "python3-openpyxl is not installed: run scripts/install-deps.sh");
         const QByteArray json = runPython(SheetsReader,
             { m_dir.filePath(
@@ -147,7 +188,7 @@ void TestReportSociometry::initTestCase()
         QVERIFY(!json.isEmpty());
         (noNames ? m_anonymousBook : m_book) = QJsonDocument::fromJson(json).object();
     }
-    QCOMPARE(m_book.keys().size(), 9);
+    QCOMPARE(m_book.keys().size(), 14);
 }
 
 void TestReportSociometry::classesSheet_data()
@@ -156,7 +197,8 @@ void TestReportSociometry::classesSheet_data()
     QTest::addColumn<QJsonArray>("cells");
 
     // Класс, В списке, Ответили, Доля; mutual pairs, reciprocity, cohesion by question (Парта,
-    // Староста, Соревнования, Олимпиада); КБВ, isolation; stars, preferred, accepted, isolated; note.
+    // Староста, Соревнования, Олимпиада); КБВ, isolation; stars, preferred, accepted, isolated;
+    // groups of friends, choices of the other sex in per cent; note.
     QTest::newRow("header") << 0
                             << row({ "Класс", "В списке", "Ответили", "Доля ответивших", "Взаимных пар: Парта",
                                    "Взаимных пар: Староста", "Взаимных пар: Соревнования", "Взаимных пар: Олимпиада",
@@ -164,19 +206,35 @@ void TestReportSociometry::classesSheet_data()
                                    "Взаимность Кв: Олимпиада", "Сплочённость Cg: Парта", "Сплочённость Cg: Староста",
                                    "Сплочённость Cg: Соревнования", "Сплочённость Cg: Олимпиада", "КБВ",
                                    "Индекс изолированности", "Звёзды", "Предпочитаемые", "Принятые", "Изолированные",
-                                   "Примечание" });
+                                   "Групп", "Выборы другого пола, %", "Примечание" });
     QTest::newRow("5А, no list") << 1
                                  << row({ "5А", None, None, None, None, None, None, None, None, None, None, None, None,
-                                        None, None, None, None, None, None, None, None, None,
+                                        None, None, None, None, None, None, None, None, None, None, None,
                                         "список класса не найден: социометрии нет" });
+    // No list: its size and so the cohesion and every status are unknown. One desk mate pair of
+    // two choices; one class monitor choice.
+    QTest::newRow("6В, no list, picks") << 2
+                                        << row({ "6В", None, 2, None, 1, 0, 0, 0, 1, 0, None, None, None, None, None,
+                                               None, None, None, None, None, None, None, 0, 100,
+                                               "список класса не найден: социометрия построена по фамилиям в записях: "
+                                               "число учеников, отсутствовавшие и полные имена неизвестны, статусы не "
+                                               "определены" });
+    // 8 of 9: both Константиновы count. Pairs 3, 3, 1, 0 of 7, 6, 2, 4 choices, of 36 possible
+    // pairs. Neither twin has a status: 7 accepted. Two groups; 3 of 15 choices to the other sex.
+    QTest::newRow("7А, planted groups") << 3
+                                        << row({ "7А", 9, 8, 0.89, 3, 3, 1, 0, 0.86, 1, 1, 0, 0.08, 0.08, 0.03, 0, 0, 0,
+                                               0, 0, 7, 0, 2, 20, None });
     // 7 of 10 answered. Pairs 4, 2, 3, 2 of 10, 8, 11, 7 choices, of 45 possible pairs.
-    // Алексеев is preferred, Константинова Ольга isolated, the rest accepted.
-    QTest::newRow("8Б") << 2
-                        << row({ "8Б", 10, 7, 0.7, 4, 2, 3, 2, 0.8, 0.5, 0.55, 0.57, 0.09, 0.04, 0.07, 0.04, 0.1, 0.1,
-                               0, 1, 8, 1, None });
-    QTest::newRow("10А, two of nine") << 3
-                                      << row({ "10А", 9, 2, 0.22, 1, 0, 0, 0, 1, 0, None, None, 0.03, 0, 0, 0, 0, 0.67,
-                                             0, 0, 3, 6, "ответили меньше двух третей класса: социометрия ненадёжна" });
+    // Алексеев is preferred, the twins have no status, the rest are accepted. 12 of 29 choices
+    // between pupils of known sex go to the other sex.
+    QTest::newRow("8Б") << 4
+                        << row({ "8Б", 10, 7, 0.7, 4, 2, 3, 2, 0.8, 0.5, 0.55, 0.57, 0.09, 0.04, 0.07, 0.04, 0.1, 0, 0,
+                               1, 7, 0, 2, 41.38, None });
+    // Under two thirds: no status, КБВ or isolation index.
+    QTest::newRow("10А, two of nine")
+        << 5
+        << row({ "10А", 9, 2, 0.22, 1, 0, 0, 0, 1, 0, None, None, 0.03, 0, 0, 0, None, None, None, None, None, None, 0,
+               100, "ответили меньше двух третей класса: данные неполны, статусы не определены" });
 }
 
 void TestReportSociometry::classesSheet()
@@ -190,18 +248,41 @@ void TestReportSociometry::classesSheet()
 void TestReportSociometry::pupilsSheet()
 {
     // Класс, №, Ученик, Пол, Ответил; received by question; received, made, mutual; status index, group.
+    const QJsonValue twin[] = { None, None, None, None, None, None, None, None };
+    auto twinRow = [&](const char *cls, int number, const char *name, const char *answered) {
+        QJsonArray r = row({ cls, number, name, None, answered });
+        for (const QJsonValue &v : twin)
+            r << v;
+        r << QStringLiteral("не различить");
+        return r;
+    };
     const QJsonArray expected[] = {
         row({ "Класс", "№", "Ученик", "Пол", "Ответил", "Получено: Парта", "Получено: Староста",
             "Получено: Соревнования", "Получено: Олимпиада", "Получено всего", "Сделано выборов",
             "Взаимных (по вопросам)", "Индекс статуса", "Статус" }),
+        // No list: no list numbers, names as the records hold them, no status.
+        row({ "6В", None, "Соколов Иван", "М", "да", 1, 0, 0, 0, 1, 1, 1, None, "нет данных" }),
+        row({ "6В", None, "Титова Анна", "Ж", "да", 1, 0, 0, 0, 1, 2, 1, None, "нет данных" }),
+        row({ "6В", None, "Уткин Павел", None, "нет", 0, 1, 0, 0, 1, 0, 0, None, "нет данных" }),
+        row({ "7А", 1, "Андреев Борис", "М", "да", 2, 0, 0, 1, 3, 2, 2, 0.09, "принятый" }),
+        row({ "7А", 2, "Громова Дина", "Ж", "да", 0, 2, 1, 1, 4, 3, 3, 0.12, "принятый" }),
+        row({ "7А", 3, "Белов Виктор", "М", "да", 2, 0, 0, 1, 3, 3, 2, 0.09, "принятый" }),
+        row({ "7А", 4, "Дёмина Елена", "Ж", "да", 0, 2, 0, 0, 2, 3, 2, 0.06, "принятый" }),
+        row({ "7А", 5, "Волков Геннадий", "М", "да", 2, 0, 1, 0, 3, 3, 3, 0.09, "принятый" }),
+        row({ "7А", 6, "Ефимова Жанна", "Ж", "да", 0, 2, 0, 0, 2, 3, 2, 0.06, "принятый" }),
+        // Both answered, but whose answer is whose, and who received what, is not known.
+        twinRow("7А", 7, "Константинова Анна", "да"),
+        twinRow("7А", 8, "Константинова Ольга", "да"),
+        row({ "7А", 9, "Лебедев Марк", None, "нет", 1, 0, 0, 0, 1, 0, 0, 0.03, "принятый" }),
         row({ "8Б", 1, "Алексеев Артём", "М", "да", 2, 5, 5, 2, 14, 7, 6, 0.39, "предпочитаемый" }),
         // Her choice of herself is neither made nor received.
         row({ "8Б", 2, "Борисова Вера", "Ж", "да", 2, 0, 0, 1, 3, 5, 2, 0.08, "принятый" }),
         row({ "8Б", 3, "Васильев Глеб", "М", "да", 2, 1, 2, 1, 6, 6, 5, 0.17, "принятый" }),
         // Counted once, from comp2.
         row({ "8Б", 4, "Григорьева Дарья", "Ж", "да", 3, 1, 0, 0, 4, 5, 3, 0.11, "принятый" }),
-        row({ "8Б", 5, "Константинова Анна", "Ж", "да", 0, 0, 0, 1, 1, 4, 1, 0.03, "принятый" }),
-        row({ "8Б", 6, "Константинова Ольга", None, "нет", 0, 0, 0, 0, 0, 0, 0, 0, "изолированный" }),
+        // One record for the two: which of them answered is not known.
+        twinRow("8Б", 5, "Константинова Анна", "не различить"),
+        twinRow("8Б", 6, "Константинова Ольга", "не различить"),
         row({ "8Б", 7, "Дмитриев Егор", "М", "да", 0, 1, 2, 0, 3, 5, 3, 0.08, "принятый" }),
         row({ "8Б", 8, "Егорова Жанна", "Ж", "да", 1, 0, 0, 1, 2, 4, 2, 0.06, "принятый" }),
         // Absent, yet chosen.
@@ -209,37 +290,67 @@ void TestReportSociometry::pupilsSheet()
         row({ "8Б", 10, "Зайцева Ирина", None, "нет", 0, 0, 1, 0, 1, 0, 0, 0.03, "принятый" }),
         // Not on the list: no list number.
         row({ "8Б", None, "Новиков Пётр", None, "нет", 0, 0, 0, 1, 1, 0, 0, 0.03, "принятый" }),
-        row({ "10А", 1, "Орлов Пётр", "М", "да", 1, 0, 0, 0, 1, 1, 1, 0.03, "принятый" }),
-        row({ "10А", 2, "Ершова Зоя", "Ж", "да", 1, 0, 0, 0, 1, 2, 1, 0.03, "принятый" }),
-        row({ "10А", 3, "Лаптева Ирина", None, "нет", 0, 0, 0, 0, 0, 0, 0, 0, "изолированный" }),
+        // Fewer than two thirds answered: no status.
+        row({ "10А", 1, "Орлов Пётр", "М", "да", 1, 0, 0, 0, 1, 1, 1, None, "нет данных" }),
+        row({ "10А", 2, "Ершова Зоя", "Ж", "да", 1, 0, 0, 0, 1, 2, 1, None, "нет данных" }),
+        row({ "10А", 3, "Лаптева Ирина", None, "нет", 0, 0, 0, 0, 0, 0, 0, None, "нет данных" }),
     };
     const QJsonArray got = m_book.value(QStringLiteral("Социометрия")).toArray();
-    QCOMPARE(got.size(), qsizetype(1 + 11 + 9));
+    QCOMPARE(got.size(), qsizetype(1 + 3 + 9 + 11 + 9));
     for (size_t i = 0; i < std::size(expected); ++i)
         QVERIFY2(got.at(qsizetype(i)).toArray() == expected[i], qPrintable(show(got.at(qsizetype(i)).toArray())));
     // Уткина, whom Ершова chose in the class monitor question.
-    QCOMPARE(got.at(20).toArray().at(2).toString(), QStringLiteral("Уткина Целина"));
-    QCOMPARE(got.at(20).toArray().at(6).toInt(), 1);
+    QCOMPARE(got.at(32).toArray().at(2).toString(), QStringLiteral("Уткина Целина"));
+    QCOMPARE(got.at(32).toArray().at(6).toInt(), 1);
+}
+
+void TestReportSociometry::groupsSheet()
+{
+    // The planted groups of 7А and its pair; 8Б's links (its twins are in none: whom a choice of
+    // "Константинов" names is not known); the pairs of 10А and 6В.
+    const QJsonArray expected[] = {
+        row({ "Класс", "Группа", "Размер", "Участники", "Имена" }),
+        row({ "6В", 1, 2, "1, 2", "Соколов Иван, Титова Анна" }),
+        row({ "7А", 1, 3, "1, 3, 5", "Андреев Борис, Белов Виктор, Волков Геннадий" }),
+        row({ "7А", 2, 3, "2, 4, 6", "Громова Дина, Дёмина Елена, Ефимова Жанна" }),
+        row({ "7А", 3, 2, "2, 5", "Громова Дина, Волков Геннадий" }),
+        row({ "8Б", 1, 3, "1, 2, 4", "Алексеев Артём, Борисова Вера, Григорьева Дарья" }),
+        row({ "8Б", 2, 3, "1, 3, 7", "Алексеев Артём, Васильев Глеб, Дмитриев Егор" }),
+        row({ "8Б", 3, 2, "3, 8", "Васильев Глеб, Егорова Жанна" }),
+        row({ "8Б", 4, 2, "4, 8", "Григорьева Дарья, Егорова Жанна" }),
+        row({ "10А", 1, 2, "1, 2", "Орлов Пётр, Ершова Зоя" }),
+    };
+    const QJsonArray got = m_book.value(QStringLiteral("Группы")).toArray();
+    QCOMPARE(got.size(), qsizetype(std::size(expected)));
+    for (size_t i = 0; i < std::size(expected); ++i)
+        QVERIFY2(got.at(qsizetype(i)).toArray() == expected[i], qPrintable(show(got.at(qsizetype(i)).toArray())));
+    // Without names, the numbers alone.
+    const QJsonArray anonymous = m_anonymousBook.value(QStringLiteral("Группы")).toArray();
+    QVERIFY2(
+        anonymous.at(2).toArray() == row({ "7А", 1, 3, "1, 3, 5", None }), qPrintable(show(anonymous.at(2).toArray())));
 }
 
 void TestReportSociometry::sociomatrixSheet()
 {
     const QJsonArray sheet = m_book.value(QStringLiteral("Матрица 8Б")).toArray();
     QCOMPARE(sheet.size(), qsizetype(2 + 11 + 1));
+    // The groups' members stand together (1, 2, 4 and 1, 3, 7), then the pairs' (8), then the rest.
     const QJsonArray header = sheet.at(1).toArray();
-    QCOMPARE(header.at(0).toString(), QStringLiteral("№"));
-    QCOMPARE(header.at(2).toInt(), 1);
-    QCOMPARE(header.at(12).toInt(), 11);
+    QVERIFY2(header == row({ "№", "Ученик", 1, 2, 4, 3, 7, 8, 5, 6, 9, 10, 11 }), qPrintable(show(header)));
     // Rows choose, columns are chosen; a cell lists the questions.
     const QJsonArray alekseev = sheet.at(2).toArray();
-    QVERIFY2(alekseev == row({ 1, "Алексеев Артём", None, "1", "1, 3", "2", "4", None, "3", None, "3", None, None }),
+    QVERIFY2(alekseev == row({ 1, "Алексеев Артём", None, "1", "2", "1, 3", "3", None, "4", None, "3", None, None }),
         qPrintable(show(alekseev)));
     const QJsonArray borisova = sheet.at(3).toArray();
     QVERIFY2(borisova
-            == row({ 2, "Борисова Вера", "1, 2, 3, 4", None, None, "1", None, None, None, None, None, None, None }),
+            == row({ 2, "Борисова Вера", "1, 2, 3, 4", None, "1", None, None, None, None, None, None, None, None }),
         qPrintable(show(borisova)));
+    // The twins' received choices are not theirs to show.
     const QJsonArray received = sheet.at(13).toArray();
-    QVERIFY2(received == row({ None, "Получено", 14, 3, 6, 4, 1, 0, 3, 2, 1, 1, 1 }), qPrintable(show(received)));
+    QVERIFY2(received == row({ None, "Получено", 14, 3, 4, 6, 3, 2, None, None, 1, 1, 1 }), qPrintable(show(received)));
+    // 7А: the boys' group, then the girls'.
+    const QJsonArray header7 = m_book.value(QStringLiteral("Матрица 7А")).toArray().at(1).toArray();
+    QVERIFY2(header7 == row({ "№", "Ученик", 1, 3, 5, 2, 4, 6, 7, 8, 9 }), qPrintable(show(header7)));
 }
 
 void TestReportSociometry::sociomatrixOnPage()
@@ -283,6 +394,71 @@ void TestReportSociometry::sociomatrixOnPage()
         QCOMPARE(received[j].captured(2).toInt(), sheet.at(2 + pupils).toArray().at(2 + j).toInt());
 }
 
+// A class's five pictures (all four questions, then each), as their SVG text.
+QStringList sociograms(const QString &html, const QString &className)
+{
+    const qsizetype from = html.indexOf(QStringLiteral("<h2>Класс %1</h2>").arg(className));
+    const qsizetype to = html.indexOf(QStringLiteral("</section>"), from);
+    QStringList svgs;
+    static const QRegularExpression svg(
+        QStringLiteral("<svg class=\"target\".*?</svg>"), QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch &m : svg.globalMatch(html.mid(from, to - from)))
+        svgs << m.captured(0);
+    return svgs;
+}
+
+void TestReportSociometry::sociogramsReadBack()
+{
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
+    // 7А's mutual arrows are its planted pairs, question by question; the picture of all four
+    // draws a pair once however many questions it chose in.
+    const QStringList seventh = sociograms(html, QStringLiteral("7А"));
+    QCOMPARE(seventh.size(), 5);
+    const int mutualPairs[] = { 7, 3, 3, 1, 0 };
+    static const QRegularExpression mutualGroup(
+        QStringLiteral("<g class=\"mutual\"[^>]*>\n(.*?)</g>"), QRegularExpression::DotMatchesEverythingOption);
+    for (int k = 0; k < 5; ++k) {
+        const QString lines = mutualGroup.match(seventh[k]).captured(1);
+        QVERIFY2(lines.count(QStringLiteral("<line")) == mutualPairs[k], qPrintable(QString::number(k)));
+    }
+    // The picture of all four marks 7А's two groups.
+    QCOMPARE(seventh[0].count(QStringLiteral("<polygon class=\"group\"")), 2);
+    QCOMPARE(seventh[1].count(QStringLiteral("<polygon")), 0);
+
+    // 8Б: each pupil stands in the band of the choices received in the picture's own question, as
+    // the pupils' sheet counts them (the twins aside: their received choices are not theirs).
+    const QJsonArray pupils = m_book.value(QStringLiteral("Социометрия")).toArray();
+    const QStringList eighth = sociograms(html, QStringLiteral("8Б"));
+    QCOMPARE(eighth.size(), 5);
+    static const QRegularExpression band(QStringLiteral(
+        "<circle cx=\"([0-9.]+)\" cy=\"([0-9.]+)\" r=\"([0-9.]+)\" fill=\"#(?:fdf0c4|e3f5e1|e8f0fb|f4f4f5)\""));
+    static const QRegularExpression node(
+        QStringLiteral("<g><title>[^<]*</title><[^>]*><text x=\"([0-9.]+)\" y=\"([0-9.]+)\"[^>]*>(\\d+)</text></g>"));
+    for (int k = 0; k < 5; ++k) {
+        QList<double> edges; // the bands' outer edges, from the outside in
+        double cx = 0, cy = 0;
+        for (const QRegularExpressionMatch &m : band.globalMatch(eighth[k])) {
+            cx = m.captured(1).toDouble();
+            cy = m.captured(2).toDouble();
+            edges.prepend(m.captured(3).toDouble());
+        }
+        QCOMPARE(edges.size(), 4);
+        int checked = 0;
+        for (const QRegularExpressionMatch &m : node.globalMatch(eighth[k])) {
+            const int number = m.captured(3).toInt();
+            const double d = std::hypot(m.captured(1).toDouble() - cx, m.captured(2).toDouble() - 4 - cy);
+            const QJsonArray row = pupils.at(13 + number - 1).toArray();
+            const int received = row.at(k == 0 ? 9 : 4 + k).toInt();
+            const int mean = 3 * (k == 0 ? 4 : 1);
+            const int group = received >= 2 * mean ? 0 : received >= mean ? 1 : received > 0 ? 2 : 3;
+            QVERIFY2(d <= edges[group] && (group == 0 || d > edges[group - 1]),
+                qPrintable(QStringLiteral("picture %1, pupil %2 at %3, band %4").arg(k).arg(number).arg(d).arg(group)));
+            ++checked;
+        }
+        QCOMPARE(checked, 11 - 2); // the twins are one node, "5, 6"
+    }
+}
+
 void TestReportSociometry::problems()
 {
     QStringList causes;
@@ -290,6 +466,7 @@ void TestReportSociometry::problems()
         causes << r.toArray().at(2).toString();
     const QString expected[] = {
         "в списке класса 8Б имена № 5 «Константинова Анна» и № 6 «Константинова Ольга» совпадают в первых 12 буквах",
+        "в списке класса 7А имена № 7 «Константинова Анна» и № 8 «Константинова Ольга» совпадают в первых 12 буквах",
         "повторная анкета: у ученика № 4 «Григорьева Дарья» класса 8Б 2 записи (comp1/820.14c, строка 5; "
         "comp2/820.14c, строка 2). В социометрии учтена последняя",
         "ученик № 2 «Борисова Вера» выбрал себя в вопросе 4 (научная олимпиада): этот выбор не засчитан",
@@ -300,6 +477,8 @@ void TestReportSociometry::problems()
         QVERIFY2(found, qPrintable(e + QStringLiteral("\n in \n") + causes.join(QLatin1Char('\n'))));
     }
     QCOMPARE(causes.size(), 1 + int(std::size(expected))); // and the header
+    // How to write the list next time.
+    QVERIFY(causes.filter(QStringLiteral("например имя перед фамилией: «Ольга Константинова»")).size() == 2);
 }
 
 void TestReportSociometry::page()
@@ -307,22 +486,35 @@ void TestReportSociometry::page()
     const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
     QVERIFY(html.contains(QStringLiteral("Ответили <strong>7 из 10</strong> (70 %)")));
     QVERIFY(html.contains(QStringLiteral("Ответили <strong>2 из 9</strong> (22 %)")));
-    // The warning once, in 10А's section.
-    QCOMPARE(html.count(QStringLiteral("социометрия этого класса ненадёжна")), 1);
-    QVERIFY(html.indexOf(QStringLiteral("социометрия этого класса ненадёжна"))
-        > html.indexOf(QStringLiteral("<h2>Класс 10А</h2>")));
+    // The warning once, in 10А's section, and its pictures without statuses.
+    const QString few = QStringLiteral("<strong>Ответили меньше двух третей класса: данные неполны");
+    QCOMPARE(html.count(few), 1);
+    QVERIFY(html.indexOf(few) > html.indexOf(QStringLiteral("<h2>Класс 10А</h2>")));
+    QVERIFY(html.contains(QStringLiteral("Социограмма класса 10А: все четыре вопроса (данные неполны, без статусов)")));
     QVERIFY(html.contains(QStringLiteral("Социометрии нет: список класса 5А не найден")));
+    QVERIFY(html.contains(QStringLiteral("Список класса 6В не найден, и социометрия построена по фамилиям в записях")));
+    // Only the classes with statuses have status rings: 7А and 8Б, five pictures each.
+    QCOMPARE(html.count(QStringLiteral("Кольца — сколько выборов получено")), 10);
+    QCOMPARE(html.count(QStringLiteral("Статусы не определены:</text>")), 10);
+    // The twins are one node with both numbers.
+    QVERIFY(html.contains(QStringLiteral(">7, 8</text>")));
+    QVERIFY(html.contains(QStringLiteral(">5, 6</text>")));
+    // Boys and girls of 7А.
+    QVERIFY(html.contains(QStringLiteral("Ответили мальчиков: <strong>3</strong>, девочек: <strong>5</strong>. Выборы "
+                                         "другого пола: <strong>20 %</strong>")));
+    QVERIFY(html.contains(QStringLiteral("Взаимных пар мальчик — девочка: <strong>1</strong>")));
     // Every formula beside its figure.
     for (const char *formula : { "Кв = 2П / выборов", "Cg = П / (N(N−1)/2)", "КБВ = (звёзды + предпочитаемые) / N" })
         QVERIFY2(html.contains(QString::fromUtf8(formula)), formula);
     // The pictures: the four questions together and each question, for 8Б and 10А.
-    QCOMPARE(html.count(QStringLiteral("<svg class=\"target\"")), 10);
+    QCOMPARE(html.count(QStringLiteral("<svg class=\"target\"")), 20);
     QVERIFY(!html.contains(QStringLiteral("отвергнут")));
 }
 
 void TestReportSociometry::anonymousReport()
 {
-    QStringList names = List8 + List10 + QStringList { "Новиков", "Кот Матвей" };
+    QStringList names = List8 + List10 + List7
+        + QStringList { "Новиков", "Кот Матвей", "Соколов Иван", "Титова Анна", "Уткин Павел" };
     for (const QString &n : QStringList(names)) {
         names << n.left(12);
         if (n.section(QLatin1Char(' '), 0, 0).size() >= 5)
@@ -339,8 +531,9 @@ void TestReportSociometry::anonymousReport()
     }
     // Pupils are their list numbers; Новиков comes after the list's last.
     const QJsonArray pupils = m_anonymousBook.value(QStringLiteral("Социометрия")).toArray();
-    QCOMPARE(pupils.at(1).toArray().at(2).toInt(), 1);
-    QCOMPARE(pupils.at(11).toArray().at(2).toInt(), 11);
+    QCOMPARE(pupils.at(13).toArray().at(0).toString(), QStringLiteral("8Б"));
+    QCOMPARE(pupils.at(13).toArray().at(2).toInt(), 1);
+    QCOMPARE(pupils.at(23).toArray().at(2).toInt(), 11);
     // In «Записи», Дмитриев (7) chose Васильев (3) and, in the olympiad, Новиков (11).
     const QJsonArray records = m_anonymousBook.value(QStringLiteral("Записи")).toArray();
     const QJsonArray header = records.at(0).toArray();

@@ -343,6 +343,18 @@ void TestReportSummary::countingRight_data()
         << QStringList { "Орлов Пётр", "Константинова Анна", "Константинова Ольга" } << 1
         << QStringList { "в списке класса 6Б имена № 2 «Константинова Анна» и № 3 «Константинова Ольга» совпадают в "
                          "первых 12 буквах" };
+    // Both answered, and a third record under their name: the last two count, one each; only the
+    // third is a repeat.
+    QTest::newRow("twins who both answered, and once more")
+        << QList<QList<QByteArray>> { { pupilRecord("Константинова Анна", false, { "Орлов Пётр" }),
+               pupilRecord("Константинова Ольга", false, { "Орлов Пётр" }),
+               pupilRecord("Константинова Анна", false, {}) } }
+        << QStringList { "Орлов Пётр", "Константинова Анна", "Константинова Ольга" } << QList<int> { 1, 0, 0 }
+        << QStringList { "Орлов Пётр", "Константинова Анна", "Константинова Ольга" } << 2
+        << QStringList { "в списке класса 6Б имена № 2 «Константинова Анна» и № 3 «Константинова Ольга» совпадают в "
+                         "первых 12 буквах",
+               "повторная анкета: у учеников № 2, 3 класса 6Б, которых записи не различают, 3 записи на 2 учеников "
+               "(comp1/620.14c, строка 2; comp1/620.14c, строка 3; comp1/620.14c, строка 4)" };
     // A surname typed by hand and a pick not on the list are nodes after the list's last.
     QTest::newRow("names not on the list")
         << QList<QList<QByteArray>> { { pupilRecord("Смирнов", true, { "Орлов Пётр", "Новенький" }) } } << list
@@ -389,6 +401,19 @@ void TestReportSummary::classesWithoutSociometry()
     QCOMPARE(silent.sociometry.state, ClassSociometry::State::NoAnswers);
     QCOMPARE(silent.sociometry.answered, 1);
     QVERIFY(silent.sociometry.unreliable()); // one of three
+    // Exactly two thirds is enough for statuses; below, none is given.
+    const Built twoOfThree = build(
+        { { pupilRecord("Орлов Пётр", true, { "Ершова Зоя" }), pupilRecord("Ершова Зоя", false, { "Орлов Пётр" }) } },
+        { "Орлов Пётр", "Ершова Зоя", "Лаптева" });
+    QVERIFY(!twoOfThree.sociometry.statusesWithheld());
+    QCOMPARE(twoOfThree.sociometry.groupsTotal[size_t(StatusGroup::Isolated)], 1);
+    const Built fiveOfEight
+        = build({ { pupilRecord("А", true, { "Б" }), pupilRecord("Б", true, { "А" }), pupilRecord("В", true, { "А" }),
+                    pupilRecord("Г", true, { "А" }), pupilRecord("Д", true, { "А" }) } },
+            { "А", "Б", "В", "Г", "Д", "Е", "Ж", "З" });
+    QVERIFY(fiveOfEight.sociometry.statusesWithheld());
+    QVERIFY(std::isnan(fiveOfEight.sociometry.wellBeing) && std::isnan(fiveOfEight.sociometry.pupils[0].statusTotal));
+    QCOMPARE(fiveOfEight.sociometry.groupsTotal, (std::array<int, StatusGroupCount> {}));
 
     std::vector<Problem> problems;
     ListOfClass unreadable;
