@@ -91,6 +91,29 @@ QString numberCell(double v)
     return QStringLiteral("<td class=\"n\">%1</td>").arg(decimal(v));
 }
 
+QString percentCell(double share)
+{
+    return std::isnan(share) ? QStringLiteral("<td></td>")
+                             : QStringLiteral("<td class=\"n\">%1 %</td>").arg(qRound(100 * share));
+}
+
+// A teacher named by this many of the class, and that share of it.
+QString teacherCell(int count, double share)
+{
+    return std::isnan(share) ? QStringLiteral("<td class=\"n\">%1</td>").arg(count)
+                             : QStringLiteral("<td class=\"n\">%1 (%2 %)</td>").arg(count).arg(qRound(100 * share));
+}
+
+// The homework mean, with the median and the share of the open-ended top answer beside it.
+QString homeworkCell(const SubjectSummary &s)
+{
+    if (std::isnan(s.meanHomework))
+        return QStringLiteral("<td></td>");
+    return QStringLiteral("<td class=\"n\">%1 <span class=\"note\">(%2; %3 %)</span></td>")
+        .arg(decimal(s.meanHomework), decimal(s.medianHomework))
+        .arg(qRound(100 * s.homeworkTopShare()));
+}
+
 QString countCell(int v)
 {
     return QStringLiteral("<td class=\"n\">%1</td>").arg(v);
@@ -123,7 +146,7 @@ QString gradeBar(const SubjectSummary &s)
 
 QString pupilName(const ClassSummary &c, const Record &r, bool noNames)
 {
-    const QString name = c.surname(r, noNames);
+    const QString name = c.pupil(r, noNames);
     return name.isEmpty() ? QStringLiteral("(без фамилии)") : name;
 }
 
@@ -183,15 +206,14 @@ private:
     void overview()
     {
         m_out += QStringLiteral("<section id=\"school\">\n<h2>Школа в целом</h2>\n");
-        m_out += QStringLiteral("<p>Файлов результатов: <strong>%1</strong>. Классов: <strong>%2</strong>. Учеников "
-                                "(записей): <strong>%3</strong>.")
+        m_out += QStringLiteral("<p>Файлов результатов: <strong>%1</strong>. Классов: <strong>%2</strong>. Анкет: "
+                                "<strong>%3</strong>.")
                      .arg(m_school.files.size())
                      .arg(m_school.classes.size())
                      .arg(m_school.pupils());
         if (!m_school.problems.empty())
             m_out += QStringLiteral(" <a href=\"#problems\">Проблем в файлах: %1</a>.").arg(m_school.problems.size());
-        m_out += QStringLiteral(
-            "</p>\n<div class=\"wide\"><table class=\"school\">\n<tr><th>Класс</th><th>Учеников</th>");
+        m_out += QStringLiteral("</p>\n<div class=\"wide\"><table class=\"school\">\n<tr><th>Класс</th><th>Анкет</th>");
         for (int i = 0; i < SubjectCount; ++i)
             m_out += QStringLiteral("<th>%1</th>").arg(esc(subjectName(i, 11)));
         m_out += QStringLiteral("<th>Медиана времени теста</th></tr>\n");
@@ -211,8 +233,50 @@ private:
             "предметы, которые класс не изучает (0). Время теста — от начала страницы оценок до "
             "конца анкеты, мин:с; «≥» — медиана не меньше этого: время 1000 с и больше анкета не "
             "записывает.</p>\n");
+        subjectsAcrossClasses();
         sociometryOverview();
         m_out += QStringLiteral("</section>\n");
+    }
+
+    // For the deputy head: each subject class by class, the classes where too few answered marked.
+    void subjectsAcrossClasses()
+    {
+        m_out += QStringLiteral(
+            "<h3>Предметы по классам</h3>\n<p class=\"note\">Для каждого предмета — классы рядом. Любимый и "
+            "требовательный учитель — доля анкет класса, назвавших учителя этого предмета. Классы, где ответили меньше "
+            "двух третей списка, отмечены «*»: их средние говорят о меньшей части класса.%1</p>\n")
+                     .arg(hastyNote(m_school.whole));
+        for (int i = 0; i < SubjectCount; ++i) {
+            m_out += QStringLiteral("<details><summary>%1</summary>\n<div class=\"wide\"><table>\n<tr><th>Класс</th>"
+                                    "<th>Анкет</th><th>Средняя оценка</th><th>Интерес (0–9)</th><th>Домашняя работа, "
+                                    "мин: среднее</th><th>медиана</th><th>«90 и больше»</th><th>Отвлечение, мин</th>"
+                                    "<th>Любимый учитель</th><th>Требовательный учитель</th></tr>\n")
+                         .arg(esc(subjectName(i, 11)));
+            for (const ClassSummary &c : m_school.classes) {
+                const SubjectSummary &s = c.subjects[size_t(i)];
+                if (s.notStudied == int(c.records.size()))
+                    continue; // the class does not study it
+                m_out
+                    += QStringLiteral("<tr><td><a href=\"#%1\">%2</a>%3</td>")
+                           .arg(anchor(c.id), esc(c.name), c.sociometry.unreliable() ? QStringLiteral(" *") : QString())
+                    + countCell(int(c.records.size())) + numberCell(s.meanGrade) + numberCell(s.meanInterest)
+                    + numberCell(s.meanHomework) + numberCell(s.medianHomework) + percentCell(s.homeworkTopShare())
+                    + numberCell(s.meanDistraction) + percentCell(c.favouriteShare(i))
+                    + percentCell(c.demandingShare(i)) + QStringLiteral("</tr>\n");
+            }
+            m_out += QStringLiteral("</table></div></details>\n");
+        }
+    }
+
+    // How many hasty records the means leave out.
+    static QString hastyNote(const ClassSummary &c)
+    {
+        if (!c.hastyLeftOut)
+            return {};
+        return QStringLiteral(" Средние не учитывают торопливые записи (быстрее %1 минут): их %2; в листе «Записи» "
+                              "они отмечены в столбце «Торопливо».")
+            .arg(HastySeconds / 60)
+            .arg(c.hastyLeftOut);
     }
 
     void sociometryOverview()
@@ -304,12 +368,16 @@ private:
             for (int n : s.grades)
                 m_out += countCell(n);
             m_out += QStringLiteral("<td>") + gradeBar(s) + QStringLiteral("</td>");
-            m_out += numberCell(s.meanGrade) + numberCell(s.meanHomework) + numberCell(s.meanDistraction)
-                + numberCell(s.meanInterest) + countCell(c.favourite[size_t(i)]) + countCell(c.demanding[size_t(i)])
-                + QStringLiteral("</tr>\n");
+            m_out += numberCell(s.meanGrade) + homeworkCell(s) + numberCell(s.meanDistraction)
+                + numberCell(s.meanInterest) + teacherCell(c.favourite[size_t(i)], c.favouriteShare(i))
+                + teacherCell(c.demanding[size_t(i)], c.demandingShare(i)) + QStringLiteral("</tr>\n");
         }
-        m_out += QStringLiteral("</table>\n<p class=\"note\">Учителя: сколько учеников назвали учителя этого предмета "
-                                "среди трёх любимых и трёх самых требовательных.</p>\n");
+        m_out
+            += QStringLiteral("</table>\n<p class=\"note\">Учителя: сколько анкет назвали учителя этого предмета "
+                              "среди трёх любимых и трёх самых требовательных, и какая это доля анкет класса. Домашняя "
+                              "работа: самый большой ответ — «90 и больше», поэтому среднее не больше настоящего; в "
+                              "скобках медиана и доля ответивших «90 и больше».%1</p>\n")
+                   .arg(hastyNote(c));
     }
 
     void extras(const ClassSummary &c)

@@ -120,6 +120,8 @@ QStringList recordColumns(Table table)
             }
         }
     }
+    if (table == Table::Workbook)
+        c << QStringLiteral("Торопливо");
     return c;
 }
 
@@ -131,6 +133,8 @@ ColumnKind columnKind(Table table, int column, bool noNames)
         return ColumnKind::Text;
     if (column < leading(table))
         return ColumnKind::Number;
+    if (column >= leading(table) + RecordLayout::FieldCount)
+        return ColumnKind::Text; // the workbook's hasty flag
     using RecordLayout::Kind;
     switch (partOfColumn(column - leading(table)).kind) {
     case Kind::Name:
@@ -156,6 +160,8 @@ QStringList recordRow(Table table, const ClassSummary &summary, const RecordRef 
     row << ref.file->shownName << QString::number(r.number()) << QString::number(ref.file->classId.number)
         << QString::number(ref.file->classId.stream);
     forEachPart(r, Cells { row, table, summary, r, noNames });
+    if (table == Table::Workbook)
+        row << (isHasty(r) ? QStringLiteral("да") : QStringLiteral("нет"));
     return row;
 }
 

@@ -54,7 +54,40 @@ TimeMedian median(std::vector<qint32> times, size_t n)
     return m;
 }
 
+// The median of whole numbers; NaN of none.
+double medianOf(std::vector<int> values)
+{
+    if (values.empty())
+        return NaN;
+    const size_t half = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + qsizetype(half), values.end());
+    const double upper = values[half];
+    if (values.size() % 2)
+        return upper;
+    return (*std::max_element(values.begin(), values.begin() + qsizetype(half)) + upper) / 2;
+}
+
 } // namespace
+
+bool isHasty(const Record &r)
+{
+    return r.totalSeconds && *r.totalSeconds >= 0 && *r.totalSeconds < HastySeconds;
+}
+
+double SubjectSummary::homeworkTopShare() const
+{
+    return homeworkAnswers ? double(homeworkTop) / homeworkAnswers : NaN;
+}
+
+double ClassSummary::favouriteShare(int subject) const
+{
+    return records.empty() ? NaN : double(favourite[size_t(subject)]) / double(records.size());
+}
+
+double ClassSummary::demandingShare(int subject) const
+{
+    return records.empty() ? NaN : double(demanding[size_t(subject)]) / double(records.size());
+}
 
 QString ClassSummary::display(const Name &name, bool noNames) const
 {
@@ -74,12 +107,23 @@ QString ClassSummary::surname(const Record &record, bool noNames) const
     return display(record.surname, noNames);
 }
 
+QString ClassSummary::pupil(const Record &record, bool noNames) const
+{
+    if (!noNames && !isBlank(record.surname)) {
+        for (const SociometricPupil &p : sociometry.pupils) {
+            if (p.onList && p.key == record.surname)
+                return p.indistinct() ? nameText(record.surname) : p.fullName;
+        }
+    }
+    return surname(record, noNames);
+}
+
 QString ClassSummary::display(const SociometricPupil &pupil, bool noNames) const
 {
     return noNames ? QString::number(pupil.number) : pupil.fullName;
 }
 
-ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool numberNames)
+ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool numberNames, bool hastyInMeans)
 {
     ClassSummary s;
     s.id = id;
@@ -87,6 +131,7 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
     s.records = records;
     std::array<Mean, SubjectCount> grade, homework, distraction, interest;
     std::array<Mean, ExtraCount> extra;
+    std::array<std::vector<int>, SubjectCount> homeworkMinutes;
     std::set<const ResultsFileData *> files;
     const ResultsFileData *lastFile = nullptr;
     std::vector<qint32> times; // the total times present, for their median
@@ -101,6 +146,11 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
             s.blankSurnames.emplace(&r, int(s.blankSurnames.size()) + 1);
         if (ref.file != lastFile) // a file's records mostly come together
             files.insert(lastFile = ref.file);
+        const bool hasty = isHasty(r);
+        if (hasty)
+            s.hasty.push_back(ref);
+        const bool inMeans = hastyInMeans || !hasty;
+        s.hastyLeftOut += !inMeans;
         for (size_t i = 0; i < SubjectCount; ++i) {
             SubjectSummary &subject = s.subjects[i];
             const int g = r.grades[i];
@@ -110,15 +160,18 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
                 ++subject.notStudied;
             else {
                 ++subject.grades[size_t(g - 2)];
-                grade[i].add(g);
+                if (inMeans)
+                    grade[i].add(g);
             }
-            if (g != 0) {
+            if (g != 0 && inMeans) {
                 homework[i].add(r.homework[i]);
+                homeworkMinutes[i].push_back(r.homework[i]);
+                subject.homeworkTop += r.homework[i] >= HomeworkTopMinutes;
                 distraction[i].add(r.distraction[i]);
                 interest[i].add(r.interest[i]);
             }
         }
-        for (size_t i = 0; i < ExtraCount; ++i)
+        for (size_t i = 0; i < ExtraCount && inMeans; ++i)
             extra[i].add(r.extra[i]);
         // A pupil names a subject's teacher once, however often the number stands.
         unsigned fav = 0, dem = 0;
@@ -132,8 +185,6 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
         }
         if (r.totalSeconds)
             times.push_back(*r.totalSeconds);
-        if (r.totalSeconds && *r.totalSeconds >= 0 && *r.totalSeconds < HastySeconds)
-            s.hasty.push_back(ref);
         if (r.hasClassmates())
             s.hasClassmates = true;
         if (numberNames) {
@@ -147,6 +198,8 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
         s.subjects[i].meanHomework = homework[i].value();
         s.subjects[i].meanDistraction = distraction[i].value();
         s.subjects[i].meanInterest = interest[i].value();
+        s.subjects[i].homeworkAnswers = int(homeworkMinutes[i].size());
+        s.subjects[i].medianHomework = medianOf(std::move(homeworkMinutes[i]));
     }
     for (size_t i = 0; i < ExtraCount; ++i)
         s.extraInterest[i] = extra[i].value();
@@ -155,7 +208,7 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
     return s;
 }
 
-void summariseSchool(School &school, const QStringList &listFolders)
+void summariseSchool(School &school, const QStringList &listFolders, bool hastyInMeans)
 {
     std::map<ClassId, std::vector<RecordRef>> byClass;
     std::vector<RecordRef> all;
@@ -177,7 +230,7 @@ void summariseSchool(School &school, const QStringList &listFolders)
         return !ClassListLookup::match(it->second, classListFile(id)).isEmpty();
     };
     for (const auto &[id, records] : byClass) {
-        ClassSummary c = summarise(id, records);
+        ClassSummary c = summarise(id, records, true, hastyInMeans);
         QStringList folders = Report::listFolders(records, listFolders);
         folders.removeIf([&](const QString &folder) { return !holdsList(folder, id); });
         const ListOfClass list = findClassList(id, folders);
@@ -193,12 +246,12 @@ void summariseSchool(School &school, const QStringList &listFolders)
         }
         school.classes.push_back(std::move(c));
     }
-    school.whole = summarise(ClassId {}, all, false);
+    school.whole = summarise(ClassId {}, all, false, hastyInMeans);
     school.whole.name = QStringLiteral("Вся школа");
 }
 
-School readSchool(
-    const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress, const QStringList &listFolders)
+School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress,
+    const QStringList &listFolders, bool hastyInMeans)
 {
     School school;
     school.files.reserve(files.size());
@@ -223,7 +276,7 @@ School readSchool(
             QStringLiteral("и ещё %1 проблем в файлах не перечислены: исправьте перечисленные и постройте отчёт "
                            "заново")
                 .arg(unlisted) });
-    summariseSchool(school, listFolders);
+    summariseSchool(school, listFolders, hastyInMeans);
     return school;
 }
 

@@ -24,11 +24,21 @@ struct SubjectSummary {
     int notStudied = 0; // grade "0"
     // Means; NaN when no pupil counts. The grade mean leaves out "нет" and
     // "0"; the minutes and interest leave out pupils who do not study it.
+    // Hasty records count in none of them unless asked.
     double meanGrade = 0;
     double meanHomework = 0;
     double meanDistraction = 0;
     double meanInterest = 0;
+    // The homework answer's top option is open-ended ("90 и больше"), so the mean is a lower
+    // bound: how many answered it, of how many, and the median.
+    int homeworkAnswers = 0;
+    int homeworkTop = 0;
+    double medianHomework = 0;
+    double homeworkTopShare() const;
 };
+
+// The homework answer's top option, "90 и больше", in minutes.
+inline constexpr int HomeworkTopMinutes = 90;
 
 // The median of the total test times. Records without the total field took
 // 1000 seconds or more; when the median falls among them it is a lower bound.
@@ -40,6 +50,7 @@ struct TimeMedian {
 
 // Records whose total time is under this many seconds are flagged as hasty.
 inline constexpr int HastySeconds = 120;
+bool isHasty(const Record &record);
 
 struct ClassSummary {
     ClassId id;
@@ -51,6 +62,10 @@ struct ClassSummary {
     std::array<int, SubjectCount> favourite {}; // pupils naming the subject's teacher
     std::array<int, SubjectCount> demanding {};
     std::vector<RecordRef> hasty;
+    int hastyLeftOut = 0; // hasty records left out of the means
+    // The share of the class's records naming the subject's favourite or demanding teacher.
+    double favouriteShare(int subject) const;
+    double demandingShare(int subject) const;
     TimeMedian medianTotal;
     bool hasClassmates = false;
     // A number for every distinct name of the class, used in place of the
@@ -68,13 +83,18 @@ struct ClassSummary {
     // A record's surname as shown: as a name above, but «без фамилии N» for a
     // record without one when names are withheld, so that its row is told apart.
     QString surname(const Record &record, bool noNames) const;
+    // A record's pupil as a person reads it: the list's full name where the
+    // record's surname is on the class's list, else as surname() gives it.
+    QString pupil(const Record &record, bool noNames) const;
     // A pupil of the sociometry as shown: the list's full name, or the number.
     QString display(const SociometricPupil &pupil, bool noNames) const;
 };
 
 // Summarises the records (the subject figures, the teachers, the times) and,
-// if asked, numbers the names.
-ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool numberNames = true);
+// if asked, numbers the names. Hasty records are left out of the means unless
+// hastyInMeans.
+ClassSummary summarise(
+    ClassId id, const std::vector<RecordRef> &records, bool numberNames = true, bool hastyInMeans = false);
 
 struct School {
     std::vector<ResultsFileData> files; // in name order
@@ -86,7 +106,7 @@ struct School {
 
 // Groups the files' records by class and summarises them, each class with its
 // list, looked for beside its files and then in listFolders. The files must stay put.
-void summariseSchool(School &school, const QStringList &listFolders = {});
+void summariseSchool(School &school, const QStringList &listFolders = {}, bool hastyInMeans = false);
 
 // Problems of the files listed in a report; beyond them only their number.
 inline constexpr int MaxProblems = 1000;
@@ -94,6 +114,6 @@ inline constexpr int MaxProblems = 1000;
 // Reads the files and summarises the school; progress(done, total) is told
 // after each file.
 School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress = {},
-    const QStringList &listFolders = {});
+    const QStringList &listFolders = {}, bool hastyInMeans = false);
 
 } // namespace Report

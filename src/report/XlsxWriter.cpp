@@ -118,13 +118,17 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
     }
     s.text(++row, 0, QStringLiteral("Торопливых записей (меньше %1 с)").arg(HastySeconds));
     s.number(row, 1, double(c.hasty.size()));
+    s.text(++row, 0, QStringLiteral("Из них не учтено в средних"));
+    s.number(row, 1, c.hastyLeftOut);
 
     row += 2;
     s.header(row,
         { QStringLiteral("Предмет"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
             QStringLiteral("нет"), QStringLiteral("Не изучают"), QStringLiteral("Средняя оценка"),
             QStringLiteral("Домашняя работа, мин"), QStringLiteral("Отвлечение, мин"), QStringLiteral("Интерес"),
-            QStringLiteral("Любимый учитель"), QStringLiteral("Требовательный учитель") });
+            QStringLiteral("Любимый учитель"), QStringLiteral("Требовательный учитель"),
+            QStringLiteral("Любимый учитель, %"), QStringLiteral("Требовательный учитель, %"),
+            QStringLiteral("Домашняя работа: медиана"), QStringLiteral("Домашняя работа: «90 и больше», %") });
     for (int i = 0; i < SubjectCount; ++i) {
         const SubjectSummary &subject = c.subjects[size_t(i)];
         ++row;
@@ -138,6 +142,10 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
         s.fraction(row, 10, subject.meanInterest);
         s.number(row, 11, c.favourite[size_t(i)]);
         s.number(row, 12, c.demanding[size_t(i)]);
+        s.fraction(row, 13, 100 * c.favouriteShare(i));
+        s.fraction(row, 14, 100 * c.demandingShare(i));
+        s.fraction(row, 15, subject.medianHomework);
+        s.fraction(row, 16, 100 * subject.homeworkTopShare());
     }
     row += 2;
     s.header(row, { QStringLiteral("Дополнительное занятие"), QStringLiteral("Средний интерес") });
@@ -146,7 +154,43 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
         s.fraction(row, 1, c.extraInterest[size_t(i)]);
     }
     s.widths(0, 0, 30);
-    s.widths(1, 12, 12);
+    s.widths(1, 16, 12);
+}
+
+// For the deputy head: every subject in every class that studies it, a row each.
+void writeSubjectsSheet(Sheet &s, const School &school)
+{
+    const QStringList titles { QStringLiteral("Предмет"), QStringLiteral("Класс"), QStringLiteral("Анкет"),
+        QStringLiteral("Ответили меньше двух третей"), QStringLiteral("Средняя оценка"), QStringLiteral("Интерес"),
+        QStringLiteral("Домашняя работа, мин"), QStringLiteral("Домашняя работа: медиана"),
+        QStringLiteral("Домашняя работа: «90 и больше», %"), QStringLiteral("Отвлечение, мин"),
+        QStringLiteral("Любимый учитель, %"), QStringLiteral("Требовательный учитель, %") };
+    s.header(0, titles);
+    int row = 0;
+    for (int i = 0; i < SubjectCount; ++i) {
+        for (const ClassSummary &c : school.classes) {
+            const SubjectSummary &subject = c.subjects[size_t(i)];
+            if (subject.notStudied == int(c.records.size()))
+                continue;
+            s.text(++row, 0, QString::fromUtf8(SubjectCatalogue::Subjects[size_t(i)].name));
+            s.text(row, 1, c.name);
+            s.number(row, 2, double(c.records.size()));
+            s.text(row, 3, c.sociometry.unreliable() ? QStringLiteral("да") : QStringLiteral("нет"));
+            s.fraction(row, 4, subject.meanGrade);
+            s.fraction(row, 5, subject.meanInterest);
+            s.fraction(row, 6, subject.meanHomework);
+            s.fraction(row, 7, subject.medianHomework);
+            s.fraction(row, 8, 100 * subject.homeworkTopShare());
+            s.fraction(row, 9, subject.meanDistraction);
+            s.fraction(row, 10, 100 * c.favouriteShare(i));
+            s.fraction(row, 11, 100 * c.demandingShare(i));
+        }
+    }
+    s.freeze(1, 2);
+    s.widths(0, 0, 22);
+    s.widths(1, lxw_col_t(titles.size() - 1), 14);
+    if (row > 0)
+        s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
 }
 
 void writeClassesSheet(Sheet &s, const School &school)
@@ -477,6 +521,8 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
     if (const QString failed = book.startFailure(); !failed.isEmpty())
         return failure(path, failed);
     writeRecordSheets(book, school, options);
+    Sheet subjects = book.sheet(QStringLiteral("Предметы"));
+    writeSubjectsSheet(subjects, school);
     Sheet classes = book.sheet(QStringLiteral("Классы"));
     writeClassesSheet(classes, school);
     Sheet pupils = book.sheet(QStringLiteral("Социометрия"));

@@ -19,14 +19,16 @@ namespace
 
 enum ExitCode { Written = 0, NothingToRead = 1, BadCommandLine = 2, NotWritten = 3 };
 
-const char Usage[] = "Использование: anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--lists ПАПКА]... [--no-names]\n"
+const char Usage[] = "Использование: anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--lists ПАПКА]... [--no-names] "
+                     "[--with-hasty]\n"
                      "Читает все файлы результатов анкеты (*.14c) в папках и их подпапках (или файлы, указанные\n"
                      "вместо папок) и пишет в папку отчёта\n"
                      "(по умолчанию ./отчёт) index.html, results.xlsx и results.csv. Список класса (9Б.xls, .xlsx,\n"
                      ".ods или .csv) ищется в папке файла результатов и в папках выше неё до указанной.\n"
                      "  -o ПАПКА        куда записать отчёт\n"
                      "  --lists ПАПКА   где ещё искать списки классов (ключ можно повторить)\n"
-                     "  --no-names      заменить учеников их номерами по списку класса\n";
+                     "  --no-names      заменить учеников их номерами по списку класса\n"
+                     "  --with-hasty    учитывать в средних и торопливые записи (тест быстрее 2 минут)\n";
 
 void say(const QString &text)
 {
@@ -77,6 +79,7 @@ int main(int argc, char **argv)
     QStringList lists;
     QString out = QStringLiteral("отчёт");
     bool noNames = false;
+    bool withHasty = false;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -85,6 +88,8 @@ int main(int argc, char **argv)
             return Written;
         } else if (a == QLatin1String("--no-names")) {
             noNames = true;
+        } else if (a == QLatin1String("--with-hasty")) {
+            withHasty = true;
         } else if (a == QLatin1String("-o")) {
             if (i + 1 >= args.size()) {
                 say(QStringLiteral("После -o укажите папку, куда записать отчёт."));
@@ -162,7 +167,7 @@ int main(int argc, char **argv)
             if (many)
                 progress.show(QStringLiteral("Прочитано файлов"), done, total);
         },
-        lists);
+        lists, withHasty);
     progress.end();
 
     // Written in a private folder inside the report folder and put in place together at the end.

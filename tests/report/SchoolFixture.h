@@ -9,7 +9,7 @@ inline QString schoolFolder()
     return QStringLiteral(ANKETA_TEST_DATA "/report/school");
 }
 
-inline Report::School readSchool(const QString &folder = schoolFolder())
+inline Report::School readSchool(const QString &folder = schoolFolder(), bool hastyInMeans = false)
 {
-    return Report::readSchool(Report::findResultsFiles(QStringList { folder }));
+    return Report::readSchool(Report::findResultsFiles(QStringList { folder }), {}, {}, hastyInMeans);
 }

@@ -329,6 +329,12 @@ void TestReportProgram::xlsxReadBack()
         { "Записи!BT6", QJsonValue() }, // total seconds left out
         { "Записи!BS9", -3 },
         { "Записи!F9", QJsonValue() }, // blank surname
+        { "Записи!BU1", "Торопливо" },
+        { "Записи!BU5", "нет" },
+        { "Записи!BU7", "да" }, // Сидоров: 100 s
+        { "Предметы!B4", "9Б" }, // the first subject, class by class
+        { "Предметы!E4", 4.5 }, // its mean grade, Сидоров's hasty 3 left out
+        { "Предметы!K4", 66.67 }, // two of the three name its teacher a favourite
         { "Классы!A4", "9Б" },
         { "Классы!B4", 4 },
         { "Классы!C4", 3 },
@@ -344,13 +350,14 @@ void TestReportProgram::xlsxReadBack()
         { "9Б!A1", "Класс 9Б" },
         { "9Б!B2", 3 }, // pupils
         { "9Б!B3", 610 }, // median test time
-        { "9Б!A8", "ФИЗИКА" },
-        { "9Б!B8", 1 }, // twos
-        { "9Б!D8", 2 }, // fours
-        { "9Б!H8", 3.33 }, // mean grade
-        { "9Б!F9", 1 }, // chemistry "нет"
-        { "5А!G8", 1 }, // physics not studied
-        { "5А!H8", QJsonValue() }, // and so no mean
+        { "9Б!B5", 1 }, // hasty records left out of the means
+        { "9Б!A9", "ФИЗИКА" },
+        { "9Б!B9", 1 }, // twos: Сидоров's among them
+        { "9Б!D9", 2 }, // fours
+        { "9Б!H9", 4 }, // mean grade, without Сидоров's hasty 2
+        { "9Б!F10", 1 }, // chemistry "нет"
+        { "5А!G9", 1 }, // physics not studied
+        { "5А!H9", QJsonValue() }, // and so no mean
         { "Проблемы!C2",
             "строка не прочитана как запись: в поле «пол» (позиции 13–24) стоит «2           », такого "
             "значения анкета не пишет" },
@@ -367,10 +374,10 @@ void TestReportProgram::xlsxReadBack()
     QVERIFY2(p.exitCode() == 0, err.constData());
     const QJsonObject book = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     QCOMPARE(book.value(QStringLiteral("sheets")).toArray(),
-        QJsonArray({ "Записи", "Классы", "Социометрия", "Группы", "5А", "7В", "9Б", "Матрица 9Б", "11 (другой)",
-            "Проблемы" }));
+        QJsonArray({ "Записи", "Предметы", "Классы", "Социометрия", "Группы", "5А", "7В", "9Б", "Матрица 9Б",
+            "11 (другой)", "Проблемы" }));
     QCOMPARE(book.value(QStringLiteral("records")).toInt(), 8);
-    QCOMPARE(book.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:BT9"));
+    QCOMPARE(book.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:BU9"));
     QCOMPARE(book.value(QStringLiteral("format")).toString(), QStringLiteral("0.00")); // a mean
     const QJsonArray got = book.value(QStringLiteral("cells")).toArray();
     QCOMPARE(got.size(), qsizetype(std::size(expected)));

@@ -188,7 +188,7 @@ void TestReportSociometry::initTestCase()
         QVERIFY(!json.isEmpty());
         (noNames ? m_anonymousBook : m_book) = QJsonDocument::fromJson(json).object();
     }
-    QCOMPARE(m_book.keys().size(), 14);
+    QCOMPARE(m_book.keys().size(), 15);
 }
 
 void TestReportSociometry::classesSheet_data()

@@ -78,6 +78,7 @@ class TestReportSummary : public QObject
 private slots:
     void initTestCase();
     void school();
+    void hastyLeftOutOfMeans();
     void subjects_data();
     void subjects();
     void classFigures_data();
@@ -97,7 +98,32 @@ private:
 
 void TestReportSummary::initTestCase()
 {
-    m_school = readSchool();
+    // The means below count every record; hastyLeftOutOfMeans reads the school as the report does.
+    m_school = readSchool(schoolFolder(), true);
+}
+
+void TestReportSummary::hastyLeftOutOfMeans()
+{
+    // Сидоров's test took 100 s: his answers count in 9Б's grade counts but in no mean.
+    const School school = readSchool();
+    const ClassSummary *c = findClass(school, QStringLiteral("9Б"));
+    QVERIFY(c);
+    QCOMPARE(c->hastyLeftOut, 1);
+    const SubjectSummary &algebra = c->subjects[0];
+    QCOMPARE(QList<int>(algebra.grades.begin(), algebra.grades.end()), (QList<int> { 0, 1, 1, 1, 0 }));
+    QVERIFY(near(algebra.meanGrade, 4.5)); // Иванов 5, Петрова 4
+    QVERIFY(near(algebra.meanInterest, 8.5));
+    QVERIFY(near(algebra.meanHomework, 45));
+    QVERIFY(near(algebra.meanDistraction, 2.5));
+    // The tenth subject's homework: 60, 10 and Сидоров's "90 и больше".
+    const SubjectSummary &all = findClass(m_school, QStringLiteral("9Б"))->subjects[9];
+    QCOMPARE(all.homeworkAnswers, 3);
+    QCOMPARE(all.homeworkTop, 1);
+    QVERIFY(near(all.medianHomework, 60));
+    const SubjectSummary &counted = c->subjects[9];
+    QCOMPARE(counted.homeworkTop, 0);
+    QVERIFY(near(counted.medianHomework, 35));
+    QCOMPARE(findClass(m_school, QStringLiteral("9Б"))->hastyLeftOut, 0);
 }
 
 void TestReportSummary::school()
