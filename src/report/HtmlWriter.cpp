@@ -2,6 +2,8 @@
 #include "TargetSociogram.h"
 #include "Writers.h"
 
+#include "report/Sociometry.h"
+
 #include "subjects/SubjectCatalogue.h"
 
 #include <QFileInfo>
@@ -39,10 +41,22 @@ figure.sociogram svg { max-width: 100%; height: auto; }
 .sociogram-row > div.aside { flex: 1 1 14em; font-size: 9.5pt; }
 .sociogram-row > div.picture { flex: 0 1 auto; }
 section.class { page-break-before: always; break-before: page; }
+section.summary-page { break-before: page; break-after: page; break-inside: avoid; }
+.summary-row { display: flex; gap: 1em; align-items: flex-start; }
+.summary-text { flex: 1 1 40%; font-size: 10pt; } .summary-picture { flex: 0 1 60%; }
+svg.summary { width: 100%; height: auto; max-height: 150mm; }
+div.cards { font-size: 8.5pt; }
+div.card { display: inline-block; box-sizing: border-box; vertical-align: top; width: calc(50% - 0.6em);
+  margin: 0 0.4em 0.6em 0; border: 1px solid #94a3b8; padding: 0.3em 0.5em; break-inside: avoid; page-break-inside: avoid; }
+div.card h4 { margin: 0.1em 0 0.2em; font-size: 10.5pt; } div.card table { margin: 0.2em 0; width: 100%; }
+div.card p { margin: 0.2em 0; }
+section#problems h2, section#problems > p { break-after: avoid; page-break-after: avoid; }
+section#problems tr { break-inside: avoid; }
 div.wide { overflow-x: auto; }
 table.school { font-size: 9.5pt; }
 @page { size: A4 landscape; margin: 10mm; }
 @media print { body { margin: 0; font-size: 10pt; } figure.sociogram svg { max-height: 160mm; width: auto; }
+  div.wide { overflow: visible; } .summary-text { font-size: 9pt; }
   .sociogram-row { flex-wrap: nowrap; } .sociogram-row > div.picture { max-width: 72%; } table { font-size: 9pt; } table.school { font-size: 8pt; } nav { display: none; } a { color: inherit; text-decoration: none; } }
 )";
 
@@ -476,12 +490,16 @@ private:
         if (!s.hasChoices())
             return;
         classFigures(s);
+        readings(s);
         sexes(s);
         pupilFigures(s);
         groups(c);
+        attention(c);
         sociomatrix(c);
         for (int q = -1; q < QuestionCount; ++q)
             figure(c, q);
+        summaryPage(c);
+        cards(c);
     }
 
     // Each question's choices, mutual pairs, indices and groups, and what they mean.
@@ -524,12 +542,126 @@ private:
             "по всем четырём. Статусные группы — по числу полученных выборов, в сравнении со средним (%1 "
             "выбора на ученика в вопросе): звёзды — вдвое больше среднего и выше (от %2 в вопросе, от %3 по "
             "всем четырём), предпочитаемые — от среднего (от %1 / %4), принятые — хотя бы один выбор, "
-            "изолированные — ни одного. КБВ высок, если он больше 0,5, и низок, если меньше 0,3 и "
-            "изолированных много. Выбор себя не засчитан.</p>\n")
+            "изолированные — ни одного. Выбор себя не засчитан.</p>\n")
                      .arg(PicksPerQuestion)
                      .arg(2 * PicksPerQuestion)
                      .arg(2 * PicksPerQuestion * QuestionCount)
                      .arg(PicksPerQuestion * QuestionCount);
+    }
+
+    // Each figure with the sentence that reads it, and what each question measures.
+    void readings(const ClassSociometry &s)
+    {
+        m_out += QStringLiteral("<ul class=\"readings\">\n");
+        for (const QString &line : classReadings(s))
+            m_out += QStringLiteral("<li>%1</li>\n").arg(esc(line));
+        m_out += QStringLiteral("</ul>\n<p class=\"note\">Что измеряет вопрос: ");
+        QStringList meanings;
+        for (int q = 0; q < QuestionCount; ++q)
+            meanings << QStringLiteral("«%1» — %2").arg(esc(questionTitle(q)), esc(questionMeaning(q)));
+        m_out += meanings.join(QStringLiteral("; ")) + QStringLiteral(".</p>\n");
+    }
+
+    // The pupils to look at, with the reasons.
+    void attention(const ClassSummary &c)
+    {
+        const ClassSociometry &s = c.sociometry;
+        m_out += QStringLiteral("<h3>Требуют внимания</h3>\n");
+        if (s.statusesWithheld()) {
+            m_out += QStringLiteral("<p>Список не составлен: %1.</p>\n").arg(esc(sociometryNote(s).text()));
+            return;
+        }
+        const std::vector<Attention> who = needAttention(s);
+        if (who.empty()) {
+            m_out += QStringLiteral("<p>Никого: каждого кто-то выбрал, и у каждого ответившего есть взаимный "
+                                    "выбор.</p>\n");
+            return;
+        }
+        m_out += QStringLiteral("<ul class=\"attention\">\n");
+        for (const Attention &a : who)
+            m_out += QStringLiteral("<li><strong>%1</strong>: %2</li>\n")
+                         .arg(pupilLabel(c, s.pupils[a.pupil]), esc(a.reasons.join(QStringLiteral("; "))));
+        m_out += QStringLiteral("</ul>\n");
+    }
+
+    // One landscape sheet for the class teacher: the figures read, the picture of all four
+    // questions, the groups and who needs attention.
+    void summaryPage(const ClassSummary &c)
+    {
+        const ClassSociometry &s = c.sociometry;
+        m_out += QStringLiteral("<section class=\"summary-page\">\n<h3>Класс %1: сводка для классного "
+                                "руководителя</h3>\n<div class=\"summary-row\">\n<div class=\"summary-text\">\n<ul>\n")
+                     .arg(esc(c.name));
+        for (const QString &line : classReadings(s))
+            m_out += QStringLiteral("<li>%1</li>\n").arg(esc(line));
+        m_out += QStringLiteral("</ul>\n<p><strong>Группы друзей:</strong> ");
+        QStringList groups;
+        int number = 0;
+        for (const std::vector<size_t> &members : groupsAndPairs(s))
+            groups << QStringLiteral("%1 %2").arg(
+                members.size() > 2 ? QStringLiteral("Г%1").arg(++number) : QStringLiteral("пара"),
+                memberNumbers(s, members));
+        m_out += groups.isEmpty() ? QStringLiteral("нет") : esc(groups.join(QStringLiteral("; ")));
+        m_out += QStringLiteral("</p>\n<p><strong>Требуют внимания:</strong> ");
+        QStringList who;
+        for (const Attention &a : needAttention(s))
+            who << pupilLabel(c, s.pupils[a.pupil]) + QStringLiteral(" — ") + esc(a.reasons.join(QStringLiteral("; ")));
+        m_out += s.statusesWithheld() ? QStringLiteral("не определено: данные неполны")
+            : who.isEmpty()           ? QStringLiteral("никто")
+                                      : who.join(QStringLiteral("; "));
+        m_out += QStringLiteral("</p>\n</div>\n<div class=\"summary-picture\">");
+        // The picture once more, under a class of its own: the page counts its sociograms by theirs.
+        m_out += targetSociogram(s, -1, c.name, m_options.noNames)
+                     .replace(QStringLiteral("<svg class=\"target\""), QStringLiteral("<svg class=\"summary\""));
+        m_out += QStringLiteral("</div>\n</div>\n</section>\n");
+    }
+
+    // A card per pupil, for a talk with the pupil or a parent: whom the pupil chose and who chose
+    // the pupil in each question, the statuses and the group of friends.
+    void cards(const ClassSummary &c)
+    {
+        const ClassSociometry &s = c.sociometry;
+        m_out += QStringLiteral("<h3>Карточки учеников</h3>\n<p class=\"note\">↔ — взаимный выбор. Карточка "
+                                "печатается целиком, по несколько на лист.</p>\n<div class=\"cards\">\n");
+        for (size_t i = 0; i < s.pupils.size(); ++i) {
+            const SociometricPupil &p = s.pupils[i];
+            const PupilTexts t = pupilTexts(s, i);
+            m_out += QStringLiteral("<div class=\"card\">\n<h4>%1, %2</h4>\n<p>%3: %4. Статус по всем вопросам: "
+                                    "%5.</p>\n<table>\n<tr><th>Вопрос</th><th>%6</th><th>%7</th><th>Статус</th></tr>\n")
+                         .arg(esc(c.name), pupilLabel(c, p), bySex(p, "Ответил", "Ответила", "Ответил(а)"), t.answered,
+                             t.status, bySex(p, "Выбрал", "Выбрала", "Выбрал(а)"),
+                             bySex(p, "Выбрали его", "Выбрали её", "Выбрали его (её)"));
+            for (int q = 0; q < QuestionCount; ++q) {
+                const quint8 mask = questionMask(q);
+                QStringList chose, chosenBy;
+                for (size_t j = 0; j < s.pupils.size(); ++j) {
+                    if (j == i)
+                        continue;
+                    const QString mark = s.mutual(i, j, mask) ? QStringLiteral(" ↔") : QString();
+                    if (s.chose(i, j, mask))
+                        chose << cardName(c, s.pupils[j]) + mark;
+                    if (s.chose(j, i, mask) && t.figures)
+                        chosenBy << cardName(c, s.pupils[j]) + mark;
+                }
+                const QString status = !t.figures || s.statusesWithheld() ? t.status : statusGroupName(groupIn(p, q));
+                m_out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
+                             .arg(esc(questionTitle(q)), esc(chose.join(QStringLiteral(", "))),
+                                 t.figures ? esc(chosenBy.join(QStringLiteral(", "))) : QStringLiteral("не различить"),
+                                 status);
+            }
+            const QString friends = friendsOf(s, i);
+            m_out += QStringLiteral("</table>\n<p class=\"card-end\">Группа друзей: %1.</p>\n</div>\n")
+                         .arg(friends.isEmpty() ? QStringLiteral("нет") : esc(friends));
+        }
+        m_out += QStringLiteral("</div>\n");
+    }
+
+    // A classmate on a card: "3. Васильев Г." or "№ 3".
+    QString cardName(const ClassSummary &c, const SociometricPupil &p) const
+    {
+        Q_UNUSED(c);
+        return m_options.noNames ? QStringLiteral("№ %1").arg(p.number)
+                                 : QStringLiteral("%1. %2").arg(p.number).arg(shortName(p.fullName));
     }
 
     // Each pupil's choices received, made and mutual, his status index and group.
@@ -538,7 +670,7 @@ private:
         m_out += QStringLiteral("<h3>Социометрия: ученики</h3>\n<table class=\"pupils\">\n<thead><tr><th>№</th>");
         if (!m_options.noNames)
             m_out += QStringLiteral("<th>Ученик</th>");
-        m_out += QStringLiteral("<th>Пол</th><th>Ответил</th>");
+        m_out += QStringLiteral("<th>Пол</th><th>Ответил(а)</th>");
         for (int q = 0; q < QuestionCount; ++q)
             m_out += QStringLiteral("<th>Получено: %1</th>").arg(questionShortTitle(q));
         m_out += QStringLiteral("<th>Получено всего</th><th>Сделано выборов</th><th title=\"пара, выбравшая друг друга "

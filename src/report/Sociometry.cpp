@@ -397,12 +397,12 @@ private:
         for (const RecordRef &ref : mine)
             places << where(ref);
         m_problems.push_back({ mine.back().file->path, mine.back().record->line,
-            QStringLiteral("повторная анкета: у ученика № %1 «%2» класса %3 %4 записи (%5). В социометрии "
+            QStringLiteral("повторная анкета: у %6 № %1 «%2» класса %3 %4 записи (%5). В социометрии "
                            "учтена последняя, оценки и остальные ответы — все")
                 .arg(pupil.number)
                 .arg(pupil.fullName, m_className)
                 .arg(mine.size())
-                .arg(places.join(QStringLiteral("; "))) });
+                .arg(places.join(QStringLiteral("; ")), bySex(pupil, "ученика", "ученицы", "ученика")) });
     }
 
     // The classmates each pupil's counted record chose, question by question; false when nobody
@@ -450,11 +450,12 @@ private:
     void choseOneself(const SociometricPupil &pupil, int question, const RecordRef &ref)
     {
         m_problems.push_back({ ref.file->path, ref.record->line,
-            QStringLiteral("ученик № %1 «%2» выбрал себя в вопросе %3 (%4): этот выбор не засчитан")
+            QStringLiteral("%5 № %1 «%2» %6 себя в вопросе %3 (%4): этот выбор не засчитан")
                 .arg(pupil.number)
                 .arg(pupil.fullName)
                 .arg(question + 1)
-                .arg(questionTitle(question).toLower()) });
+                .arg(questionTitle(question).toLower(), bySex(pupil, "ученик", "ученица", "ученик"),
+                    bySex(pupil, "выбрал", "выбрала", "выбрал(а)")) });
     }
 
     void fillMatrix()

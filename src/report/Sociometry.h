@@ -160,6 +160,13 @@ struct ClassSociometry {
 quint8 questionMask(int question);
 // A pupil's status group and the choices he received in one question, or over all four for -1.
 StatusGroup groupIn(const SociometricPupil &pupil, int question);
+// The word that agrees with the pupil's sex where a record gives it ("выбрал", "выбрала"), and
+// the neutral one ("выбрал(а)") where none does.
+inline QString bySex(const SociometricPupil &pupil, const char *male, const char *female, const char *unknown)
+{
+    return QString::fromUtf8(!pupil.answered ? unknown : pupil.male ? male : female);
+}
+
 // The index a pupil is drawn at: its own, or its first twin's.
 inline size_t drawnAt(const ClassSociometry &s, size_t pupil)
 {

@@ -78,6 +78,116 @@ std::vector<std::vector<size_t>> groupsAndPairs(const ClassSociometry &s)
     return all;
 }
 
+QString friendsOf(const ClassSociometry &s, size_t pupil)
+{
+    QStringList in;
+    for (size_t g = 0; g < s.groups.size(); ++g) {
+        if (std::find(s.groups[g].begin(), s.groups[g].end(), pupil) != s.groups[g].end())
+            in << QStringLiteral("группа %1 (%2)").arg(g + 1).arg(memberNumbers(s, s.groups[g]));
+    }
+    for (const auto &[a, b] : s.pairs) {
+        if (a == pupil || b == pupil)
+            in << QStringLiteral("пара с № %1").arg(s.pupils[a == pupil ? b : a].number);
+    }
+    return in.join(QStringLiteral(", "));
+}
+
+QString questionMeaning(int question)
+{
+    static const char *const meanings[] = {
+        "с кем хочется быть рядом: близость и симпатия",
+        "кому доверили бы руководить классом: лидерство",
+        "с кем пошли бы на общее дело, где важен результат: доверие в деле",
+        "кому доверили бы трудную учебную задачу: признание в учёбе",
+    };
+    return QString::fromUtf8(meanings[question]);
+}
+
+namespace
+{
+QString decimalText(double v)
+{
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+} // namespace
+
+QStringList classReadings(const ClassSociometry &s)
+{
+    using namespace Thresholds;
+    QStringList lines;
+    if (s.hasList())
+        lines << QStringLiteral("Ответили %1 из %2 (%3 %)%4.")
+                     .arg(s.answered)
+                     .arg(s.listed)
+                     .arg(qRound(100 * s.answeredShare()))
+                     .arg(s.unreliable() ? QStringLiteral(" — меньше двух третей: статусов нет, данные неполны")
+                                         : QStringLiteral(" — не меньше двух третей: выводам можно доверять"));
+    int choices = 0, pairs = 0;
+    for (const QuestionFigures &f : s.questions) {
+        choices += f.choices;
+        pairs += f.mutualPairs;
+    }
+    if (choices > 0) {
+        const double kv = 2.0 * pairs / choices;
+        lines << QStringLiteral("Взаимность Кв по всем вопросам = %1 — %2 (меньше %3 — большинство выборов без "
+                                "ответа, больше %4 — в основном взаимны).")
+                     .arg(decimalText(kv),
+                         kv < ReciprocityLow ? QStringLiteral("на большинство выборов не ответили")
+                             : kv > ReciprocityHigh ? QStringLiteral("большинство выборов взаимны")
+                                                    : QStringLiteral("примерно половина выборов взаимна"),
+                         decimalText(ReciprocityLow), decimalText(ReciprocityHigh));
+    }
+    if (s.statusesWithheld())
+        return lines;
+    const double kbv = s.wellBeing, iso = s.isolation;
+    const bool manyIsolated = iso > IsolationHigh;
+    lines << QStringLiteral("КБВ = %1 — %2 (высокий — больше %3: звёзд и предпочитаемых больше половины класса; "
+                            "низкий — меньше %4 при многих изолированных).")
+                 .arg(decimalText(kbv),
+                     kbv > WellBeingHigh       ? QStringLiteral("высокий")
+                         : kbv >= WellBeingLow ? QStringLiteral("средний")
+                         : manyIsolated        ? QStringLiteral("низкий")
+                                        : QStringLiteral("невысокий, но изолированных немного"),
+                     decimalText(WellBeingHigh), decimalText(WellBeingLow));
+    lines << QStringLiteral("Индекс изолированности = %1 — %2 (много — больше %3, то есть больше %4 % класса ни разу "
+                            "не выбран).")
+                 .arg(decimalText(iso),
+                     manyIsolated  ? QStringLiteral("изолированных много")
+                         : iso > 0 ? QStringLiteral("изолированные есть, но их немного")
+                                   : QStringLiteral("изолированных нет"),
+                     decimalText(IsolationHigh))
+                 .arg(qRound(100 * IsolationHigh));
+    return lines;
+}
+
+std::vector<Attention> needAttention(const ClassSociometry &s)
+{
+    std::vector<Attention> out;
+    if (s.statusesWithheld() || !s.hasChoices())
+        return out;
+    for (size_t i = 0; i < s.pupils.size(); ++i) {
+        const SociometricPupil &p = s.pupils[i];
+        if (!p.onList || p.indistinct())
+            continue;
+        Attention a { i, {} };
+        int isolatedIn = 0;
+        for (int r : p.received)
+            isolatedIn += r == 0;
+        if (p.receivedTotal == 0)
+            a.reasons << QStringLiteral("никто не выбрал ни в одном вопросе");
+        else if (isolatedIn >= 2)
+            a.reasons << QStringLiteral("%1 в %2 вопросах из %3")
+                             .arg(bySex(p, "не выбран", "не выбрана", "не выбран(а)"))
+                             .arg(isolatedIn)
+                             .arg(QuestionCount);
+        if (p.answered && p.mutualTotal == 0)
+            a.reasons << QStringLiteral("ни одного взаимного выбора");
+        if (!a.reasons.isEmpty())
+            out.push_back(std::move(a));
+    }
+    return out;
+}
+
 MatrixLegend matrixLegend()
 {
     QStringList questions;

@@ -45,6 +45,33 @@ QString memberNames(const ClassSociometry &sociometry, const std::vector<size_t>
 // The groups, then the pairs, as member lists.
 std::vector<std::vector<size_t>> groupsAndPairs(const ClassSociometry &sociometry);
 
+// The group of friends a pupil is in, or the pairs: "группа 1 (1, 2, 4)", "пара с № 8"; empty for none.
+QString friendsOf(const ClassSociometry &sociometry, size_t pupil);
+
+// What each question measures, in a few words.
+QString questionMeaning(int question);
+
+// The thresholds the readings use, in one place: the README and the page tell them.
+namespace Thresholds
+{
+inline constexpr double WellBeingHigh = 0.5; // КБВ above: the chosen outweigh the rest
+inline constexpr double WellBeingLow = 0.3; // КБВ below, and
+inline constexpr double IsolationHigh = 0.15; // an isolation index above: many isolated
+inline constexpr double ReciprocityLow = 0.3; // Кв below: most choices are not returned
+inline constexpr double ReciprocityHigh = 0.6; // Кв above: most choices are returned
+} // namespace Thresholds
+
+// A class's figures, each with a sentence that reads it: "КБВ = 0,40 — средний: ...".
+QStringList classReadings(const ClassSociometry &sociometry);
+
+// The pupils a class teacher should look at, each with the reasons: chosen by nobody in all four
+// questions, isolated in two or more, no mutual choice at all. Empty when the statuses are withheld.
+struct Attention {
+    size_t pupil = 0;
+    QStringList reasons;
+};
+std::vector<Attention> needAttention(const ClassSociometry &sociometry);
+
 // What a class's sociometry lacks, or why it cannot be trusted.
 struct SociometryNote {
     enum class Kind {

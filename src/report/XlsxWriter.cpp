@@ -245,7 +245,7 @@ void writeClassesSheet(Sheet &s, const School &school)
 void writePupilsSheet(Sheet &s, const School &school, bool noNames)
 {
     QStringList titles { QStringLiteral("Класс"), QStringLiteral("№"), QStringLiteral("Ученик"), QStringLiteral("Пол"),
-        QStringLiteral("Ответил") };
+        QStringLiteral("Ответил(а)") };
     for (int q = 0; q < QuestionCount; ++q)
         titles << QStringLiteral("Получено: ") + questionShortTitle(q);
     titles << QStringLiteral("Получено всего") << QStringLiteral("Сделано выборов")

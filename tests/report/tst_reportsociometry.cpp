@@ -257,7 +257,7 @@ void TestReportSociometry::pupilsSheet()
         return r;
     };
     const QJsonArray expected[] = {
-        row({ "Класс", "№", "Ученик", "Пол", "Ответил", "Получено: Парта", "Получено: Староста",
+        row({ "Класс", "№", "Ученик", "Пол", "Ответил(а)", "Получено: Парта", "Получено: Староста",
             "Получено: Соревнования", "Получено: Олимпиада", "Получено всего", "Сделано выборов",
             "Взаимных (по вопросам)", "Индекс статуса", "Статус" }),
         // No list: no list numbers, names as the records hold them, no status.
@@ -467,9 +467,9 @@ void TestReportSociometry::problems()
     const QString expected[] = {
         "в списке класса 8Б имена № 5 «Константинова Анна» и № 6 «Константинова Ольга» совпадают в первых 12 буквах",
         "в списке класса 7А имена № 7 «Константинова Анна» и № 8 «Константинова Ольга» совпадают в первых 12 буквах",
-        "повторная анкета: у ученика № 4 «Григорьева Дарья» класса 8Б 2 записи (comp1/820.14c, строка 5; "
+        "повторная анкета: у ученицы № 4 «Григорьева Дарья» класса 8Б 2 записи (comp1/820.14c, строка 5; "
         "comp2/820.14c, строка 2). В социометрии учтена последняя",
-        "ученик № 2 «Борисова Вера» выбрал себя в вопросе 4 (научная олимпиада): этот выбор не засчитан",
+        "ученица № 2 «Борисова Вера» выбрала себя в вопросе 4 (научная олимпиада): этот выбор не засчитан",
         "выбран одноклассник «Новиков Пётр», которого нет в списке класса 8Б (8Б.csv): он учтён в социометрии под № 11",
     };
     for (const QString &e : expected) {
@@ -493,9 +493,10 @@ void TestReportSociometry::page()
     QVERIFY(html.contains(QStringLiteral("Социограмма класса 10А: все четыре вопроса (данные неполны, без статусов)")));
     QVERIFY(html.contains(QStringLiteral("Социометрии нет: список класса 5А не найден")));
     QVERIFY(html.contains(QStringLiteral("Список класса 6В не найден, и социометрия построена по фамилиям в записях")));
-    // Only the classes with statuses have status rings: 7А and 8Б, five pictures each.
-    QCOMPARE(html.count(QStringLiteral("Кольца — сколько выборов получено")), 10);
-    QCOMPARE(html.count(QStringLiteral("Статусы не определены:</text>")), 10);
+    // Only the classes with statuses have status rings: 7А and 8Б, five pictures each and the
+    // class teacher's summary.
+    QCOMPARE(html.count(QStringLiteral("Кольца — сколько выборов получено")), 12);
+    QCOMPARE(html.count(QStringLiteral("Статусы не определены:</text>")), 12);
     // The twins are one node with both numbers.
     QVERIFY(html.contains(QStringLiteral(">7, 8</text>")));
     QVERIFY(html.contains(QStringLiteral(">5, 6</text>")));
@@ -503,6 +504,24 @@ void TestReportSociometry::page()
     QVERIFY(html.contains(QStringLiteral("Ответили мальчиков: <strong>3</strong>, девочек: <strong>5</strong>. Выборы "
                                          "другого пола: <strong>20 %</strong>")));
     QVERIFY(html.contains(QStringLiteral("Взаимных пар мальчик — девочка: <strong>1</strong>")));
+    // Who needs attention in 8Б, in words that agree with the pupil's sex where it is known.
+    const qsizetype at
+        = html.indexOf(QStringLiteral("<h3>Требуют внимания</h3>"), html.indexOf(QStringLiteral("<h2>Класс 8Б</h2>")));
+    const QString attention = html.mid(at, html.indexOf(QStringLiteral("</ul>"), at) - at);
+    for (const char *line : { "<strong>2. Борисова Вера</strong>: не выбрана в 2 вопросах из 4",
+             "<strong>4. Григорьева Дарья</strong>: не выбрана в 2 вопросах из 4",
+             "<strong>7. Дмитриев Егор</strong>: не выбран в 2 вопросах из 4",
+             "<strong>8. Егорова Жанна</strong>: не выбрана в 2 вопросах из 4",
+             "<strong>9. Жуков Илья</strong>: не выбран(а) в 3 вопросах из 4",
+             "<strong>10. Зайцева Ирина</strong>: не выбран(а) в 3 вопросах из 4" })
+        QVERIFY2(attention.contains(QString::fromUtf8(line)), line);
+    QCOMPARE(attention.count(QStringLiteral("<li>")), 6);
+    // 10А gives no list: its data are incomplete.
+    QVERIFY(html.contains(QStringLiteral("<p>Список не составлен: ответили меньше двух третей класса")));
+    // A card: whom Громова chose and who chose her, mutual choices marked.
+    QVERIFY(html.contains(QStringLiteral("<tr><td>Староста класса</td><td>4. Дёмина Е. ↔, 6. Ефимова Ж. ↔</td>"
+                                         "<td>4. Дёмина Е. ↔, 6. Ефимова Ж. ↔</td><td>принятый</td></tr>")));
+    QVERIFY(html.contains(QStringLiteral("Группа друзей: группа 2 (2, 4, 6), пара с № 5.")));
     // Every formula beside its figure.
     for (const char *formula : { "Кв = 2П / выборов", "Cg = П / (N(N−1)/2)", "КБВ = (звёзды + предпочитаемые) / N" })
         QVERIFY2(html.contains(QString::fromUtf8(formula)), formula);
@@ -591,6 +610,26 @@ void TestReportSociometry::printedPage()
         }
     }
     QCOMPARE(figures, 10);
+    // No card is split across pages: each page ends every card it begins.
+    int cards = 0;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const qsizetype begun = pages[i].count(QStringLiteral("Статус по всем вопросам:"));
+        QVERIFY2(begun == pages[i].count(QStringLiteral("Группа друзей:")),
+            qPrintable(QStringLiteral("page %1 splits a card").arg(i + 1)));
+        cards += int(begun);
+    }
+    QCOMPARE(cards, 3 + 9 + 11 + 9);
+    // Each class teacher's summary is one page: its figures, groups, list and picture together.
+    for (const QString &cls :
+        { QStringLiteral("6В"), QStringLiteral("7А"), QStringLiteral("8Б"), QStringLiteral("10А") }) {
+        const QString heading = QStringLiteral("Класс %1: сводка для классного руководителя").arg(cls);
+        const auto page
+            = std::find_if(pages.begin(), pages.end(), [&](const QString &p) { return p.contains(heading); });
+        QVERIFY2(page != pages.end(), qPrintable(heading));
+        for (const QString &part : { QStringLiteral("Группы друзей:"), QStringLiteral("Требуют внимания:"),
+                 QStringLiteral("Класс %1: все четыре вопроса").arg(cls) })
+            QVERIFY2(page->contains(part), qPrintable(heading + QStringLiteral(": ") + part));
+    }
     // No page holds a heading alone: every page's text goes on past its last heading.
     static const QRegularExpression heading(
         QStringLiteral("(Социограмма класса \\S+: [^0-9]+|Социоматрица|Класс \\S+)$"));

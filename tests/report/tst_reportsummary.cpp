@@ -360,8 +360,8 @@ void TestReportSummary::countingRight_data()
     QTest::newRow("a choice of oneself") << QList<QList<QByteArray>> { { pupilRecord(
         "Ершова Зоя", false, { "Ершова Зоя", "Орлов Пётр", "", "", "", "", "Ершова Зоя" }) } }
                                          << list << QList<int> { 1, 0, 0 } << list << 1
-                                         << QStringList { "ученик № 2 «Ершова Зоя» выбрал себя в вопросе 1",
-                                                "ученик № 2 «Ершова Зоя» выбрал себя в вопросе 3" };
+                                         << QStringList { "ученица № 2 «Ершова Зоя» выбрала себя в вопросе 1",
+                                                "ученица № 2 «Ершова Зоя» выбрала себя в вопросе 3" };
     // Both list names are "Константинов" in their first 12 letters: one pupil for the records.
     QTest::newRow("two list names alike in 12 letters")
         << QList<QList<QByteArray>> { { pupilRecord("Орлов Пётр", true, { "Константинова Анна" }) } }
