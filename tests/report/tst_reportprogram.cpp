@@ -425,11 +425,12 @@ void TestReportProgram::pageInBrowser()
     QVERIFY2(!log.contains(QStringLiteral(":CONSOLE")), qPrintable(log));
     QVERIFY(dom.contains(QStringLiteral("<h2>Класс 9Б</h2>")));
     QVERIFY(dom.trimmed().endsWith(QStringLiteral("</html>")));
-    // Five target sociograms of 9Б (all four questions, then each), each with every pupil's node
-    // titled by the list number and name.
+    // Five target sociograms of 9Б (all four questions, then each) and the class teacher's summary
+    // with the first again, each with every pupil's node titled by the list number and name.
     QCOMPARE(dom.count(QStringLiteral("<svg class=\"target\"")), 5);
+    QCOMPARE(dom.count(QStringLiteral("<svg class=\"summary\"")), 1);
     for (const char *name : { "1. Иванов", "2. Петрова", "3. Сидоров", "4. Кузнецов" })
-        QCOMPARE(dom.count(QStringLiteral("<title>%1</title>").arg(QString::fromUtf8(name))), 5);
+        QCOMPARE(dom.count(QStringLiteral("<title>%1</title>").arg(QString::fromUtf8(name))), 6);
     for (const char *question : { "Сосед по парте", "Староста класса", "Спортивные соревнования", "Научная олимпиада" })
         QVERIFY(dom.contains(QString::fromUtf8(question)));
     QVERIFY(dom.contains(QStringLiteral("Ответили <strong>3 из 4</strong>")));
@@ -444,7 +445,7 @@ void TestReportProgram::pageWithoutNames()
     QVERIFY(html.contains(QStringLiteral("фамилии учеников заменены номерами")));
     for (const char *name : { "Иванов", "Петрова", "Сидоров", "Кузнецов", "Лебедев", "Орлова", "Ким" })
         QVERIFY2(!html.contains(QString::fromUtf8(name)), name);
-    QCOMPARE(html.count(QStringLiteral("<title>№ 1</title>")), 5);
+    QCOMPARE(html.count(QStringLiteral("<title>№ 1</title>")), 6);
     // A damaged line's text may hold a name: problems keep the cause without it.
     QVERIFY(html.contains(QStringLiteral("в поле «пол» (позиции 13–24) стоит «…», такого значения анкета не пишет")));
     // Every part of the workbook, and the table, hold numbers in place of names.

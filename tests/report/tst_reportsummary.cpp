@@ -310,7 +310,7 @@ void TestReportSummary::pupilsOfTheClass()
     QCOMPARE(int(s.choices[1][1]), 0); // Петрова's choice of herself
     QVERIFY(causes(m_school.problems)
                 .contains(QStringLiteral(
-                    "ученик № 2 «Петрова» выбрал себя в вопросе 2 (староста класса): этот выбор не засчитан")));
+                    "ученица № 2 «Петрова» выбрала себя в вопросе 2 (староста класса): этот выбор не засчитан")));
 }
 
 void TestReportSummary::statusGroups_data()
