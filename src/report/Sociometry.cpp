@@ -30,6 +30,16 @@ Name toName(const QByteArray &twelve)
     return n;
 }
 
+// A file as the problems name it: from the current folder when it lies below it, as the results
+// files are named, else in full.
+QString shownPath(const QString &path)
+{
+    const QString relative = QDir::current().relativeFilePath(path);
+    return relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative)
+        ? QDir::toNativeSeparators(path)
+        : QDir::toNativeSeparators(relative);
+}
+
 QString where(const RecordRef &ref)
 {
     return QStringLiteral("%1, строка %2").arg(ref.file->shownName).arg(ref.record->line);
@@ -228,7 +238,7 @@ public:
         }
         if (!m_list.error.isEmpty()) {
             m_s.state = ClassSociometry::State::ListUnreadable;
-            m_problems.push_back({ m_list.path, 0,
+            m_problems.push_back({ shownPath(m_list.path), 0,
                 QStringLiteral("список класса %1 не прочитан, поэтому социометрии этого класса в отчёте нет: %2")
                     .arg(m_className, m_list.error) });
             return m_s;
@@ -274,7 +284,7 @@ private:
                 const QString example = words.size() > 1
                     ? QStringLiteral(", например имя перед фамилией: «%1 %2»").arg(words[1], words[0])
                     : QString();
-                m_problems.push_back({ m_list.path, p.row,
+                m_problems.push_back({ shownPath(m_list.path), p.row,
                     QStringLiteral("в списке класса %1 имена № %2 «%3» и № %4 «%5» совпадают в первых %6 буквах, а "
                                    "анкета хранит только их: ответы этих учеников и выборы, которые они получили, "
                                    "не различить. Их записи засчитаны как ответы, но статуса у них нет, а на "
@@ -324,10 +334,12 @@ private:
                 node = addOther(surname, nameText(surname));
                 if (!m_list.path.isEmpty())
                     m_problems.push_back({ ref.file->path, ref.record->line,
-                        QStringLiteral("фамилии «%1» нет в списке класса %2 (%3): ученик учтён в социометрии под "
-                                       "№ %4, но неизвестно, кто он по списку. Проверьте, тот ли это список")
+                        QStringLiteral("фамилии «%1» нет в списке класса %2 (%3): %5 в социометрии под "
+                                       "№ %4, но неизвестно, кто %6 по списку. Проверьте, тот ли это список")
                             .arg(nameText(surname), m_className, listFileName())
-                            .arg(node + 1) });
+                            .arg(node + 1)
+                            .arg(ref.record->male ? QStringLiteral("ученик учтён") : QStringLiteral("ученица учтена"),
+                                ref.record->male ? QStringLiteral("он") : QStringLiteral("она")) });
             }
             if (size_t(node) >= m_recordsOf.size())
                 m_recordsOf.resize(size_t(node) + 1);

@@ -477,6 +477,11 @@ void TestReportSociometry::problems()
         QVERIFY2(found, qPrintable(e + QStringLiteral("\n in \n") + causes.join(QLatin1Char('\n'))));
     }
     QCOMPARE(causes.size(), 1 + int(std::size(expected))); // and the header
+    // The list is named from the folder the report was run in, as the results files are.
+    for (const QJsonValue &r : m_book.value(QStringLiteral("Проблемы")).toArray()) {
+        if (r.toArray().at(2).toString().startsWith(QStringLiteral("в списке класса 8Б")))
+            QCOMPARE(r.toArray().at(0).toString(), QStringLiteral("школа/8Б.csv"));
+    }
     // How to write the list next time.
     QVERIFY(causes.filter(QStringLiteral("например имя перед фамилией: «Ольга Константинова»")).size() == 2);
 }
