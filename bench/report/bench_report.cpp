@@ -308,7 +308,8 @@ int main(int argc, char **argv)
         }
     }
     std::printf(
-        "whole report of %zu classes, %d pupils (150 target sociograms, workbook, CSV): %.3f s (reading %.3f, CSV "
+        "whole report of %zu classes, %d pupils (150 target sociograms, 30 summaries, groups, cards, workbook, CSV): "
+        "%.3f s (reading %.3f, CSV "
         "%.3f, workbook %.3f, page %.3f)\n",
         s.classes.size(), s.pupils(), whole, parts[0], parts[1], parts[2], parts[3]);
     std::printf("ratio whole report / Graphviz layout: %.2fx (target at most 2x); / layout and rendering: %.2fx\n",

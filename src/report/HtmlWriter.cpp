@@ -261,11 +261,12 @@ private:
             "двух третей списка, отмечены «*»: их средние говорят о меньшей части класса.%1</p>\n")
                      .arg(hastyNote(m_school.whole));
         for (int i = 0; i < SubjectCount; ++i) {
-            m_out += QStringLiteral("<details><summary>%1</summary>\n<div class=\"wide\"><table>\n<tr><th>Класс</th>"
-                                    "<th>Анкет</th><th>Средняя оценка</th><th>Интерес (0–9)</th><th>Домашняя работа, "
-                                    "мин: среднее</th><th>медиана</th><th>«90 и больше»</th><th>Отвлечение, мин</th>"
-                                    "<th>Любимый учитель</th><th>Требовательный учитель</th></tr>\n")
-                         .arg(esc(subjectName(i, 11)));
+            m_out
+                += QStringLiteral("<details open><summary>%1</summary>\n<div class=\"wide\"><table>\n<tr><th>Класс</th>"
+                                  "<th>Анкет</th><th>Средняя оценка</th><th>Интерес (0–9)</th><th>Домашняя работа, "
+                                  "мин: среднее</th><th>медиана</th><th>«90 и больше»</th><th>Отвлечение, мин</th>"
+                                  "<th>Любимый учитель</th><th>Требовательный учитель</th></tr>\n")
+                       .arg(esc(subjectName(i, 11)));
             for (const ClassSummary &c : m_school.classes) {
                 const SubjectSummary &s = c.subjects[size_t(i)];
                 if (s.notStudied == int(c.records.size()))
