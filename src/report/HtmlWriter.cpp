@@ -1,3 +1,4 @@
+#include "DynamicsCharts.h"
 #include "SociometryTexts.h"
 #include "TargetSociogram.h"
 #include "Writers.h"
@@ -7,6 +8,7 @@
 #include "subjects/SubjectCatalogue.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cmath>
@@ -50,6 +52,8 @@ div.card { display: inline-block; box-sizing: border-box; vertical-align: top; w
   margin: 0 0.4em 0.6em 0; border: 1px solid #94a3b8; padding: 0.3em 0.5em; break-inside: avoid; page-break-inside: avoid; }
 div.card h4 { margin: 0.1em 0 0.2em; font-size: 10.5pt; } div.card table { margin: 0.2em 0; width: 100%; }
 div.card p { margin: 0.2em 0; }
+figure.change { margin: 0.5em 0 1em; break-inside: avoid; page-break-inside: avoid; }
+svg.change { max-width: 100%; height: auto; }
 section#problems h2, section#problems > p { break-after: avoid; page-break-after: avoid; }
 section#problems tr { break-inside: avoid; }
 div.wide { overflow-x: auto; }
@@ -249,6 +253,7 @@ private:
             "записывает.</p>\n");
         subjectsAcrossClasses();
         sociometryOverview();
+        changesOverview();
         m_out += QStringLiteral("</section>\n");
     }
 
@@ -281,6 +286,140 @@ private:
             }
             m_out += QStringLiteral("</table></div></details>\n");
         }
+    }
+
+    // Which classes of the earlier survey are which of this one.
+    void changesOverview()
+    {
+        const Dynamics *d = m_options.dynamics;
+        if (!d)
+            return;
+        m_out += QStringLiteral("<h3>Сравнение с прошлым опросом</h3>\n<p>Прошлый опрос: файлов <strong>%1</strong>, "
+                                "анкет <strong>%2</strong>. Класс этого опроса сопоставлен с тем прошлым классом, где "
+                                "стоит не меньше половины имён его списка (первые %3 букв, как их хранит анкета; без "
+                                "списка — фамилии в записях), какими бы ни были номер и буква класса.</p>\n")
+                     .arg(d->earlierFiles)
+                     .arg(d->earlierRecords)
+                     .arg(NameWidth);
+        if (d->sameFiles)
+            m_out += QStringLiteral("<p class=\"caveat\">Для прошлого опроса указаны те же файлы, что и для этого: "
+                                    "изменений нет. Проверьте папку после <code>--earlier</code>.</p>\n");
+        if (!d->classes.empty()) {
+            m_out += QStringLiteral("<table>\n<tr><th>Класс</th><th>Прошлый класс</th><th>Общих имён</th>"
+                                    "<th>Примечание</th></tr>\n");
+            for (const ClassChange &c : d->classes)
+                m_out += QStringLiteral("<tr><td><a href=\"#%1\">%2</a></td><td>%3</td><td class=\"n\">%4 из %5</td>"
+                                        "<td>%6</td></tr>\n")
+                             .arg(anchor(c.now->id), esc(c.now->name), esc(c.then->name))
+                             .arg(c.shared)
+                             .arg(c.names)
+                             .arg(esc(c.notes.join(QStringLiteral("; "))));
+            m_out += QStringLiteral("</table>\n");
+        }
+        if (!d->unmatchedNow.isEmpty())
+            m_out += QStringLiteral("<p>Нет пары в прошлом опросе: %1.</p>\n")
+                         .arg(esc(d->unmatchedNow.join(QStringLiteral(", "))));
+        if (!d->unmatchedThen.isEmpty())
+            m_out += QStringLiteral("<p>Прошлые классы без пары в этом опросе: %1.</p>\n")
+                         .arg(esc(d->unmatchedThen.join(QStringLiteral(", "))));
+        if (!d->earlier->problems.empty())
+            m_out += QStringLiteral("<p class=\"note\">Проблем в файлах прошлого опроса: %1; они в отчёте, построенном "
+                                    "по прошлому опросу отдельно.</p>\n")
+                         .arg(d->earlier->problems.size());
+    }
+
+    // A class beside its earlier self: its figures, its pupils' places, its subjects, and pictures.
+    void changes(const ClassSummary &c)
+    {
+        const Dynamics *d = m_options.dynamics;
+        if (!d)
+            return;
+        const auto found = std::find_if(
+            d->classes.begin(), d->classes.end(), [&](const ClassChange &change) { return change.now == &c; });
+        m_out += QStringLiteral("<h3>Изменения с прошлого опроса</h3>\n");
+        if (found == d->classes.end()) {
+            m_out += QStringLiteral("<p>В прошлом опросе нет класса, где стояла бы хотя бы половина имён этого "
+                                    "класса.</p>\n");
+            return;
+        }
+        const ClassChange &ch = *found;
+        m_out += QStringLiteral("<p>Прошлый класс: <strong>%1</strong> (общих имён %2 из %3).%4</p>\n")
+                     .arg(esc(ch.then->name))
+                     .arg(ch.shared)
+                     .arg(ch.names)
+                     .arg(ch.notes.isEmpty()
+                             ? QString()
+                             : QStringLiteral(" ") + esc(ch.notes.join(QStringLiteral("; "))) + QLatin1Char('.'));
+        changeList(ch);
+        m_out += QStringLiteral("<table class=\"changes\">\n<tr><th>Показатель</th><th>Раньше</th><th>Сейчас</th>"
+                                "<th>Разница</th></tr>\n");
+        for (const FigureChange &f : ch.figures)
+            m_out += QStringLiteral("<tr><td>%1</td>%2%3%4</tr>\n")
+                         .arg(esc(f.name), numberCell(f.then), numberCell(f.now), numberCell(f.difference()));
+        m_out += QStringLiteral("</table>\n");
+        if (ch.pupilsCompared)
+            changedPupils(ch);
+        m_out += QStringLiteral("<figure class=\"change\">\n") + subjectsChart(ch) + QStringLiteral("</figure>\n");
+        if (ch.statusesCompared)
+            m_out += QStringLiteral("<figure class=\"change\">\n") + choicesChart(ch, m_options.noNames)
+                + QStringLiteral("</figure>\n");
+    }
+
+    // «Изменения»: who became isolated, left isolation, joined or left a group; the stars.
+    void changeList(const ClassChange &ch)
+    {
+        if (!ch.statusesCompared) {
+            m_out += QStringLiteral("<p class=\"caveat\">Изменения учеников не определены: %1.</p>\n")
+                         .arg(esc(ch.withheldWhy));
+            return;
+        }
+        auto names = [&](const std::vector<size_t> &who) {
+            QStringList out;
+            for (size_t k : who)
+                out << changeName(ch.pupils[k]);
+            return out.isEmpty() ? QStringLiteral("никто") : out.join(QStringLiteral(", "));
+        };
+        std::vector<size_t> newcomers, leavers;
+        for (size_t k = 0; k < ch.pupils.size(); ++k) {
+            if (ch.pupils[k].presence == PupilChange::Presence::New)
+                newcomers.push_back(k);
+            if (ch.pupils[k].presence == PupilChange::Presence::Left)
+                leavers.push_back(k);
+        }
+        m_out += QStringLiteral("<h4>Изменения</h4>\n<ul class=\"changes\">\n");
+        const std::pair<const char *, const std::vector<size_t> *> lines[] = {
+            { "Стали изолированными", &ch.becameIsolated },
+            { "Вышли из изоляции", &ch.leftIsolation },
+            { "Вошли в группу друзей", &ch.joinedGroup },
+            { "Вышли из группы друзей", &ch.leftGroup },
+            { "Звёзды раньше", &ch.starsThen },
+            { "Звёзды сейчас", &ch.starsNow },
+            { "Новые ученики", &newcomers },
+            { "Выбыли", &leavers },
+        };
+        for (const auto &[title, who] : lines)
+            m_out += QStringLiteral("<li><strong>%1:</strong> %2</li>\n").arg(QString::fromUtf8(title), names(*who));
+        m_out += QStringLiteral("</ul>\n");
+    }
+
+    // A pupil of the change tables: "3. Васильев Глеб" or "№ 3".
+    QString changeName(const PupilChange &p) const
+    {
+        return m_options.noNames ? QStringLiteral("№ %1").arg(p.number)
+                                 : QStringLiteral("%1. %2").arg(p.number).arg(esc(p.fullName));
+    }
+
+    void changedPupils(const ClassChange &ch)
+    {
+        m_out += QStringLiteral("<table class=\"pupils\">\n<tr><th>Ученик</th><th>Получено раньше</th><th>Получено "
+                                "сейчас</th><th>Статус раньше</th><th>Статус сейчас</th><th>Изменение</th></tr>\n");
+        for (const PupilChange &p : ch.pupils)
+            m_out += QStringLiteral("<tr><td>%1</td>%2%3<td>%4</td><td>%5</td><td>%6</td></tr>\n")
+                         .arg(changeName(p), p.thenKnown ? countCell(p.totalThen) : QStringLiteral("<td></td>"),
+                             p.nowKnown ? countCell(p.totalNow) : QStringLiteral("<td></td>"), statusText(p, true),
+                             statusText(p, false), esc(p.change));
+        m_out += QStringLiteral("</table>\n<p class=\"note\">Получено — выборов по всем четырём вопросам. Номера — по "
+                                "списку этого опроса; выбывшие — после последнего.</p>\n");
     }
 
     // How many hasty records the means leave out.
@@ -357,6 +496,11 @@ private:
         extras(c);
         hasty(c);
         sociometry(c);
+        changes(c);
+        if (c.sociometry.hasChoices()) {
+            summaryPage(c);
+            cards(c);
+        }
         m_out += QStringLiteral("</section>\n");
         flush();
     }
@@ -499,8 +643,6 @@ private:
         sociomatrix(c);
         for (int q = -1; q < QuestionCount; ++q)
             figure(c, q);
-        summaryPage(c);
-        cards(c);
     }
 
     // Each question's choices, mutual pairs, indices and groups, and what they mean.
@@ -575,14 +717,27 @@ private:
         const std::vector<Attention> who = needAttention(s);
         if (who.empty()) {
             m_out += QStringLiteral("<p>Никого: каждого кто-то выбрал, и у каждого ответившего есть взаимный "
-                                    "выбор.</p>\n");
+                                    "выбор%1.</p>\n")
+                         .arg(std::any_of(s.pupils.begin(), s.pupils.end(),
+                                  [](const SociometricPupil &p) { return p.indistinct(); })
+                                 ? QStringLiteral(" (кроме учеников, которых записи не различают)")
+                                 : QString());
             return;
         }
         m_out += QStringLiteral("<ul class=\"attention\">\n");
         for (const Attention &a : who)
             m_out += QStringLiteral("<li><strong>%1</strong>: %2</li>\n")
-                         .arg(pupilLabel(c, s.pupils[a.pupil]), esc(a.reasons.join(QStringLiteral("; "))));
+                         .arg(attentionLabel(c, a.pupil), esc(a.reasons.join(QStringLiteral("; "))));
         m_out += QStringLiteral("</ul>\n");
+    }
+
+    // A pupil who needs attention; twins by their numbers together.
+    QString attentionLabel(const ClassSummary &c, size_t pupil) const
+    {
+        const ClassSociometry &s = c.sociometry;
+        if (s.pupils[pupil].indistinct())
+            return QStringLiteral("№ %1 (не различить)").arg(numbersOf(s, pupil));
+        return pupilLabel(c, s.pupils[pupil]);
     }
 
     // One landscape sheet for the class teacher: the figures read, the picture of all four
@@ -606,14 +761,16 @@ private:
         m_out += QStringLiteral("</p>\n<p><strong>Требуют внимания:</strong> ");
         QStringList who;
         for (const Attention &a : needAttention(s))
-            who << pupilLabel(c, s.pupils[a.pupil]) + QStringLiteral(" — ") + esc(a.reasons.join(QStringLiteral("; ")));
+            who << attentionLabel(c, a.pupil) + QStringLiteral(" — ") + esc(a.reasons.join(QStringLiteral("; ")));
         m_out += s.statusesWithheld() ? QStringLiteral("не определено: данные неполны")
             : who.isEmpty()           ? QStringLiteral("никто")
                                       : who.join(QStringLiteral("; "));
         m_out += QStringLiteral("</p>\n</div>\n<div class=\"summary-picture\">");
         // The picture once more, under a class of its own: the page counts its sociograms by theirs.
+        static const QRegularExpression ids(QStringLiteral("(id=\"|url\\(#)sg"));
         m_out += targetSociogram(s, -1, c.name, m_options.noNames)
-                     .replace(QStringLiteral("<svg class=\"target\""), QStringLiteral("<svg class=\"summary\""));
+                     .replace(QStringLiteral("<svg class=\"target\""), QStringLiteral("<svg class=\"summary\""))
+                     .replace(ids, QStringLiteral("\\1ss"));
         m_out += QStringLiteral("</div>\n</div>\n</section>\n");
     }
 
@@ -638,17 +795,21 @@ private:
                 for (size_t j = 0; j < s.pupils.size(); ++j) {
                     if (j == i)
                         continue;
-                    const QString mark = s.mutual(i, j, mask) ? QStringLiteral(" ↔") : QString();
-                    if (s.chose(i, j, mask))
-                        chose << cardName(c, s.pupils[j]) + mark;
+                    // Whether a choice with twins is returned cannot be told.
+                    const bool told = !s.pupils[j].indistinct() && t.figures;
+                    const QString mark = told && s.mutual(i, j, mask) ? QStringLiteral(" ↔") : QString();
+                    if (s.chose(i, j, mask) && t.figures)
+                        chose << cardName(s, j) + mark;
                     if (s.chose(j, i, mask) && t.figures)
-                        chosenBy << cardName(c, s.pupils[j]) + mark;
+                        chosenBy << cardName(s, j) + mark;
                 }
+                chose.removeDuplicates();
+                chosenBy.removeDuplicates();
                 const QString status = !t.figures || s.statusesWithheld() ? t.status : statusGroupName(groupIn(p, q));
+                const QString unknown = QStringLiteral("не различить");
                 m_out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
-                             .arg(esc(questionTitle(q)), esc(chose.join(QStringLiteral(", "))),
-                                 t.figures ? esc(chosenBy.join(QStringLiteral(", "))) : QStringLiteral("не различить"),
-                                 status);
+                             .arg(esc(questionTitle(q)), t.figures ? esc(chose.join(QStringLiteral(", "))) : unknown,
+                                 t.figures ? esc(chosenBy.join(QStringLiteral(", "))) : unknown, status);
             }
             const QString friends = friendsOf(s, i);
             m_out += QStringLiteral("</table>\n<p class=\"card-end\">Группа друзей: %1.</p>\n</div>\n")
@@ -657,10 +818,12 @@ private:
         m_out += QStringLiteral("</div>\n");
     }
 
-    // A classmate on a card: "3. Васильев Г." or "№ 3".
-    QString cardName(const ClassSummary &c, const SociometricPupil &p) const
+    // A classmate on a card: "3. Васильев Г." or "№ 3"; twins "№ 5, 6 (не различить)".
+    QString cardName(const ClassSociometry &s, size_t j) const
     {
-        Q_UNUSED(c);
+        const SociometricPupil &p = s.pupils[j];
+        if (p.indistinct())
+            return QStringLiteral("№ %1 (не различить)").arg(numbersOf(s, j));
         return m_options.noNames ? QStringLiteral("№ %1").arg(p.number)
                                  : QStringLiteral("%1. %2").arg(p.number).arg(shortName(p.fullName));
     }
@@ -784,7 +947,9 @@ private:
             m_out += QStringLiteral("<th>%1</th>").arg(s.pupils[j].number);
         m_out += QStringLiteral("</tr>\n");
         for (size_t i : s.order) {
-            m_out += QStringLiteral("<tr><th>%1</th>").arg(pupilLabel(c, s.pupils[i]));
+            m_out += QStringLiteral("<tr><th>%1%2</th>")
+                         .arg(pupilLabel(c, s.pupils[i]),
+                             s.pupils[i].indistinct() ? QStringLiteral(" (не различить)") : QString());
             for (size_t j : s.order)
                 m_out += matrixCellHtml(matrixCell(s, i, j));
             m_out += QStringLiteral("</tr>\n");
@@ -844,7 +1009,7 @@ private:
         QStringList pairs;
         for (size_t i = 0; i < s.pupils.size(); ++i) {
             for (size_t j = i + 1; j < s.pupils.size(); ++j) {
-                if (s.mutual(i, j, mask))
+                if (s.mutual(i, j, mask) && !s.pupils[i].indistinct() && !s.pupils[j].indistinct())
                     pairs << QStringLiteral("%1–%2").arg(s.pupils[i].number).arg(s.pupils[j].number);
             }
         }

@@ -223,10 +223,13 @@ public:
     ClassSociometry build(const std::vector<RecordRef> &records)
     {
         if (m_list.path.isEmpty()) {
-            // Without the list the pupils are the names the records hold.
+            // Without the list the pupils are the names the records hold; what is wrong with them is
+            // told only when there are choices to build on.
+            const size_t told = m_problems.size();
             groupRecords(records);
             countAnswers();
             if (!gatherChoices()) {
+                m_problems.resize(told);
                 m_s = ClassSociometry {};
                 return m_s;
             }
@@ -290,13 +293,8 @@ private:
                                    "не различить. Их записи засчитаны как ответы, но статуса у них нет, а на "
                                    "социограмме они один кружок с обоими номерами. Чтобы в следующий раз их "
                                    "различать, запишите в списке их имена так, чтобы первые %6 букв различались%7")
-                        .arg(m_className)
-                        .arg(first.number)
-                        .arg(first.fullName)
-                        .arg(pupil.number)
-                        .arg(p.fullName)
-                        .arg(NameWidth)
-                        .arg(example) });
+                        .arg(m_className, QString::number(first.number), first.fullName, QString::number(pupil.number),
+                            p.fullName, QString::number(NameWidth), example) });
             }
             m_s.pupils.push_back(pupil);
         }
@@ -336,9 +334,8 @@ private:
                     m_problems.push_back({ ref.file->path, ref.record->line,
                         QStringLiteral("фамилии «%1» нет в списке класса %2 (%3): %5 в социометрии под "
                                        "№ %4, но неизвестно, кто %6 по списку. Проверьте, тот ли это список")
-                            .arg(nameText(surname), m_className, listFileName())
-                            .arg(node + 1)
-                            .arg(ref.record->male ? QStringLiteral("ученик учтён") : QStringLiteral("ученица учтена"),
+                            .arg(nameText(surname), m_className, listFileName(), QString::number(node + 1),
+                                ref.record->male ? QStringLiteral("ученик учтён") : QStringLiteral("ученица учтена"),
                                 ref.record->male ? QStringLiteral("он") : QStringLiteral("она")) });
             }
             if (size_t(node) >= m_recordsOf.size())
@@ -395,10 +392,8 @@ private:
                     QStringLiteral("повторная анкета: у учеников № %1 класса %2, которых записи не различают, %3 "
                                    "записи на %4 учеников (%5). В социометрии учтены последние, оценки и "
                                    "остальные ответы — все")
-                        .arg(numbers.join(QStringLiteral(", ")), m_className)
-                        .arg(all.size())
-                        .arg(twins.size())
-                        .arg(places.join(QStringLiteral("; "))) });
+                        .arg(numbers.join(QStringLiteral(", ")), m_className, QString::number(all.size()),
+                            QString::number(twins.size()), places.join(QStringLiteral("; "))) });
             }
         }
     }
@@ -411,10 +406,8 @@ private:
         m_problems.push_back({ mine.back().file->path, mine.back().record->line,
             QStringLiteral("повторная анкета: у %6 № %1 «%2» класса %3 %4 записи (%5). В социометрии "
                            "учтена последняя, оценки и остальные ответы — все")
-                .arg(pupil.number)
-                .arg(pupil.fullName, m_className)
-                .arg(mine.size())
-                .arg(places.join(QStringLiteral("; ")), bySex(pupil, "ученика", "ученицы", "ученика")) });
+                .arg(QString::number(pupil.number), pupil.fullName, m_className, QString::number(mine.size()),
+                    places.join(QStringLiteral("; ")), bySex(pupil, "ученика", "ученицы", "ученика")) });
     }
 
     // The classmates each pupil's counted record chose, question by question; false when nobody
@@ -434,8 +427,11 @@ private:
                         continue;
                     anyChoice = true;
                     const int target = chosen(pick, ref);
-                    if (target == int(node))
-                        choseOneself(m_s.pupils[node], q, ref);
+                    const SociometricPupil &me = m_s.pupils[node];
+                    if (me.indistinct() && m_s.pupils[size_t(target)].twinOf == me.twinOf)
+                        choseTwin(me, q, ref);
+                    else if (target == int(node))
+                        choseOneself(me, q, ref);
                     else
                         m_picks[node][size_t(q)].push_back(target);
                 }
@@ -454,19 +450,36 @@ private:
             m_problems.push_back({ ref.file->path, ref.record->line,
                 QStringLiteral("выбран одноклассник «%1», которого нет в списке класса %2 (%3): он "
                                "учтён в социометрии под № %4. Проверьте, тот ли это список")
-                    .arg(nameText(pick), m_className, listFileName())
-                    .arg(target + 1) });
+                    .arg(nameText(pick), m_className, listFileName(), QString::number(target + 1)) });
         return target;
+    }
+
+    // One of twins chose their shared name: oneself or the other, nobody can tell.
+    void choseTwin(const SociometricPupil &pupil, int question, const RecordRef &ref)
+    {
+        m_problems.push_back({ ref.file->path, ref.record->line,
+            QStringLiteral("запись «%1» выбрала «%1» в вопросе %2 (%3): записи не различают учеников № %4, поэтому "
+                           "неизвестно, себя ли выбрал ученик или другого; этот выбор не засчитан")
+                .arg(nameText(pupil.key), QString::number(question + 1), questionTitle(question).toLower(),
+                    numbers(pupil)) });
+    }
+
+    QString numbers(const SociometricPupil &twin) const
+    {
+        QStringList out;
+        for (const SociometricPupil &p : m_s.pupils) {
+            if (p.twinOf == twin.twinOf)
+                out << QString::number(p.number);
+        }
+        return out.join(QStringLiteral(", "));
     }
 
     void choseOneself(const SociometricPupil &pupil, int question, const RecordRef &ref)
     {
         m_problems.push_back({ ref.file->path, ref.record->line,
             QStringLiteral("%5 № %1 «%2» %6 себя в вопросе %3 (%4): этот выбор не засчитан")
-                .arg(pupil.number)
-                .arg(pupil.fullName)
-                .arg(question + 1)
-                .arg(questionTitle(question).toLower(), bySex(pupil, "ученик", "ученица", "ученик"),
+                .arg(QString::number(pupil.number), pupil.fullName, QString::number(question + 1),
+                    questionTitle(question).toLower(), bySex(pupil, "ученик", "ученица", "ученик"),
                     bySex(pupil, "выбрал", "выбрала", "выбрал(а)")) });
     }
 
@@ -606,7 +619,8 @@ private:
         for (size_t i = 0; i < n; ++i) {
             if (!m_s.pupils[i].answered)
                 continue;
-            ++(m_s.pupils[i].male ? m_s.boys : m_s.girls);
+            if (m_s.pupils[i].onList || !m_s.hasList())
+                ++(m_s.pupils[i].male ? m_s.boys : m_s.girls);
             if (!known(i))
                 continue;
             for (size_t j = 0; j < n; ++j) {

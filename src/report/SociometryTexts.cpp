@@ -139,6 +139,15 @@ QStringList classReadings(const ClassSociometry &s)
     }
     if (s.statusesWithheld())
         return lines;
+    QStringList twins;
+    for (size_t i = 0; i < s.pupils.size(); ++i) {
+        if (s.pupils[i].twinOf == int(i))
+            twins << numbersOf(s, i);
+    }
+    if (!twins.isEmpty())
+        lines << QStringLiteral("N включает учеников, которых записи не различают (№ %1): статуса у них нет, "
+                                "поэтому КБВ и индекс изолированности могут быть ниже настоящих.")
+                     .arg(twins.join(QStringLiteral("; ")));
     const double kbv = s.wellBeing, iso = s.isolation;
     const bool manyIsolated = iso > IsolationHigh;
     lines << QStringLiteral("КБВ = %1 — %2 (высокий — больше %3: звёзд и предпочитаемых больше половины класса; "
@@ -167,6 +176,11 @@ std::vector<Attention> needAttention(const ClassSociometry &s)
         return out;
     for (size_t i = 0; i < s.pupils.size(); ++i) {
         const SociometricPupil &p = s.pupils[i];
+        if (p.twinOf == int(i) && p.receivedTotal == 0) {
+            // Twins hold what they received together: nobody chose either of them.
+            out.push_back({ i, { QStringLiteral("никто не выбрал ни одного из них ни в одном вопросе") } });
+            continue;
+        }
         if (!p.onList || p.indistinct())
             continue;
         Attention a { i, {} };

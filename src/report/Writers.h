@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/Dynamics.h"
 #include "report/School.h"
 
 #include <functional>
@@ -14,6 +15,8 @@ struct WriteOptions {
     int rowsPerSheet = 1048575;
     // Told how many sociograms of how many are drawn, for a progress line.
     std::function<void(int done, int total)> progress;
+    // This survey beside an earlier one, when one was given.
+    const Dynamics *dynamics = nullptr;
 };
 
 // Each returns an empty string on success, otherwise a Russian message that

@@ -175,7 +175,8 @@ void writeSubjectsSheet(Sheet &s, const School &school)
             s.text(++row, 0, QString::fromUtf8(SubjectCatalogue::Subjects[size_t(i)].name));
             s.text(row, 1, c.name);
             s.number(row, 2, double(c.records.size()));
-            s.text(row, 3, c.sociometry.unreliable() ? QStringLiteral("да") : QStringLiteral("нет"));
+            if (c.sociometry.hasList())
+                s.text(row, 3, c.sociometry.unreliable() ? QStringLiteral("да") : QStringLiteral("нет"));
             s.fraction(row, 4, subject.meanGrade);
             s.fraction(row, 5, subject.meanInterest);
             s.fraction(row, 6, subject.meanHomework);
@@ -260,7 +261,7 @@ void writePupilsSheet(Sheet &s, const School &school, bool noNames)
             const SociometricPupil &p = so.pupils[i];
             const PupilTexts t = pupilTexts(so, i);
             s.text(++row, 0, c.name);
-            if (p.onList)
+            if (p.onList || !so.hasList())
                 s.number(row, 1, p.number);
             if (noNames)
                 s.number(row, 2, p.number);
@@ -337,7 +338,10 @@ void writeGroupsSheet(Sheet &s, const School &school, bool noNames)
         int number = 0;
         for (const std::vector<size_t> &members : groupsAndPairs(c.sociometry)) {
             s.text(++row, 0, c.name);
-            s.number(row, 1, ++number);
+            if (members.size() > 2)
+                s.number(row, 1, ++number);
+            else
+                s.text(row, 1, QStringLiteral("пара"));
             s.number(row, 2, double(members.size()));
             s.text(row, 3, memberNumbers(c.sociometry, members));
             if (!noNames)
@@ -348,6 +352,66 @@ void writeGroupsSheet(Sheet &s, const School &school, bool noNames)
     s.widths(0, 2, 8);
     s.widths(3, 3, 16);
     s.widths(4, 4, noNames ? 8 : 80);
+    if (row > 0)
+        s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
+}
+
+// One row per pupil of each matched class: then and now.
+void writeChangesSheet(Sheet &s, const Dynamics &d, bool noNames)
+{
+    const QStringList titles { QStringLiteral("Класс"), QStringLiteral("Класс раньше"), QStringLiteral("№"),
+        QStringLiteral("Ученик"), QStringLiteral("Получено всего раньше"), QStringLiteral("Получено всего"),
+        QStringLiteral("Статус раньше"), QStringLiteral("Статус"), QStringLiteral("Изменение") };
+    s.header(0, titles);
+    int row = 0;
+    for (const ClassChange &c : d.classes) {
+        for (const PupilChange &p : c.pupils) {
+            s.text(++row, 0, c.now->name);
+            s.text(row, 1, c.then->name);
+            s.number(row, 2, p.number);
+            if (noNames)
+                s.number(row, 3, p.number);
+            else
+                s.text(row, 3, p.fullName);
+            if (p.thenKnown)
+                s.number(row, 4, p.totalThen);
+            if (p.nowKnown)
+                s.number(row, 5, p.totalNow);
+            s.text(row, 6, statusText(p, true));
+            s.text(row, 7, statusText(p, false));
+            s.text(row, 8, p.change);
+        }
+    }
+    s.freeze(1, 4);
+    s.widths(0, 2, 9);
+    s.widths(3, 3, noNames ? 8 : 28);
+    s.widths(4, 7, 14);
+    s.widths(8, 8, 26);
+    if (row > 0)
+        s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
+}
+
+// One row per matched class and figure: then, now and the difference.
+void writeClassChangesSheet(Sheet &s, const Dynamics &d)
+{
+    const QStringList titles { QStringLiteral("Класс"), QStringLiteral("Класс раньше"), QStringLiteral("Показатель"),
+        QStringLiteral("Раньше"), QStringLiteral("Сейчас"), QStringLiteral("Разница") };
+    s.header(0, titles);
+    int row = 0;
+    for (const ClassChange &c : d.classes) {
+        for (const FigureChange &f : c.figures) {
+            s.text(++row, 0, c.now->name);
+            s.text(row, 1, c.then->name);
+            s.text(row, 2, f.name);
+            s.fraction(row, 3, f.then);
+            s.fraction(row, 4, f.now);
+            s.fraction(row, 5, f.difference());
+        }
+    }
+    s.freeze(1, 3);
+    s.widths(0, 1, 10);
+    s.widths(2, 2, 40);
+    s.widths(3, 5, 10);
     if (row > 0)
         s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
 }
@@ -529,6 +593,12 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
     writePupilsSheet(pupils, school, options.noNames);
     Sheet groups = book.sheet(QStringLiteral("Группы"));
     writeGroupsSheet(groups, school, options.noNames);
+    if (options.dynamics) {
+        Sheet changes = book.sheet(QStringLiteral("Динамика"));
+        writeChangesSheet(changes, *options.dynamics, options.noNames);
+        Sheet classChanges = book.sheet(QStringLiteral("Динамика классов"));
+        writeClassChangesSheet(classChanges, *options.dynamics);
+    }
     for (const ClassSummary &c : school.classes) {
         Sheet summary = book.sheet(c.name);
         writeClassSheet(summary, c);

@@ -20,7 +20,7 @@ namespace
 enum ExitCode { Written = 0, NothingToRead = 1, BadCommandLine = 2, NotWritten = 3 };
 
 const char Usage[] = "Использование: anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--lists ПАПКА]... [--no-names] "
-                     "[--with-hasty]\n"
+                     "[--with-hasty] [--earlier ПАПКА]...\n"
                      "Читает все файлы результатов анкеты (*.14c) в папках и их подпапках (или файлы, указанные\n"
                      "вместо папок) и пишет в папку отчёта\n"
                      "(по умолчанию ./отчёт) index.html, results.xlsx и results.csv. Список класса (9Б.xls, .xlsx,\n"
@@ -28,7 +28,8 @@ const char Usage[] = "Использование: anketa-report ПАПКА... [-
                      "  -o ПАПКА        куда записать отчёт\n"
                      "  --lists ПАПКА   где ещё искать списки классов (ключ можно повторить)\n"
                      "  --no-names      заменить учеников их номерами по списку класса\n"
-                     "  --with-hasty    учитывать в средних и торопливые записи (тест быстрее 2 минут)\n";
+                     "  --with-hasty    учитывать в средних и торопливые записи (тест быстрее 2 минут)\n"
+                     "  --earlier ПАПКА файлы прошлого опроса: отчёт покажет изменения (ключ можно повторить)\n";
 
 void say(const QString &text)
 {
@@ -69,6 +70,47 @@ private:
 // Folders this large get a progress line.
 constexpr int ManyFiles = 200;
 
+// The results files under the folders, and the files named themselves in their place; on a
+// folder or file that is not there, or no results file at all, says so and sets failed.
+std::vector<Report::FoundFile> gather(QStringList folders, const QString &whose, int &failed)
+{
+    // A results file may be named itself, as well as the folders that hold them.
+    std::vector<Report::FoundFile> given;
+    for (qsizetype i = 0; i < folders.size();) {
+        const QString f = folders[i];
+        const QFileInfo info(f);
+        if (info.isDir()) {
+            ++i;
+            continue;
+        }
+        if (info.exists() && Report::isResultsFileName(Os::nativePath(info.fileName()))) {
+            given.push_back(Report::givenResultsFile(f));
+            folders.removeAt(i);
+            continue;
+        }
+        if (info.exists())
+            say(QStringLiteral("«%1» — файл, а не папка и не файл результатов (*.14c). Укажите папку %2с файлами "
+                               "результатов (первая строка Save.txt), или сам файл результатов.")
+                    .arg(f, whose));
+        else
+            say(QStringLiteral("Папка %2«%1» не найдена. Укажите папку, в которую анкета сохраняет файлы результатов "
+                               "(первая строка Save.txt).")
+                    .arg(f, whose));
+        failed = BadCommandLine;
+        return {};
+    }
+    std::vector<Report::FoundFile> found = Report::findResultsFiles(folders);
+    found.insert(found.end(), given.begin(), given.end());
+    if (found.empty()) {
+        say(QStringLiteral("В %1 %3«%2» нет ни одного файла результатов (*.14c). Укажите папку, в которую анкета "
+                           "сохраняет результаты (первая строка Save.txt).")
+                .arg(folders.size() == 1 ? QStringLiteral("папке") : QStringLiteral("папках"),
+                    folders.join(QStringLiteral("», «")), whose));
+        failed = NothingToRead;
+    }
+    return found;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -77,6 +119,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList folders;
     QStringList lists;
+    QStringList earlier; // an earlier survey's folders
     QString out = QStringLiteral("отчёт");
     bool noNames = false;
     bool withHasty = false;
@@ -90,6 +133,13 @@ int main(int argc, char **argv)
             noNames = true;
         } else if (a == QLatin1String("--with-hasty")) {
             withHasty = true;
+        } else if (a == QLatin1String("--earlier")) {
+            if (i + 1 >= args.size()) {
+                say(QStringLiteral("После --earlier укажите папку с файлами результатов прошлого опроса."));
+                std::fputs(Usage, stderr);
+                return BadCommandLine;
+            }
+            earlier << args[++i];
         } else if (a == QLatin1String("-o")) {
             if (i + 1 >= args.size()) {
                 say(QStringLiteral("После -o укажите папку, куда записать отчёт."));
@@ -123,40 +173,15 @@ int main(int argc, char **argv)
         std::fputs(Usage, stderr);
         return BadCommandLine;
     }
-    // A results file may be named itself, as well as the folders that hold them.
-    std::vector<Report::FoundFile> given;
-    for (qsizetype i = 0; i < folders.size();) {
-        const QString f = folders[i];
-        const QFileInfo info(f);
-        if (info.isDir()) {
-            ++i;
-            continue;
-        }
-        if (info.exists() && Report::isResultsFileName(Os::nativePath(info.fileName()))) {
-            given.push_back(Report::givenResultsFile(f));
-            folders.removeAt(i);
-            continue;
-        }
-        if (info.exists())
-            say(QStringLiteral("«%1» — файл, а не папка и не файл результатов (*.14c). Укажите папку, в которую "
-                               "анкета сохраняет файлы результатов (первая строка Save.txt), или сам файл "
-                               "результатов.")
-                    .arg(f));
-        else
-            say(QStringLiteral("Папка «%1» не найдена. Укажите папку, в которую анкета сохраняет файлы результатов "
-                               "(первая строка Save.txt).")
-                    .arg(f));
-        return BadCommandLine;
-    }
-
-    std::vector<Report::FoundFile> found = Report::findResultsFiles(folders);
-    found.insert(found.end(), given.begin(), given.end());
-    if (found.empty()) {
-        say(QStringLiteral("В %1 «%2» нет ни одного файла результатов (*.14c). Укажите папку, в которую анкета "
-                           "сохраняет результаты (первая строка Save.txt).")
-                .arg(folders.size() == 1 ? QStringLiteral("папке") : QStringLiteral("папках"),
-                    folders.join(QStringLiteral("», «"))));
-        return NothingToRead;
+    int failed = Written;
+    std::vector<Report::FoundFile> found = gather(folders, QString(), failed);
+    if (failed != Written)
+        return failed;
+    std::vector<Report::FoundFile> foundEarlier;
+    if (!earlier.isEmpty()) {
+        foundEarlier = gather(earlier, QStringLiteral("прошлого опроса "), failed);
+        if (failed != Written)
+            return failed;
     }
 
     Progress progress;
@@ -169,6 +194,19 @@ int main(int argc, char **argv)
         },
         lists, withHasty);
     progress.end();
+    Report::School earlierSchool;
+    Report::Dynamics dynamics;
+    if (!foundEarlier.empty()) {
+        earlierSchool = Report::readSchool(
+            foundEarlier,
+            [&](int done, int total) {
+                if (foundEarlier.size() >= ManyFiles)
+                    progress.show(QStringLiteral("Прочитано файлов прошлого опроса"), done, total);
+            },
+            lists, withHasty);
+        progress.end();
+        dynamics = Report::compareSurveys(school, earlierSchool);
+    }
 
     // Written in a private folder inside the report folder and put in place together at the end.
     Report::OutputFolder folder;
@@ -184,6 +222,8 @@ int main(int argc, char **argv)
     }
     Report::WriteOptions options;
     options.noNames = noNames;
+    if (!foundEarlier.empty())
+        options.dynamics = &dynamics;
     options.progress = [&](int done, int total) {
         if (total >= 40)
             progress.show(QStringLiteral("Нарисовано социограмм"), done, total);
@@ -212,7 +252,8 @@ int main(int argc, char **argv)
             .constData());
     QStringList unlisted;
     for (const Report::ClassSummary &c : school.classes) {
-        if (!c.sociometry.hasList() && c.hasClassmates)
+        using State = Report::ClassSociometry::State;
+        if ((c.sociometry.state == State::NoList || c.sociometry.state == State::FromRecords) && c.hasClassmates)
             unlisted << c.name;
     }
     if (!unlisted.isEmpty())

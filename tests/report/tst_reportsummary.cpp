@@ -381,6 +381,19 @@ void TestReportSummary::countingRight_data()
                          "первых 12 буквах",
                "повторная анкета: у учеников № 2, 3 класса 6Б, которых записи не различают, 3 записи на 2 учеников "
                "(comp1/620.14c, строка 2; comp1/620.14c, строка 3; comp1/620.14c, строка 4)" };
+    // One twin chose their shared name: oneself or the other, nobody can tell; not a choice of oneself.
+    QTest::newRow("a twin choosing the twins' name")
+        << QList<QList<QByteArray>> { { pupilRecord("Константинова Анна", false, { "Константинова Ольга" }) } }
+        << QStringList { "Орлов Пётр", "Константинова Анна", "Константинова Ольга" } << QList<int> { 0, 0, 0 }
+        << QStringList { "Орлов Пётр", "Константинова Анна", "Константинова Ольга" } << 1
+        << QStringList { "в списке класса 6Б имена № 2", "запись «Константинов» выбрала «Константинов» в вопросе 1 "
+                                                         "(сосед по парте): записи не различают учеников № 2, 3" };
+    // A surname a pupil typed with a "%1" in it stays as typed in the message.
+    QTest::newRow("a surname with %1")
+        << QList<QList<QByteArray>> { { pupilRecord("Петров %1", false, {}) } } << list << QList<int> { 0, 0, 0, 0 }
+        << list + QStringList { "Петров %1" } << 0
+        << QStringList { "фамилии «Петров %1» нет в списке класса 6Б (6Б.csv): ученица учтена в социометрии под № 4, "
+                         "но неизвестно, кто она по списку" };
     // A surname typed by hand and a pick not on the list are nodes after the list's last.
     QTest::newRow("names not on the list")
         << QList<QList<QByteArray>> { { pupilRecord("Смирнов", true, { "Орлов Пётр", "Новенький" }) } } << list
@@ -440,6 +453,17 @@ void TestReportSummary::classesWithoutSociometry()
     QVERIFY(fiveOfEight.sociometry.statusesWithheld());
     QVERIFY(std::isnan(fiveOfEight.sociometry.wellBeing) && std::isnan(fiveOfEight.sociometry.pupils[0].statusTotal));
     QCOMPARE(fiveOfEight.sociometry.groupsTotal, (std::array<int, StatusGroupCount> {}));
+
+    // Without a list and without choices there is no sociometry, and nothing about it is a problem.
+    std::vector<Problem> told;
+    ResultsFileData noList = parseResultsFile(
+        "2\r\n" + pupilRecord("Иванов", true, {}) + "\r\n" + pupilRecord("Иванов", false, {}) + "\r\n",
+        QStringLiteral("630.14c"), ClassId { 6, 3 }, told);
+    std::vector<RecordRef> refs;
+    for (const Record &r : noList.records)
+        refs.push_back({ &noList, &r });
+    QCOMPARE(sociometry(QStringLiteral("6В"), refs, ListOfClass {}, told).state, ClassSociometry::State::NoList);
+    QCOMPARE(causes(told), QStringList {});
 
     std::vector<Problem> problems;
     ListOfClass unreadable;

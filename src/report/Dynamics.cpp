@@ -1,0 +1,375 @@
+#include "Dynamics.h"
+
+#include "subjects/SubjectCatalogue.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace Report
+{
+
+namespace
+{
+
+// The names a class is known by: its list's, or without one its records' surnames.
+std::set<Name> namesOf(const ClassSummary &c)
+{
+    std::set<Name> names;
+    if (c.sociometry.hasList()) {
+        for (const SociometricPupil &p : c.sociometry.pupils) {
+            if (p.onList && !isBlank(p.key))
+                names.insert(p.key);
+        }
+        return names;
+    }
+    for (const RecordRef &ref : c.records) {
+        if (!isBlank(ref.record->surname))
+            names.insert(ref.record->surname);
+    }
+    return names;
+}
+
+int sharedNames(const std::set<Name> &a, const std::set<Name> &b)
+{
+    int n = 0;
+    for (const Name &name : a)
+        n += b.count(name) ? 1 : 0;
+    return n;
+}
+
+// The list pupil of a class by the name the records hold; nullptr when none.
+const SociometricPupil *listPupil(const ClassSociometry &s, const Name &key, size_t *index = nullptr)
+{
+    for (size_t i = 0; i < s.pupils.size(); ++i) {
+        if (s.pupils[i].onList && s.pupils[i].key == key) {
+            if (index)
+                *index = i;
+            return &s.pupils[i];
+        }
+    }
+    return nullptr;
+}
+
+bool inAGroup(const ClassSociometry &s, size_t pupil)
+{
+    return std::any_of(s.groups.begin(), s.groups.end(),
+        [&](const std::vector<size_t> &g) { return std::find(g.begin(), g.end(), pupil) != g.end(); });
+}
+
+QString word(const PupilChange &p, const char *male, const char *female, const char *unknown)
+{
+    return QString::fromUtf8(!p.sexKnown ? unknown : p.male ? male : female);
+}
+
+// The plain word for a pupil's change.
+QString changeWord(const PupilChange &p)
+{
+    using P = PupilChange::Presence;
+    if (p.presence == P::New)
+        return word(p, "новый ученик", "новая ученица", "новый ученик (ученица)");
+    if (p.presence == P::Left)
+        return word(p, "выбыл", "выбыла", "выбыл(а)");
+    if (!p.comparable())
+        return {};
+    const bool wasIsolated = p.groupThen == StatusGroup::Isolated;
+    const bool isIsolated = p.groupNow == StatusGroup::Isolated;
+    if (!wasIsolated && isIsolated)
+        return word(p, "стал изолированным", "стала изолированной", "стал(а) изолированным(ой)");
+    if (wasIsolated && !isIsolated)
+        return word(p, "вышел из изоляции", "вышла из изоляции", "вышел(а) из изоляции");
+    if (p.groupNow < p.groupThen)
+        return QStringLiteral("положение улучшилось");
+    if (p.groupNow > p.groupThen)
+        return QStringLiteral("положение ухудшилось");
+    if (p.totalNow - p.totalThen >= PicksPerQuestion)
+        return QStringLiteral("выбирают чаще");
+    if (p.totalThen - p.totalNow >= PicksPerQuestion)
+        return QStringLiteral("выбирают реже");
+    return QStringLiteral("без перемен");
+}
+
+class ClassComparer
+{
+public:
+    ClassComparer(ClassChange &change)
+        : m_c(change)
+        , m_now(change.now->sociometry)
+        , m_then(change.then->sociometry)
+    {
+    }
+
+    void run()
+    {
+        m_c.pupilsCompared = m_now.hasList() && m_then.hasList();
+        m_c.statusesCompared = m_c.pupilsCompared && !m_now.statusesWithheld() && !m_then.statusesWithheld()
+            && m_now.hasChoices() && m_then.hasChoices();
+        if (!m_c.pupilsCompared)
+            m_c.withheldWhy = QStringLiteral("нет списка класса в %1 опросе: учеников не сопоставить")
+                                  .arg(m_now.hasList() ? QStringLiteral("прошлом") : QStringLiteral("этом"));
+        else if (!m_c.statusesCompared)
+            m_c.withheldWhy = QStringLiteral("в %1 опросе ответили меньше двух третей класса или никто никого не "
+                                             "выбрал: статусы и их изменения не определены")
+                                  .arg(m_now.statusesWithheld() || !m_now.hasChoices() ? QStringLiteral("этом")
+                                                                                       : QStringLiteral("прошлом"));
+        if (m_c.pupilsCompared)
+            comparePupils();
+        compareFigures();
+    }
+
+private:
+    void comparePupils()
+    {
+        for (size_t i = 0; i < m_now.pupils.size(); ++i) {
+            const SociometricPupil &now = m_now.pupils[i];
+            if (!now.onList)
+                continue;
+            PupilChange p;
+            p.key = now.key;
+            p.fullName = now.fullName;
+            p.number = now.number;
+            p.answeredNow = now.answered;
+            if (now.answered) {
+                p.male = now.male;
+                p.sexKnown = true;
+            }
+            if (known(m_now, now)) {
+                p.nowKnown = true;
+                p.receivedNow = now.received;
+                p.totalNow = now.receivedTotal;
+                p.groupNow = now.groupTotal;
+                p.inGroupNow = inAGroup(m_now, i);
+            }
+            size_t j = 0;
+            const SociometricPupil *then = listPupil(m_then, now.key, &j);
+            if (!then) {
+                p.presence = PupilChange::Presence::New;
+            } else {
+                p.answeredThen = then->answered;
+                if (!p.sexKnown && then->answered) {
+                    p.male = then->male;
+                    p.sexKnown = true;
+                }
+                takeThen(p, *then, j);
+            }
+            p.change
+                = now.indistinct() || (then && then->indistinct()) ? QStringLiteral("не различить") : changeWord(p);
+            m_c.pupils.push_back(p);
+        }
+        // Those who left come after the class's last number.
+        int next = int(m_now.pupils.size());
+        for (const SociometricPupil &then : m_then.pupils) {
+            if (!then.onList || listPupil(m_now, then.key))
+                continue;
+            PupilChange p;
+            p.presence = PupilChange::Presence::Left;
+            p.key = then.key;
+            p.fullName = then.fullName;
+            p.number = ++next;
+            p.answeredThen = then.answered;
+            p.male = then.male;
+            p.sexKnown = then.answered;
+            takeThen(p, then, size_t(&then - m_then.pupils.data()));
+            if (p.thenKnown && then.groupTotal == StatusGroup::Star)
+                m_c.starsThen.push_back(m_c.pupils.size());
+            p.change = changeWord(p);
+            m_c.pupils.push_back(p);
+        }
+        for (size_t k = 0; k < m_c.pupils.size(); ++k) {
+            const PupilChange &p = m_c.pupils[k];
+            if (!p.comparable())
+                continue;
+            if (p.groupThen != StatusGroup::Isolated && p.groupNow == StatusGroup::Isolated)
+                m_c.becameIsolated.push_back(k);
+            if (p.groupThen == StatusGroup::Isolated && p.groupNow != StatusGroup::Isolated)
+                m_c.leftIsolation.push_back(k);
+            if (!p.inGroupThen && p.inGroupNow)
+                m_c.joinedGroup.push_back(k);
+            if (p.inGroupThen && !p.inGroupNow)
+                m_c.leftGroup.push_back(k);
+        }
+        findStars();
+        std::sort(m_c.starsThen.begin(), m_c.starsThen.end());
+    }
+
+    // Whether a survey gives this pupil's received choices and status.
+    static bool known(const ClassSociometry &s, const SociometricPupil &p)
+    {
+        return s.hasChoices() && s.hasList() && !s.statusesWithheld() && !p.indistinct();
+    }
+
+    void takeThen(PupilChange &p, const SociometricPupil &then, size_t index)
+    {
+        if (!known(m_then, then))
+            return;
+        p.thenKnown = true;
+        p.receivedThen = then.received;
+        p.totalThen = then.receivedTotal;
+        p.groupThen = then.groupTotal;
+        p.inGroupThen = inAGroup(m_then, index);
+    }
+
+    // The stars of each survey, those who left among them.
+    void findStars()
+    {
+        for (size_t k = 0; k < m_c.pupils.size(); ++k) {
+            const PupilChange &p = m_c.pupils[k];
+            if (p.presence == PupilChange::Presence::Left)
+                continue;
+            if (p.nowKnown && p.groupNow == StatusGroup::Star)
+                m_c.starsNow.push_back(k);
+            if (p.thenKnown && p.groupThen == StatusGroup::Star)
+                m_c.starsThen.push_back(k);
+        }
+    }
+
+    void compareFigures()
+    {
+        const ClassFiguresAt then = classFiguresAt(*m_c.then), now = classFiguresAt(*m_c.now);
+        const QStringList names = classFigureNames();
+        const double thenValues[] = { then.listed, then.answered, then.mutualPairs, then.wellBeing, then.cohesion,
+            then.groups[0], then.groups[1], then.groups[2], then.groups[3] };
+        const double nowValues[] = { now.listed, now.answered, now.mutualPairs, now.wellBeing, now.cohesion,
+            now.groups[0], now.groups[1], now.groups[2], now.groups[3] };
+        size_t k = 0;
+        for (; k < std::size(thenValues); ++k)
+            m_c.figures.push_back({ names[qsizetype(k)], thenValues[k], nowValues[k] });
+        for (int i = 0; i < SubjectCount; ++i) {
+            const SubjectSummary &a = m_c.then->subjects[size_t(i)], &b = m_c.now->subjects[size_t(i)];
+            const double thenSubject[] = { a.meanGrade, a.meanInterest, a.meanHomework, a.meanDistraction,
+                100 * m_c.then->favouriteShare(i), 100 * m_c.then->demandingShare(i) };
+            const double nowSubject[] = { b.meanGrade, b.meanInterest, b.meanHomework, b.meanDistraction,
+                100 * m_c.now->favouriteShare(i), 100 * m_c.now->demandingShare(i) };
+            for (size_t f = 0; f < std::size(thenSubject); ++f, ++k)
+                m_c.figures.push_back({ names[qsizetype(k)], thenSubject[f], nowSubject[f] });
+        }
+    }
+
+    ClassChange &m_c;
+    const ClassSociometry &m_now;
+    const ClassSociometry &m_then;
+};
+
+const char *const SubjectFigures[] = { "Средняя оценка", "Интерес", "Домашняя работа, мин", "Отвлечение, мин",
+    "Любимый учитель, %", "Требовательный учитель, %" };
+
+} // namespace
+
+QString statusText(const PupilChange &p, bool then)
+{
+    const bool on = then ? p.presence != PupilChange::Presence::New : p.presence != PupilChange::Presence::Left;
+    if (!on)
+        return {};
+    if (then ? p.thenKnown : p.nowKnown)
+        return statusGroupName(then ? p.groupThen : p.groupNow);
+    return p.change == QStringLiteral("не различить") ? p.change : QStringLiteral("нет данных");
+}
+
+ClassFiguresAt classFiguresAt(const ClassSummary &c)
+{
+    const ClassSociometry &s = c.sociometry;
+    ClassFiguresAt f;
+    if (s.hasList())
+        f.listed = s.listed;
+    if (s.hasList() || s.hasChoices())
+        f.answered = s.answered;
+    if (!s.hasChoices())
+        return f;
+    double pairs = 0, cohesion = 0;
+    for (const QuestionFigures &q : s.questions) {
+        pairs += q.mutualPairs;
+        cohesion += q.cohesion;
+    }
+    f.mutualPairs = pairs;
+    f.cohesion = cohesion / QuestionCount; // NaN without a list
+    if (!s.statusesWithheld()) {
+        f.wellBeing = s.wellBeing;
+        for (int g = 0; g < StatusGroupCount; ++g)
+            f.groups[size_t(g)] = s.groupsTotal[size_t(g)];
+    }
+    return f;
+}
+
+QStringList classFigureNames()
+{
+    QStringList names { QStringLiteral("В списке"), QStringLiteral("Ответили"),
+        QStringLiteral("Взаимных пар (по вопросам)"), QStringLiteral("КБВ"),
+        QStringLiteral("Сплочённость Cg (среднее по вопросам)") };
+    for (int g = 0; g < StatusGroupCount; ++g)
+        names << statusGroupTitle(StatusGroup(g));
+    for (int i = 0; i < SubjectCount; ++i) {
+        for (const char *f : SubjectFigures)
+            names << QStringLiteral("%1: %2").arg(
+                QString::fromUtf8(f), QString::fromUtf8(SubjectCatalogue::Subjects[size_t(i)].name));
+    }
+    return names;
+}
+
+Dynamics compareSurveys(const School &now, const School &earlier)
+{
+    Dynamics d;
+    d.earlier = &earlier;
+    d.earlierFiles = int(earlier.files.size());
+    d.earlierRecords = earlier.pupils();
+    std::set<QString> nowPaths, thenPaths;
+    for (const ResultsFileData &f : now.files)
+        nowPaths.insert(f.path);
+    for (const ResultsFileData &f : earlier.files)
+        thenPaths.insert(f.path);
+    d.sameFiles = nowPaths == thenPaths;
+
+    std::vector<std::set<Name>> thenNames;
+    for (const ClassSummary &c : earlier.classes)
+        thenNames.push_back(namesOf(c));
+    std::map<size_t, QStringList> takenBy; // an earlier class and the classes of now matched to it
+    for (size_t i = 0; i < now.classes.size(); ++i) {
+        const std::set<Name> names = namesOf(now.classes[i]);
+        size_t best = 0;
+        int bestShared = -1;
+        for (size_t j = 0; j < earlier.classes.size(); ++j) {
+            const int shared = sharedNames(names, thenNames[j]);
+            if (shared > bestShared) {
+                bestShared = shared;
+                best = j;
+            }
+        }
+        if (names.empty() || bestShared <= 0 || 2 * bestShared < int(names.size())) {
+            d.unmatchedNow << now.classes[i].name;
+            continue;
+        }
+        ClassChange c;
+        c.now = &now.classes[i];
+        c.then = &earlier.classes[best];
+        c.shared = bestShared;
+        c.names = int(names.size());
+        if (!now.classes[i].sociometry.hasList() || !earlier.classes[best].sociometry.hasList())
+            c.notes << QStringLiteral("сопоставлен по фамилиям в записях: списка класса нет");
+        // Another earlier class that gave a quarter of the names: the class was merged from two.
+        for (size_t j = 0; j < earlier.classes.size(); ++j) {
+            const int shared = sharedNames(names, thenNames[j]);
+            if (j != best && 4 * shared >= int(names.size()))
+                c.notes << QStringLiteral("объединён: %1 учеников — из прошлого %2, %3 — из прошлого %4; "
+                                          "сравнение — с %2")
+                               .arg(bestShared)
+                               .arg(earlier.classes[best].name)
+                               .arg(shared)
+                               .arg(earlier.classes[j].name);
+        }
+        takenBy[best] << now.classes[i].name;
+        d.classes.push_back(std::move(c));
+    }
+    for (ClassChange &c : d.classes) {
+        const size_t then = size_t(c.then - earlier.classes.data());
+        if (takenBy[then].size() > 1)
+            c.notes << QStringLiteral("прошлый %1 разделён: его ученики теперь в %2")
+                           .arg(c.then->name, takenBy[then].join(QStringLiteral(" и ")));
+        ClassComparer(c).run();
+    }
+    for (size_t j = 0; j < earlier.classes.size(); ++j) {
+        if (!takenBy.count(j))
+            d.unmatchedThen << earlier.classes[j].name;
+    }
+    return d;
+}
+
+} // namespace Report

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "report/School.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// This survey beside an earlier one: which class of then is which class of now
+// (last year's 8Б is this year's 9Б), how each pupil's place among the
+// classmates moved, and how each class's figures and subjects changed.
+namespace Report
+{
+
+// One pupil of a matched class, then and now.
+struct PupilChange {
+    enum class Presence { Both, New, Left };
+    Presence presence = Presence::Both;
+    Name key {};
+    QString fullName; // this survey's list name, or the earlier one's for a pupil who left
+    int number = 0; // this survey's list number; a pupil who left comes after the class's last
+    bool male = false;
+    bool sexKnown = false;
+    bool answeredThen = false;
+    bool answeredNow = false;
+    // Whether each survey gives the pupil's choices received and status: the class there has its
+    // list and enough answers, and tells the pupil apart from the others. Compared when both do.
+    bool thenKnown = false;
+    bool nowKnown = false;
+    bool comparable() const { return thenKnown && nowKnown; }
+    std::array<int, QuestionCount> receivedThen {};
+    std::array<int, QuestionCount> receivedNow {};
+    int totalThen = 0;
+    int totalNow = 0;
+    StatusGroup groupThen = StatusGroup::Isolated;
+    StatusGroup groupNow = StatusGroup::Isolated;
+    bool inGroupThen = false; // a member of a group of friends
+    bool inGroupNow = false;
+    QString change; // a plain word for it: "стал изолированным", "новая ученица", ...
+};
+
+// A pupil's status then or now as the tables give it: the group, "не различить" for twins,
+// "нет данных" where the survey gives none, empty where the pupil was not on the class's list.
+QString statusText(const PupilChange &pupil, bool then);
+
+// A class's figures in one survey; NaN where that survey cannot give them.
+struct ClassFiguresAt {
+    double listed = NoValue;
+    double answered = NoValue;
+    double mutualPairs = NoValue; // over the four questions
+    double wellBeing = NoValue; // КБВ
+    double cohesion = NoValue; // the mean of the four questions' Cg
+    std::array<double, StatusGroupCount> groups { NoValue, NoValue, NoValue, NoValue };
+};
+ClassFiguresAt classFiguresAt(const ClassSummary &summary);
+
+// One figure of a class then and now, by name: "КБВ", "Интерес: Алгебра".
+struct FigureChange {
+    QString name;
+    double then = NoValue;
+    double now = NoValue;
+    double difference() const { return now - then; }
+};
+
+struct ClassChange {
+    const ClassSummary *now = nullptr;
+    const ClassSummary *then = nullptr;
+    int shared = 0; // names on both lists (or in both classes' records)
+    int names = 0; // names of this survey's class
+    QStringList notes; // a class split or merged, matched by records: said in words
+    bool pupilsCompared = false; // both classes have their lists
+    bool statusesCompared = false; // and both give statuses
+    QString withheldWhy; // why the pupils' changes are not given, when they are not
+    std::vector<PupilChange> pupils; // this survey's list order, then those who left
+    std::vector<size_t> becameIsolated, leftIsolation, joinedGroup, leftGroup; // into pupils
+    std::vector<size_t> starsThen, starsNow; // into pupils
+    std::vector<FigureChange> figures; // the class's, then each subject's
+};
+
+struct Dynamics {
+    std::vector<ClassChange> classes; // in this survey's class order
+    QStringList unmatchedNow; // classes of this survey with no earlier class
+    QStringList unmatchedThen; // earlier classes none of this survey's matched
+    int earlierFiles = 0;
+    int earlierRecords = 0;
+    bool sameFiles = false; // both surveys are the same files
+    const School *earlier = nullptr;
+};
+
+// Matches the classes and pupils of two surveys. A class of now is matched to
+// the earlier class holding at least half of its names (the list's, cut to 12
+// letters as the records hold them, or the records' own names without a list),
+// whatever its number and stream.
+Dynamics compareSurveys(const School &now, const School &earlier);
+
+// The figure names of «Динамика классов» in order: the class's, then per subject.
+QStringList classFigureNames();
+
+} // namespace Report
