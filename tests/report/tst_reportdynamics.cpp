@@ -1,0 +1,250 @@
+// The report of this survey beside an earlier one: a small school whose 8Б of
+// the autumn is the 9Б of the spring, with the truth written below, read back
+// from «Динамика» and «Динамика классов» cell for cell and from the page.
+#include "ReportRecord.h"
+#include "ReportRun.h"
+#include "WorkingFolder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace
+{
+
+// The autumn's 8Б. Громова and Дроздов are chosen by nobody: isolated. Андреев, Белова and
+// Волков are chosen a few times each, Ершова once.
+const QStringList Autumn { "Андреев Борис", "Белова Вера", "Волков Глеб", "Громова Дина", "Дроздов Егор",
+    "Ершова Жанна" };
+
+QList<QByteArray> autumn()
+{
+    return {
+        pupilRecord("Андреев Борис", true, { "Белова Вера", "Волков Глеб", "", "Белова Вера" }),
+        pupilRecord("Белова Вера", false, { "Андреев Борис", "Ершова Жанна" }),
+        pupilRecord("Волков Глеб", true, { "Андреев Борис" }),
+        pupilRecord("Громова Дина", false, { "Белова Вера" }),
+        pupilRecord("Дроздов Егор", true, { "Андреев Борис", "", "", "", "", "", "Волков Глеб" }),
+        pupilRecord("Ершова Жанна", false, { "Белова Вера" }),
+    };
+}
+
+// The spring's 9Б: Дроздов has left, Зуев is new and chose Громова, who chose him: she left
+// isolation. Nobody chose Волков any more: he became isolated. Андреев, Белова and Ершова chose one
+// another as class monitor: a group of friends. Interest in physics fell from 8 to 3.
+const QStringList Spring { "Андреев Борис", "Белова Вера", "Волков Глеб", "Громова Дина", "Ершова Жанна",
+    "Зуев Игорь" };
+
+QByteArray withPhysicsInterest(QByteArray record, int interest)
+{
+    const int physics = 1, interestField = 24 + 3 * 10 * 12;
+    record.replace(interestField + 12 * physics, 12, pad(QByteArray::number(interest)));
+    return record;
+}
+
+QList<QByteArray> spring()
+{
+    QList<QByteArray> records {
+        pupilRecord("Андреев Борис", true, { "Белова Вера", "", "", "Белова Вера", "Ершова Жанна" }),
+        pupilRecord("Белова Вера", false, { "Андреев Борис", "", "", "Андреев Борис", "Ершова Жанна" }),
+        pupilRecord("Волков Глеб", true, { "Андреев Борис" }),
+        pupilRecord("Громова Дина", false, { "Зуев Игорь" }),
+        pupilRecord("Ершова Жанна", false, { "", "", "", "Андреев Борис", "Белова Вера" }),
+        pupilRecord("Зуев Игорь", true, { "Громова Дина" }),
+    };
+    for (QByteArray &r : records)
+        r = withPhysicsInterest(r, 3);
+    return records;
+}
+
+QByteArray resultsFile(const QList<QByteArray> &records)
+{
+    QByteArray bytes = QByteArray::number(records.size()) + "\r\n";
+    for (const QByteArray &r : records)
+        bytes += r + "\r\n";
+    return bytes;
+}
+
+QByteArray listFile(const QStringList &names)
+{
+    return names.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+const char SheetsReader[] = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = {}
+for sheet in book.worksheets:
+    out[sheet.title] = [[round(v, 2) if isinstance(v, float) else v for v in row]
+                        for row in sheet.iter_rows(values_only=True)]
+print(json.dumps(out, ensure_ascii=False))
+)";
+
+QJsonArray row(std::initializer_list<QJsonValue> cells)
+{
+    return QJsonArray(cells);
+}
+
+QString show(const QJsonArray &a)
+{
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+const QJsonValue None;
+
+} // namespace
+
+class TestReportDynamics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pupilsThenAndNow();
+    void classesThenAndNow();
+    void pageChanges();
+    void withoutNames();
+    void sameSurveyTwice();
+
+private:
+    QJsonObject book(const QString &report);
+    QTemporaryDir m_dir;
+};
+
+QJsonObject TestReportDynamics::book(const QString &report)
+{
+    if (pythonWithOpenpyxl().isEmpty())
+        return {};
+    return QJsonDocument::fromJson(
+        runPython(SheetsReader, { m_dir.filePath(report + QStringLiteral("/results.xlsx")) }))
+        .object();
+}
+
+void TestReportDynamics::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(!pythonWithOpenpyxl().isEmpty(), "python3-openpyxl is not installed: run scripts/install-deps.sh");
+    writeFile(m_dir.filePath(QStringLiteral("осень/820.14c")), resultsFile(autumn()));
+    writeFile(m_dir.filePath(QStringLiteral("осень/8Б.csv")), listFile(Autumn));
+    writeFile(m_dir.filePath(QStringLiteral("весна/920.14c")), resultsFile(spring()));
+    writeFile(m_dir.filePath(QStringLiteral("весна/9Б.csv")), listFile(Spring));
+    for (const bool noNames : { false, true }) {
+        QStringList args { QStringLiteral("весна"), QStringLiteral("--earlier"), QStringLiteral("осень"),
+            QStringLiteral("-o"), noNames ? QStringLiteral("без имён") : QStringLiteral("отчёт") };
+        if (noNames)
+            args << QStringLiteral("--no-names");
+        const Run r = runReport(args, m_dir.path());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    }
+}
+
+void TestReportDynamics::pupilsThenAndNow()
+{
+    const QJsonArray expected[] = {
+        row({ "Класс", "Класс раньше", "№", "Ученик", "Получено всего раньше", "Получено всего", "Статус раньше",
+            "Статус", "Изменение" }),
+        row({ "9Б", "8Б", 1, "Андреев Борис", 3, 4, "принятый", "принятый", "без перемен" }),
+        row({ "9Б", "8Б", 2, "Белова Вера", 4, 3, "принятый", "принятый", "без перемен" }),
+        row({ "9Б", "8Б", 3, "Волков Глеб", 2, 0, "принятый", "изолированный", "стал изолированным" }),
+        row({ "9Б", "8Б", 4, "Громова Дина", 0, 1, "изолированный", "принятый", "вышла из изоляции" }),
+        row({ "9Б", "8Б", 5, "Ершова Жанна", 1, 2, "принятый", "принятый", "без перемен" }),
+        row({ "9Б", "8Б", 6, "Зуев Игорь", None, 1, None, "принятый", "новый ученик" }),
+        // Numbered after the spring list's last.
+        row({ "9Б", "8Б", 7, "Дроздов Егор", 0, None, "изолированный", None, "выбыл" }),
+    };
+    const QJsonArray got = book(QStringLiteral("отчёт")).value(QStringLiteral("Динамика")).toArray();
+    QCOMPARE(got.size(), qsizetype(std::size(expected)));
+    for (size_t i = 0; i < std::size(expected); ++i)
+        QVERIFY2(got.at(qsizetype(i)).toArray() == expected[i], qPrintable(show(got.at(qsizetype(i)).toArray())));
+}
+
+void TestReportDynamics::classesThenAndNow()
+{
+    // Then, now and the difference. Mutual pairs: three desk mate pairs then; two desk mate and
+    // three class monitor pairs now. Cg is the mean of the four questions': (3/15) / 4 then,
+    // (2/15 + 3/15) / 4 now.
+    const QJsonArray expected[] = {
+        row({ "Класс", "Класс раньше", "Показатель", "Раньше", "Сейчас", "Разница" }),
+        row({ "9Б", "8Б", "В списке", 6, 6, 0 }),
+        row({ "9Б", "8Б", "Ответили", 6, 6, 0 }),
+        row({ "9Б", "8Б", "Взаимных пар (по вопросам)", 3, 5, 2 }),
+        row({ "9Б", "8Б", "КБВ", 0, 0, 0 }),
+        row({ "9Б", "8Б", "Сплочённость Cg (среднее по вопросам)", 0.05, 0.08, 0.03 }),
+        row({ "9Б", "8Б", "Звёзды", 0, 0, 0 }),
+        row({ "9Б", "8Б", "Предпочитаемые", 0, 0, 0 }),
+        row({ "9Б", "8Б", "Принятые", 4, 5, 1 }),
+        row({ "9Б", "8Б", "Изолированные", 2, 1, -1 }),
+    };
+    const QJsonArray got = book(QStringLiteral("отчёт")).value(QStringLiteral("Динамика классов")).toArray();
+    QCOMPARE(got.size(), qsizetype(1 + 9 + 10 * 6));
+    for (size_t i = 0; i < std::size(expected); ++i)
+        QVERIFY2(got.at(qsizetype(i)).toArray() == expected[i], qPrintable(show(got.at(qsizetype(i)).toArray())));
+    // Interest in physics fell; in algebra it stayed.
+    QJsonArray physics, algebra;
+    for (const QJsonValue &r : got) {
+        const QString figure = r.toArray().at(2).toString();
+        if (figure == QStringLiteral("Интерес: ФИЗИКА"))
+            physics = r.toArray();
+        if (figure == QStringLiteral("Интерес: АЛГЕБРА"))
+            algebra = r.toArray();
+    }
+    QVERIFY2(physics == row({ "9Б", "8Б", "Интерес: ФИЗИКА", 8, 3, -5 }), qPrintable(show(physics)));
+    QVERIFY2(algebra == row({ "9Б", "8Б", "Интерес: АЛГЕБРА", 9, 9, 0 }), qPrintable(show(algebra)));
+}
+
+void TestReportDynamics::pageChanges()
+{
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
+    const qsizetype from = html.indexOf(QStringLiteral("<h4>Изменения</h4>"));
+    QVERIFY(from > 0);
+    const QString changes = html.mid(from, html.indexOf(QStringLiteral("</ul>"), from) - from);
+    for (const char *line : { "<li><strong>Стали изолированными:</strong> 3. Волков Глеб</li>",
+             "<li><strong>Вышли из изоляции:</strong> 4. Громова Дина</li>",
+             "<li><strong>Вошли в группу друзей:</strong> 1. Андреев Борис, 2. Белова Вера, 5. Ершова Жанна</li>",
+             "<li><strong>Вышли из группы друзей:</strong> никто</li>",
+             "<li><strong>Звёзды раньше:</strong> никто</li>", "<li><strong>Новые ученики:</strong> 6. Зуев Игорь</li>",
+             "<li><strong>Выбыли:</strong> 7. Дроздов Егор</li>" })
+        QVERIFY2(changes.contains(QString::fromUtf8(line)), line);
+    QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>8Б</strong> (общих имён 5 из 6).")));
+    // The pictures: physics interest falling drawn red; Волков's line marked and named.
+    QVERIFY(html.contains(QStringLiteral("Класс 9Б: предметы раньше (8Б) и сейчас")));
+    QVERIFY(html.contains(QStringLiteral("class=\"isolated\"")));
+    QVERIFY(html.contains(QStringLiteral(">3. Волков Г. — стал изолированным</text>")));
+    QVERIFY(html.contains(QStringLiteral(">4. Громова Д. — вышла из изоляции</text>")));
+}
+
+void TestReportDynamics::withoutNames()
+{
+    const QJsonArray got = book(QStringLiteral("без имён")).value(QStringLiteral("Динамика")).toArray();
+    QCOMPARE(got.size(), qsizetype(8));
+    for (qsizetype i = 1; i < got.size(); ++i)
+        QCOMPARE(got.at(i).toArray().at(3).toInt(), int(i)); // this survey's list numbers, the leaver 7
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("без имён/index.html"))));
+    for (const QString &name : Autumn + Spring)
+        QVERIFY2(!html.contains(name.section(QLatin1Char(' '), 0, 0)), qPrintable(name));
+    QVERIFY(html.contains(QStringLiteral("<li><strong>Выбыли:</strong> № 7</li>")));
+}
+
+void TestReportDynamics::sameSurveyTwice()
+{
+    const Run r = runReport({ QStringLiteral("весна"), QStringLiteral("--earlier"), QStringLiteral("весна"),
+                                QStringLiteral("-o"), QStringLiteral("дважды") },
+        m_dir.path());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("дважды/index.html"))));
+    QVERIFY(html.contains(QStringLiteral("указаны те же файлы, что и для этого: изменений нет")));
+    const QJsonArray got = book(QStringLiteral("дважды")).value(QStringLiteral("Динамика")).toArray();
+    QCOMPARE(got.size(), qsizetype(7));
+    for (qsizetype i = 1; i < got.size(); ++i)
+        QCOMPARE(got.at(i).toArray().at(8).toString(), QStringLiteral("без перемен"));
+    // Without --earlier nothing of it.
+    QVERIFY(!book(QStringLiteral("отчёт")).isEmpty());
+    const Run plain
+        = runReport({ QStringLiteral("весна"), QStringLiteral("-o"), QStringLiteral("один") }, m_dir.path());
+    QVERIFY2(plain.exitCode == 0, qPrintable(plain.err));
+    QVERIFY(!book(QStringLiteral("один")).contains(QStringLiteral("Динамика")));
+    QVERIFY(!readAll(m_dir.filePath(QStringLiteral("один/index.html"))).contains("Изменения с прошлого опроса"));
+}
+
+QTEST_GUILESS_MAIN(TestReportDynamics)
+#include "tst_reportdynamics.moc"
