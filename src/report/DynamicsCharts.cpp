@@ -59,8 +59,8 @@ QString subjectsChart(const ClassChange &c)
     }
     const double rowHeight = 20, top = 58, labelWidth = 150;
     const Panel panels[]
-        = { { "Средняя оценка", 2, 5, labelWidth + 10, 220 }, { "Интерес", 0, 9, labelWidth + 260, 220 } };
-    const double width = labelWidth + 500, height = top + rowHeight * double(shown.size()) + 34;
+        = { { "Средняя оценка", 2, 5, labelWidth + 10, 220 }, { "Интерес", 0, 9, labelWidth + 280, 220 } };
+    const double width = labelWidth + 520, height = top + rowHeight * double(shown.size()) + 34;
     QString svg
         = head(width, height, QStringLiteral("Класс %1: предметы раньше (%2) и сейчас").arg(c.now->name, c.then->name));
     for (const Panel &p : panels) {
@@ -120,7 +120,7 @@ QString choicesChart(const ClassChange &c, bool noNames)
         both.push_back(k);
         most = std::max({ most, p.totalThen, p.totalNow });
     }
-    const double top = 44, plot = 300, left = 70, right = 330, width = 560, height = top + plot + 40;
+    const double top = 44, plot = 300, left = 70, right = 330, width = 660, height = top + plot + 40;
     auto y = [&](int v) { return top + plot - plot * v / most; };
     QString svg = head(width, height,
         QStringLiteral("Класс %1: сколько раз выбрали — раньше (%2) и сейчас").arg(c.now->name, c.then->name));
