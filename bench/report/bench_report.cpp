@@ -6,6 +6,7 @@
 //   bench_report [files] [records per file] [folder to keep the school's report in]
 #include "GraphvizSociogram.h"
 #include "codec/Cp1251.h"
+#include "report/Dynamics.h"
 #include "report/School.h"
 #include "report/Writers.h"
 
@@ -314,5 +315,28 @@ int main(int argc, char **argv)
         s.classes.size(), s.pupils(), whole, parts[0], parts[1], parts[2], parts[3]);
     std::printf("ratio whole report / Graphviz layout: %.2fx (target at most 2x); / layout and rendering: %.2fx\n",
         whole / layout, whole / (layout + render));
+
+    // The same school beside itself as an earlier survey: both read, compared, and every output.
+    double both = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        t.restart();
+        const Report::School now = readSchool(school30), then = readSchool(school30);
+        const Report::Dynamics dynamics = Report::compareSurveys(now, then);
+        Report::WriteOptions options;
+        options.dynamics = &dynamics;
+        QString error = Report::writeCsv(now, out + QStringLiteral("/results.csv"), options);
+        if (error.isEmpty())
+            error = Report::writeXlsx(now, out + QStringLiteral("/results.xlsx"), options);
+        if (error.isEmpty())
+            error = Report::writeHtml(now, out + QStringLiteral("/index.html"), options);
+        both = std::min(both, seconds(t));
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    std::printf("whole report of two surveys (%zu classes matched): %.3f s; ratio two surveys / one: %.2fx (target at "
+                "most 2x)\n",
+        s.classes.size(), both, both / whole);
     return 0;
 }

@@ -348,8 +348,7 @@ Dynamics compareSurveys(const School &now, const School &earlier)
         for (size_t j = 0; j < earlier.classes.size(); ++j) {
             const int shared = sharedNames(names, thenNames[j]);
             if (j != best && 4 * shared >= int(names.size()))
-                c.notes << QStringLiteral("объединён: %1 учеников — из прошлого %2, %3 — из прошлого %4; "
-                                          "сравнение — с %2")
+                c.notes << QStringLiteral("объединён: из прошлого %2 — %1, из прошлого %4 — %3; сравнение — с %2")
                                .arg(bestShared)
                                .arg(earlier.classes[best].name)
                                .arg(shared)

@@ -105,6 +105,7 @@ private slots:
     void pageChanges();
     void withoutNames();
     void sameSurveyTwice();
+    void splitAndMerged();
 
 private:
     QJsonObject book(const QString &report);
@@ -244,6 +245,39 @@ void TestReportDynamics::sameSurveyTwice()
     QVERIFY2(plain.exitCode == 0, qPrintable(plain.err));
     QVERIFY(!book(QStringLiteral("один")).contains(QStringLiteral("Динамика")));
     QVERIFY(!readAll(m_dir.filePath(QStringLiteral("один/index.html"))).contains("Изменения с прошлого опроса"));
+}
+
+void TestReportDynamics::splitAndMerged()
+{
+    // Last year's 8Б went into 9А and 9Б; 7А and 7Б became one 8А, mostly of 7А.
+    const QString then = m_dir.filePath(QStringLiteral("прошлый год")),
+                  now = m_dir.filePath(QStringLiteral("этот год"));
+    auto classOf = [](const QStringList &names) {
+        QList<QByteArray> records;
+        for (const QString &n : names)
+            records << pupilRecord(n.toUtf8().constData(), true, {});
+        return resultsFile(records);
+    };
+    const QStringList a7 { "Орлов Пётр", "Петров Савва", "Сидоров Тарас" }, b7 { "Тимофеев Ян", "Уткин Фома" };
+    writeFile(then + QStringLiteral("/820.14c"), classOf(Autumn));
+    writeFile(then + QStringLiteral("/8Б.csv"), listFile(Autumn));
+    writeFile(then + QStringLiteral("/710.14c"), classOf(a7));
+    writeFile(then + QStringLiteral("/7А.csv"), listFile(a7));
+    writeFile(then + QStringLiteral("/720.14c"), classOf(b7));
+    writeFile(then + QStringLiteral("/7Б.csv"), listFile(b7));
+    writeFile(now + QStringLiteral("/910.14c"), classOf(Autumn.mid(0, 3)));
+    writeFile(now + QStringLiteral("/9А.csv"), listFile(Autumn.mid(0, 3)));
+    writeFile(now + QStringLiteral("/920.14c"), classOf(Autumn.mid(3)));
+    writeFile(now + QStringLiteral("/9Б.csv"), listFile(Autumn.mid(3)));
+    writeFile(now + QStringLiteral("/810.14c"), classOf(a7 + b7));
+    writeFile(now + QStringLiteral("/8А.csv"), listFile(a7 + b7));
+    const Run r = runReport(
+        { now, QStringLiteral("--earlier"), then, QStringLiteral("-o"), QStringLiteral("годы") }, m_dir.path());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("годы/index.html"))));
+    QCOMPARE(html.count(QStringLiteral("прошлый 8Б разделён: его ученики теперь в 9А и 9Б")), 4); // table and section
+    QVERIFY(html.contains(QStringLiteral("объединён: из прошлого 7А — 3, из прошлого 7Б — 2; сравнение — с 7А")));
+    QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>7А</strong> (общих имён 3 из 5).")));
 }
 
 QTEST_GUILESS_MAIN(TestReportDynamics)
