@@ -347,15 +347,15 @@ private:
                      .arg(esc(ch.then->name))
                      .arg(ch.shared)
                      .arg(ch.names)
-                     .arg(ch.notes.isEmpty()
-                             ? QString()
-                             : QStringLiteral(" ") + esc(ch.notes.join(QStringLiteral("; "))) + QLatin1Char('.'));
+                     .arg(ch.notes.isEmpty() ? QString() : QStringLiteral(" ") + esc(sentence(ch.notes)));
         changeList(ch);
         m_out += QStringLiteral("<table class=\"changes\">\n<tr><th>Показатель</th><th>Раньше</th><th>Сейчас</th>"
                                 "<th>Разница</th></tr>\n");
+        // Counts stay whole; means and shares get two places.
+        auto cell = [](double v) { return !std::isnan(v) && v == std::floor(v) ? countCell(int(v)) : numberCell(v); };
         for (const FigureChange &f : ch.figures)
             m_out += QStringLiteral("<tr><td>%1</td>%2%3%4</tr>\n")
-                         .arg(esc(f.name), numberCell(f.then), numberCell(f.now), numberCell(f.difference()));
+                         .arg(esc(f.name), cell(f.then), cell(f.now), cell(f.difference()));
         m_out += QStringLiteral("</table>\n");
         if (ch.pupilsCompared)
             changedPupils(ch);
@@ -402,6 +402,15 @@ private:
         m_out += QStringLiteral("</ul>\n");
     }
 
+    // Notes as one sentence: "Объединён: …; сопоставлен по фамилиям …."
+    static QString sentence(const QStringList &notes)
+    {
+        QString text = notes.join(QStringLiteral("; "));
+        if (!text.isEmpty())
+            text[0] = text[0].toUpper();
+        return text + QLatin1Char('.');
+    }
+
     // A pupil of the change tables: "3. Васильев Глеб" or "№ 3".
     QString changeName(const PupilChange &p) const
     {
@@ -412,14 +421,24 @@ private:
     void changedPupils(const ClassChange &ch)
     {
         m_out += QStringLiteral("<table class=\"pupils\">\n<tr><th>Ученик</th><th>Получено раньше</th><th>Получено "
-                                "сейчас</th><th>Статус раньше</th><th>Статус сейчас</th><th>Изменение</th></tr>\n");
-        for (const PupilChange &p : ch.pupils)
-            m_out += QStringLiteral("<tr><td>%1</td>%2%3<td>%4</td><td>%5</td><td>%6</td></tr>\n")
+                                "сейчас</th>");
+        for (int q = 0; q < QuestionCount; ++q)
+            m_out += QStringLiteral("<th>%1: раньше → сейчас</th>").arg(questionShortTitle(q));
+        m_out += QStringLiteral("<th>Статус раньше</th><th>Статус сейчас</th><th>Изменение</th></tr>\n");
+        for (const PupilChange &p : ch.pupils) {
+            m_out += QStringLiteral("<tr><td>%1</td>%2%3")
                          .arg(changeName(p), p.thenKnown ? countCell(p.totalThen) : QStringLiteral("<td></td>"),
-                             p.nowKnown ? countCell(p.totalNow) : QStringLiteral("<td></td>"), statusText(p, true),
-                             statusText(p, false), esc(p.change));
-        m_out += QStringLiteral("</table>\n<p class=\"note\">Получено — выборов по всем четырём вопросам. Номера — по "
-                                "списку этого опроса; выбывшие — после последнего.</p>\n");
+                             p.nowKnown ? countCell(p.totalNow) : QStringLiteral("<td></td>"));
+            for (int q = 0; q < QuestionCount; ++q) {
+                const QString then = p.thenKnown ? QString::number(p.receivedThen[size_t(q)]) : QStringLiteral("—");
+                const QString now = p.nowKnown ? QString::number(p.receivedNow[size_t(q)]) : QStringLiteral("—");
+                m_out += QStringLiteral("<td class=\"n\">%1 → %2</td>").arg(then, now);
+            }
+            m_out += QStringLiteral("<td>%1</td><td>%2</td><td>%3</td></tr>\n")
+                         .arg(statusText(p, true), statusText(p, false), esc(p.change));
+        }
+        m_out += QStringLiteral("</table>\n<p class=\"note\">Получено — выборов по всем четырём вопросам и по каждому. "
+                                "Номера — по списку этого опроса; выбывшие — после последнего.</p>\n");
     }
 
     // How many hasty records the means leave out.

@@ -207,6 +207,13 @@ void TestReportDynamics::pageChanges()
              "<li><strong>Выбыли:</strong> 7. Дроздов Егор</li>" })
         QVERIFY2(changes.contains(QString::fromUtf8(line)), line);
     QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>8Б</strong> (общих имён 5 из 6).")));
+    // Each pupil per question: Белова was chosen three times as desk mate and once as class
+    // monitor then, once and twice now.
+    QVERIFY(
+        html.contains(QStringLiteral("<tr><td>2. Белова Вера</td><td class=\"n\">4</td><td class=\"n\">3</td>"
+                                     "<td class=\"n\">3 → 1</td><td class=\"n\">1 → 2</td><td class=\"n\">0 → 0</td>"
+                                     "<td class=\"n\">0 → 0</td><td>принятый</td><td>принятый</td><td>без перемен</td>"
+                                     "</tr>")));
     // The pictures: physics interest falling drawn red; Волков's line marked and named.
     QVERIFY(html.contains(QStringLiteral("Класс 9Б: предметы раньше (8Б) и сейчас")));
     QVERIFY(html.contains(QStringLiteral("class=\"isolated\"")));
@@ -275,7 +282,7 @@ void TestReportDynamics::splitAndMerged()
         { now, QStringLiteral("--earlier"), then, QStringLiteral("-o"), QStringLiteral("годы") }, m_dir.path());
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("годы/index.html"))));
-    QCOMPARE(html.count(QStringLiteral("прошлый 8Б разделён: его ученики теперь в 9А и 9Б")), 4); // table and section
+    QCOMPARE(html.count(QStringLiteral("рошлый 8Б разделён: его ученики теперь в 9А и 9Б")), 4); // table and sections
     QVERIFY(html.contains(QStringLiteral("объединён: из прошлого 7А — 3, из прошлого 7Б — 2; сравнение — с 7А")));
     QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>7А</strong> (общих имён 3 из 5).")));
 }
