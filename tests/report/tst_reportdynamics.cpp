@@ -3,6 +3,7 @@
 // from «Динамика» and «Динамика классов» cell for cell and from the page.
 #include "ReportRecord.h"
 #include "ReportRun.h"
+#include "ReportSheets.h"
 #include "WorkingFolder.h"
 
 #include <QJsonArray>
@@ -57,41 +58,6 @@ QList<QByteArray> spring()
     return records;
 }
 
-QByteArray resultsFile(const QList<QByteArray> &records)
-{
-    QByteArray bytes = QByteArray::number(records.size()) + "\r\n";
-    for (const QByteArray &r : records)
-        bytes += r + "\r\n";
-    return bytes;
-}
-
-QByteArray listFile(const QStringList &names)
-{
-    return names.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
-}
-
-const char SheetsReader[] = R"(
-import json, sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1])
-out = {}
-for sheet in book.worksheets:
-    out[sheet.title] = [[round(v, 2) if isinstance(v, float) else v for v in row]
-                        for row in sheet.iter_rows(values_only=True)]
-print(json.dumps(out, ensure_ascii=False))
-)";
-
-QJsonArray row(std::initializer_list<QJsonValue> cells)
-{
-    return QJsonArray(cells);
-}
-
-QString show(const QJsonArray &a)
-{
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
-}
-
-const QJsonValue None;
-
 } // namespace
 
 class TestReportDynamics : public QObject
@@ -114,11 +80,7 @@ private:
 
 QJsonObject TestReportDynamics::book(const QString &report)
 {
-    if (pythonWithOpenpyxl().isEmpty())
-        return {};
-    return QJsonDocument::fromJson(
-        runPython(SheetsReader, { m_dir.filePath(report + QStringLiteral("/results.xlsx")) }))
-        .object();
+    return workbookSheets(m_dir.filePath(report + QStringLiteral("/results.xlsx")));
 }
 
 void TestReportDynamics::initTestCase()

@@ -4,6 +4,7 @@
 // chromium with each sociogram's heading on the page of its picture.
 #include "ReportRecord.h"
 #include "ReportRun.h"
+#include "ReportSheets.h"
 #include "WorkingFolder.h"
 
 #include <QJsonArray>
@@ -92,42 +93,6 @@ QList<QByteArray> class6()
 const QStringList List10 { "Орлов Пётр", "Ершова Зоя", "Лаптева Ирина", "Новикова Ульяна", "Петров Савва",
     "Руденко Тарас", "Семёнова Фаина", "Титов Харитон", "Уткина Целина" };
 
-QByteArray resultsFile(const QList<QByteArray> &records)
-{
-    QByteArray bytes = QByteArray::number(records.size()) + "\r\n";
-    for (const QByteArray &r : records)
-        bytes += r + "\r\n";
-    return bytes;
-}
-
-QByteArray listFile(const QStringList &names)
-{
-    return names.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
-}
-
-// Every sheet of a workbook as rows of cell values, numbers rounded to two places.
-const char SheetsReader[] = R"(
-import json, sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1])
-out = {}
-for sheet in book.worksheets:
-    out[sheet.title] = [[round(v, 2) if isinstance(v, float) else v for v in row]
-                        for row in sheet.iter_rows(values_only=True)]
-print(json.dumps(out, ensure_ascii=False))
-)";
-
-QJsonArray row(std::initializer_list<QJsonValue> cells)
-{
-    return QJsonArray(cells);
-}
-
-QString show(const QJsonArray &a)
-{
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
-}
-
-const QJsonValue None;
-
 } // namespace
 
 class TestReportSociometry : public QObject
@@ -182,11 +147,9 @@ void TestReportSociometry::initTestCase()
         QVERIFY2(r.out.contains(QStringLiteral("Без списка класса: 1 (6В).")), qPrintable(r.out));
         QVERIFY(r.out.contains(QStringLiteral("--lists")));
         QVERIFY2(!pythonWithOpenpyxl().isEmpty(), "python3-openpyxl is not installed: run scripts/install-deps.sh");
-        const QByteArray json = runPython(SheetsReader,
-            { m_dir.filePath(
-                noNames ? QStringLiteral("без имён/results.xlsx") : QStringLiteral("отчёт/results.xlsx")) });
-        QVERIFY(!json.isEmpty());
-        (noNames ? m_anonymousBook : m_book) = QJsonDocument::fromJson(json).object();
+        (noNames ? m_anonymousBook : m_book) = workbookSheets(
+            m_dir.filePath(noNames ? QStringLiteral("без имён/results.xlsx") : QStringLiteral("отчёт/results.xlsx")));
+        QVERIFY(!(noNames ? m_anonymousBook : m_book).isEmpty());
     }
     QCOMPARE(m_book.keys().size(), 15);
 }

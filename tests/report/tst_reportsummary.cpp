@@ -386,8 +386,9 @@ void TestReportSummary::countingRight_data()
         << QList<QList<QByteArray>> { { pupilRecord("Константинова Анна", false, { "Константинова Ольга" }) } }
         << QStringList { "Орлов Пётр", "Константинова Анна", "Константинова Ольга" } << QList<int> { 0, 0, 0 }
         << QStringList { "Орлов Пётр", "Константинова Анна", "Константинова Ольга" } << 1
-        << QStringList { "в списке класса 6Б имена № 2", "запись «Константинов» выбрала «Константинов» в вопросе 1 "
-                                                         "(сосед по парте): записи не различают учеников № 2, 3" };
+        << QStringList { "в списке класса 6Б имена № 2",
+               "запись «Константинов» выбрала «Константинов» в вопросе 1 "
+               "(сосед по парте): записи не различают учеников № 2, 3" };
     // A surname a pupil typed with a "%1" in it stays as typed in the message.
     QTest::newRow("a surname with %1")
         << QList<QList<QByteArray>> { { pupilRecord("Петров %1", false, {}) } } << list << QList<int> { 0, 0, 0, 0 }

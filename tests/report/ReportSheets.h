@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ReportRun.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+// A school's files for the report tests, and its workbook read back sheet by sheet.
+
+// A results file of these records: the counter line, then the records, CR LF after each.
+inline QByteArray resultsFile(const QList<QByteArray> &records)
+{
+    QByteArray bytes = QByteArray::number(records.size()) + "\r\n";
+    for (const QByteArray &r : records)
+        bytes += r + "\r\n";
+    return bytes;
+}
+
+// A class list as a school exports it: UTF-8 text, one name a line.
+inline QByteArray listFile(const QStringList &names)
+{
+    return names.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+// Every sheet of a workbook as rows of cell values, numbers rounded to two places; empty when
+// python3-openpyxl is missing.
+inline QJsonObject workbookSheets(const QString &path)
+{
+    static const char reader[] = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = {}
+for sheet in book.worksheets:
+    out[sheet.title] = [[round(v, 2) if isinstance(v, float) else v for v in row]
+                        for row in sheet.iter_rows(values_only=True)]
+print(json.dumps(out, ensure_ascii=False))
+)";
+    if (pythonWithOpenpyxl().isEmpty())
+        return {};
+    return QJsonDocument::fromJson(runPython(reader, { path })).object();
+}
+
+inline QJsonArray row(std::initializer_list<QJsonValue> cells)
+{
+    return QJsonArray(cells);
+}
+
+inline QString show(const QJsonArray &a)
+{
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+inline const QJsonValue None;
