@@ -105,8 +105,10 @@ public:
         m_c.statusesCompared = m_c.pupilsCompared && !m_now.statusesWithheld() && !m_then.statusesWithheld()
             && m_now.hasChoices() && m_then.hasChoices();
         if (!m_c.pupilsCompared)
-            m_c.withheldWhy = QStringLiteral("нет списка класса в %1 опросе: учеников не сопоставить")
-                                  .arg(m_now.hasList() ? QStringLiteral("прошлом") : QStringLiteral("этом"));
+            m_c.withheldWhy = QStringLiteral("нет списка класса %1: учеников не сопоставить")
+                                  .arg(!m_now.hasList() && !m_then.hasList() ? QStringLiteral("ни в одном опросе")
+                                          : m_now.hasList() ? QStringLiteral("в прошлом опросе")
+                                                            : QStringLiteral("в этом опросе"));
         else if (!m_c.statusesCompared)
             m_c.withheldWhy = QStringLiteral("в %1 опросе ответили меньше двух третей класса или никто никого не "
                                              "выбрал: статусы и их изменения не определены")
@@ -141,7 +143,9 @@ private:
                 p.inGroupNow = inAGroup(m_now, i);
             }
             size_t j = 0;
-            const SociometricPupil *then = listPupil(m_then, now.key, &j);
+            const SociometricPupil *then = sameChild(now, j);
+            if (then)
+                m_matchedThen.insert(j);
             if (!then) {
                 p.presence = PupilChange::Presence::New;
             } else {
@@ -152,14 +156,15 @@ private:
                 }
                 takeThen(p, *then, j);
             }
+            // A new pupil is new, twin or not; a staying twin's change cannot be told.
             p.change
-                = now.indistinct() || (then && then->indistinct()) ? QStringLiteral("не различить") : changeWord(p);
+                = then && (now.indistinct() || then->indistinct()) ? QStringLiteral("не различить") : changeWord(p);
             m_c.pupils.push_back(p);
         }
         // Those who left come after the class's last number.
         int next = int(m_now.pupils.size());
         for (const SociometricPupil &then : m_then.pupils) {
-            if (!then.onList || listPupil(m_now, then.key))
+            if (!then.onList || m_matchedThen.count(size_t(&then - m_then.pupils.data())))
                 continue;
             PupilChange p;
             p.presence = PupilChange::Presence::Left;
@@ -190,6 +195,27 @@ private:
         }
         findStars();
         std::sort(m_c.starsThen.begin(), m_c.starsThen.end());
+    }
+
+    // The earlier list's pupil who is this one: the same full name, or else the same 12 letters
+    // where no other name on either list has them; nullptr for a new pupil.
+    const SociometricPupil *sameChild(const SociometricPupil &now, size_t &index) const
+    {
+        for (size_t j = 0; j < m_then.pupils.size(); ++j) {
+            const SociometricPupil &then = m_then.pupils[j];
+            if (then.onList && then.fullName == now.fullName && !m_matchedThen.count(j)) {
+                index = j;
+                return &then;
+            }
+        }
+        auto holders = [&](const ClassSociometry &s) {
+            return std::count_if(s.pupils.begin(), s.pupils.end(),
+                [&](const SociometricPupil &p) { return p.onList && p.key == now.key; });
+        };
+        if (holders(m_now) != 1 || holders(m_then) != 1)
+            return nullptr;
+        const SociometricPupil *then = listPupil(m_then, now.key, &index);
+        return then && !m_matchedThen.count(index) ? then : nullptr;
     }
 
     // Whether a survey gives this pupil's received choices and status.
@@ -248,6 +274,7 @@ private:
     ClassChange &m_c;
     const ClassSociometry &m_now;
     const ClassSociometry &m_then;
+    std::set<size_t> m_matchedThen; // the earlier list's pupils already found
 };
 
 const char *const SubjectFigures[] = { "Средняя оценка", "Интерес", "Домашняя работа, мин", "Отвлечение, мин",
@@ -324,12 +351,16 @@ Dynamics compareSurveys(const School &now, const School &earlier)
     std::map<size_t, QStringList> takenBy; // an earlier class and the classes of now matched to it
     for (size_t i = 0; i < now.classes.size(); ++i) {
         const std::set<Name> names = namesOf(now.classes[i]);
+        // The most shared names; of equals, the class that gave the larger share of its own names.
         size_t best = 0;
         int bestShared = -1;
+        double bestShare = -1;
         for (size_t j = 0; j < earlier.classes.size(); ++j) {
             const int shared = sharedNames(names, thenNames[j]);
-            if (shared > bestShared) {
+            const double share = thenNames[j].empty() ? 0 : double(shared) / double(thenNames[j].size());
+            if (shared > bestShared || (shared == bestShared && share > bestShare)) {
                 bestShared = shared;
+                bestShare = share;
                 best = j;
             }
         }
@@ -343,16 +374,18 @@ Dynamics compareSurveys(const School &now, const School &earlier)
         c.shared = bestShared;
         c.names = int(names.size());
         if (!now.classes[i].sociometry.hasList() || !earlier.classes[best].sociometry.hasList())
-            c.notes << QStringLiteral("сопоставлен по фамилиям в записях: списка класса нет");
+            c.notes << QStringLiteral("сопоставлен по именам в записях: списка класса нет");
         // Another earlier class that gave a quarter of the names: the class was merged from two.
         for (size_t j = 0; j < earlier.classes.size(); ++j) {
             const int shared = sharedNames(names, thenNames[j]);
-            if (j != best && 4 * shared >= int(names.size()))
+            if (j != best && 4 * shared >= int(names.size())) {
                 c.notes << QStringLiteral("объединён: из прошлого %2 — %1, из прошлого %4 — %3; сравнение — с %2")
                                .arg(bestShared)
                                .arg(earlier.classes[best].name)
                                .arg(shared)
                                .arg(earlier.classes[j].name);
+                takenBy[j]; // compared in part: not a class without a match
+            }
         }
         takenBy[best] << now.classes[i].name;
         d.classes.push_back(std::move(c));

@@ -297,7 +297,7 @@ private:
         m_out += QStringLiteral("<h3>Сравнение с прошлым опросом</h3>\n<p>Прошлый опрос: файлов <strong>%1</strong>, "
                                 "анкет <strong>%2</strong>. Класс этого опроса сопоставлен с тем прошлым классом, где "
                                 "стоит не меньше половины имён его списка (первые %3 букв, как их хранит анкета; без "
-                                "списка — фамилии в записях), какими бы ни были номер и буква класса.</p>\n")
+                                "списка — имена в записях), какими бы ни были номер и буква класса.</p>\n")
                      .arg(d->earlierFiles)
                      .arg(d->earlierRecords)
                      .arg(NameWidth);
@@ -322,10 +322,25 @@ private:
         if (!d->unmatchedThen.isEmpty())
             m_out += QStringLiteral("<p>Прошлые классы без пары в этом опросе: %1.</p>\n")
                          .arg(esc(d->unmatchedThen.join(QStringLiteral(", "))));
-        if (!d->earlier->problems.empty())
-            m_out += QStringLiteral("<p class=\"note\">Проблем в файлах прошлого опроса: %1; они в отчёте, построенном "
-                                    "по прошлому опросу отдельно.</p>\n")
-                         .arg(d->earlier->problems.size());
+        const std::vector<Problem> &problems = d->earlier->problems;
+        if (problems.empty())
+            return;
+        // The first of the earlier survey's problems; a report of that survey lists them all.
+        constexpr size_t Shown = 20;
+        m_out += QStringLiteral("<p>Проблемы прошлого опроса: %1%2.</p>\n<table>\n<tr><th>Файл</th><th>Строка</th>"
+                                "<th>Причина</th></tr>\n")
+                     .arg(problems.size())
+                     .arg(problems.size() > Shown ? QStringLiteral(", первые %1 — ниже, остальные — в отчёте, "
+                                                                   "построенном по прошлому опросу отдельно")
+                                                        .arg(Shown)
+                                                  : QString());
+        for (size_t i = 0; i < std::min(problems.size(), Shown); ++i) {
+            const Problem &p = problems[i];
+            m_out += QStringLiteral("<tr><td>%1</td><td class=\"n\">%2</td><td>%3</td></tr>\n")
+                         .arg(esc(p.file), p.line > 0 ? QString::number(p.line) : QStringLiteral("весь файл"),
+                             esc(m_options.noNames ? causeWithoutExcerpts(p.cause) : p.cause));
+        }
+        m_out += QStringLiteral("</table>\n");
     }
 
     // A class beside its earlier self: its figures, its pupils' places, its subjects, and pictures.

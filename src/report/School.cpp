@@ -2,6 +2,9 @@
 
 #include "classlist/ClassListLookup.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -65,6 +68,34 @@ double medianOf(std::vector<int> values)
     if (values.size() % 2)
         return upper;
     return (*std::max_element(values.begin(), values.begin() + qsizetype(half)) + upper) / 2;
+}
+
+// A list from a folder of lists, not beside the class's files, that holds fewer than half of the
+// names in the class's records is another class's of the same name (this year's 9Б beside last
+// year's): the class goes without it.
+ListOfClass fitting(
+    ListOfClass list, const ClassSummary &c, const std::vector<RecordRef> &records, std::vector<Problem> &problems)
+{
+    const QString folder = QFileInfo(list.path).absolutePath();
+    if (listFolders(records, {}).contains(folder))
+        return list;
+    std::set<Name> names, listed;
+    for (const RecordRef &ref : records) {
+        if (!isBlank(ref.record->surname))
+            names.insert(ref.record->surname);
+    }
+    for (const ListedPupil &p : list.pupils)
+        listed.insert(p.key);
+    const int onList = int(std::count_if(names.begin(), names.end(), [&](const Name &n) { return listed.count(n); }));
+    if (names.empty() || 2 * onList >= int(names.size()))
+        return list;
+    problems.push_back({ list.path, 0,
+        QStringLiteral("список «%1» не подходит к классу %2: в нём %3 из %4 имён из записей этого класса, поэтому "
+                       "класс обойдётся без списка. Если это список другого года, положите нужный рядом с файлами "
+                       "результатов класса")
+            .arg(
+                QDir::toNativeSeparators(list.path), c.name, QString::number(onList), QString::number(names.size())) });
+    return {};
 }
 
 } // namespace
@@ -208,7 +239,7 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
     return s;
 }
 
-void summariseSchool(School &school, const QStringList &listFolders, bool hastyInMeans)
+void summariseSchool(School &school, const QStringList &listFolders, bool hastyInMeans, bool extraListsMustFit)
 {
     std::map<ClassId, std::vector<RecordRef>> byClass;
     std::vector<RecordRef> all;
@@ -233,7 +264,9 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
         ClassSummary c = summarise(id, records, true, hastyInMeans);
         QStringList folders = Report::listFolders(records, listFolders);
         folders.removeIf([&](const QString &folder) { return !holdsList(folder, id); });
-        const ListOfClass list = findClassList(id, folders);
+        ListOfClass list = findClassList(id, folders);
+        if (extraListsMustFit && list.usable())
+            list = fitting(std::move(list), c, records, school.problems);
         c.sociometry = sociometry(c.name, records, list, school.problems);
         if (c.sociometry.hasList() || c.sociometry.hasChoices()) {
             // Names withheld are the list's numbers, and the sociometry's numbers (after the list's
@@ -251,7 +284,7 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
 }
 
 School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress,
-    const QStringList &listFolders, bool hastyInMeans)
+    const QStringList &listFolders, bool hastyInMeans, bool extraListsMustFit)
 {
     School school;
     school.files.reserve(files.size());
@@ -276,7 +309,7 @@ School readSchool(const std::vector<FoundFile> &files, const std::function<void(
             QStringLiteral("и ещё %1 проблем в файлах не перечислены: исправьте перечисленные и постройте отчёт "
                            "заново")
                 .arg(unlisted) });
-    summariseSchool(school, listFolders, hastyInMeans);
+    summariseSchool(school, listFolders, hastyInMeans, extraListsMustFit);
     return school;
 }
 

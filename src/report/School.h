@@ -106,7 +106,10 @@ struct School {
 
 // Groups the files' records by class and summarises them, each class with its
 // list, looked for beside its files and then in listFolders. The files must stay put.
-void summariseSchool(School &school, const QStringList &listFolders = {}, bool hastyInMeans = false);
+// With extraListsMustFit, a list found only in listFolders is used for a class only when it holds at
+// least half of the names in the class's records (an earlier survey read with this year's lists).
+void summariseSchool(
+    School &school, const QStringList &listFolders = {}, bool hastyInMeans = false, bool extraListsMustFit = false);
 
 // Problems of the files listed in a report; beyond them only their number.
 inline constexpr int MaxProblems = 1000;
@@ -114,6 +117,6 @@ inline constexpr int MaxProblems = 1000;
 // Reads the files and summarises the school; progress(done, total) is told
 // after each file.
 School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress = {},
-    const QStringList &listFolders = {}, bool hastyInMeans = false);
+    const QStringList &listFolders = {}, bool hastyInMeans = false, bool extraListsMustFit = false);
 
 } // namespace Report

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <set>
 
 namespace
 {
@@ -178,10 +179,28 @@ int main(int argc, char **argv)
     if (failed != Written)
         return failed;
     std::vector<Report::FoundFile> foundEarlier;
+    bool sameSurvey = false;
     if (!earlier.isEmpty()) {
         foundEarlier = gather(earlier, QStringLiteral("прошлого опроса "), failed);
         if (failed != Written)
             return failed;
+        // The same files twice compare a survey with itself; files in both, with others beside
+        // them, would count one survey's pupils in the other.
+        auto where = [](const std::vector<Report::FoundFile> &files) {
+            std::set<QString> paths;
+            for (const Report::FoundFile &f : files)
+                paths.insert(QFileInfo(QFile::decodeName(f.native)).canonicalFilePath());
+            return paths;
+        };
+        const std::set<QString> now = where(found), then = where(foundEarlier);
+        sameSurvey = now == then;
+        const auto shared = std::find_if(then.begin(), then.end(), [&](const QString &p) { return now.count(p); });
+        if (!sameSurvey && shared != then.end()) {
+            say(QStringLiteral("Файл «%1» попал и в этот опрос, и в прошлый: папки опросов пересекаются. Укажите после "
+                               "--earlier папку, которая не лежит в папке этого опроса и не содержит её.")
+                    .arg(QDir::toNativeSeparators(*shared)));
+            return BadCommandLine;
+        }
     }
 
     Progress progress;
@@ -203,9 +222,10 @@ int main(int argc, char **argv)
                 if (foundEarlier.size() >= ManyFiles)
                     progress.show(QStringLiteral("Прочитано файлов прошлого опроса"), done, total);
             },
-            lists, withHasty);
+            lists, withHasty, true);
         progress.end();
         dynamics = Report::compareSurveys(school, earlierSchool);
+        dynamics.sameFiles = dynamics.sameFiles || sameSurvey;
     }
 
     // Written in a private folder inside the report folder and put in place together at the end.

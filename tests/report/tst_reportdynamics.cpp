@@ -58,6 +58,15 @@ QList<QByteArray> spring()
     return records;
 }
 
+// A class's results file: each pupil answered, choosing nobody.
+QByteArray classOf(const QStringList &names)
+{
+    QList<QByteArray> records;
+    for (const QString &n : names)
+        records << pupilRecord(n.toUtf8().constData(), true, {});
+    return resultsFile(records);
+}
+
 } // namespace
 
 class TestReportDynamics : public QObject
@@ -72,6 +81,9 @@ private slots:
     void withoutNames();
     void sameSurveyTwice();
     void splitAndMerged();
+    void listsOfAnotherYear();
+    void namesAlikeInTwelveLetters();
+    void nestedFolders();
 
 private:
     QJsonObject book(const QString &report);
@@ -221,12 +233,6 @@ void TestReportDynamics::splitAndMerged()
     // Last year's 8Б went into 9А and 9Б; 7А and 7Б became one 8А, mostly of 7А.
     const QString then = m_dir.filePath(QStringLiteral("прошлый год")),
                   now = m_dir.filePath(QStringLiteral("этот год"));
-    auto classOf = [](const QStringList &names) {
-        QList<QByteArray> records;
-        for (const QString &n : names)
-            records << pupilRecord(n.toUtf8().constData(), true, {});
-        return resultsFile(records);
-    };
     const QStringList a7 { "Орлов Пётр", "Петров Савва", "Сидоров Тарас" }, b7 { "Тимофеев Ян", "Уткин Фома" };
     writeFile(then + QStringLiteral("/820.14c"), classOf(Autumn));
     writeFile(then + QStringLiteral("/8Б.csv"), listFile(Autumn));
@@ -247,6 +253,66 @@ void TestReportDynamics::splitAndMerged()
     QCOMPARE(html.count(QStringLiteral("рошлый 8Б разделён: его ученики теперь в 9А и 9Б")), 4); // table and sections
     QVERIFY(html.contains(QStringLiteral("объединён: из прошлого 7А — 3, из прошлого 7Б — 2; сравнение — с 7А")));
     QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>7А</strong> (общих имён 3 из 5).")));
+}
+
+void TestReportDynamics::listsOfAnotherYear()
+{
+    // This year's 9Б list in --lists; last year's 9Б (who left school) and 8Б (this year's 9Б)
+    // without lists. The list is not last year's 9Б's: the class goes without it, and this year's
+    // 9Б is matched to last year's 8Б by the names in the records.
+    const QString root = m_dir.filePath(QStringLiteral("списки"));
+    const QStringList graduates { "Яковлев Юрий", "Щукина Эмма", "Шубин Юлиан" };
+    writeFile(root + QStringLiteral("/было/920.14c"), classOf(graduates));
+    writeFile(root + QStringLiteral("/было/820.14c"), classOf(Spring.mid(0, 5)));
+    writeFile(root + QStringLiteral("/стало/920.14c"), classOf(Spring));
+    writeFile(root + QStringLiteral("/lists/9Б.csv"), listFile(Spring));
+    const Run r = runReport(
+        { QStringLiteral("стало"), QStringLiteral("--earlier"), QStringLiteral("было"), QStringLiteral("--lists"),
+            QStringLiteral("lists"), QStringLiteral("-o"), QStringLiteral("отчёт") },
+        root);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString html = QString::fromUtf8(readAll(root + QStringLiteral("/отчёт/index.html")));
+    QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>8Б</strong> (общих имён 5 из 6).")));
+    QVERIFY(html.contains(QStringLiteral("не подходит к классу 9Б: в нём 0 из 3 имён из записей этого класса")));
+    QVERIFY(html.contains(QStringLiteral("Прошлые классы без пары в этом опросе: 9Б.")));
+}
+
+void TestReportDynamics::namesAlikeInTwelveLetters()
+{
+    // «Иванова Марина» joins a class where «Иванова Мария» was: the records cannot tell them apart,
+    // the lists can. Марина is new; Мария is herself, but her figures cannot be told from Марина's.
+    const QString root = m_dir.filePath(QStringLiteral("тёзки"));
+    const QStringList before { "Андреев Борис", "Иванова Мария", "Белова Вера" };
+    const QStringList after = before + QStringList { "Иванова Марина" };
+    writeFile(root + QStringLiteral("/было/820.14c"), classOf(before));
+    writeFile(root + QStringLiteral("/было/8Б.csv"), listFile(before));
+    writeFile(root + QStringLiteral("/стало/920.14c"), classOf(after));
+    writeFile(root + QStringLiteral("/стало/9Б.csv"), listFile(after));
+    const Run r = runReport({ QStringLiteral("стало"), QStringLiteral("--earlier"), QStringLiteral("было"),
+                                QStringLiteral("-o"), QStringLiteral("отчёт") },
+        root);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QJsonArray got
+        = workbookSheets(root + QStringLiteral("/отчёт/results.xlsx")).value(QStringLiteral("Динамика")).toArray();
+    QCOMPARE(got.size(), qsizetype(1 + 4));
+    QCOMPARE(got.at(2).toArray().at(3).toString(), QStringLiteral("Иванова Мария"));
+    QCOMPARE(got.at(2).toArray().at(8).toString(), QStringLiteral("не различить"));
+    QCOMPARE(got.at(4).toArray().at(3).toString(), QStringLiteral("Иванова Марина"));
+    QCOMPARE(got.at(4).toArray().at(8).toString(), QStringLiteral("новый ученик")); // her record says a boy's sex
+}
+
+void TestReportDynamics::nestedFolders()
+{
+    // The earlier survey inside this one's folder would count its pupils in both.
+    const QString root = m_dir.filePath(QStringLiteral("вложено"));
+    writeFile(root + QStringLiteral("/сейчас/920.14c"), classOf(Spring));
+    writeFile(root + QStringLiteral("/сейчас/старое/820.14c"), classOf(Autumn));
+    const Run r = runReport({ QStringLiteral("сейчас"), QStringLiteral("--earlier"), QStringLiteral("сейчас/старое"),
+                                QStringLiteral("-o"), QStringLiteral("отчёт") },
+        root);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("папки опросов пересекаются")), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(root + QStringLiteral("/отчёт/index.html")));
 }
 
 QTEST_GUILESS_MAIN(TestReportDynamics)
