@@ -128,18 +128,25 @@ for how in keys clicks; do
   check "the same record from both ($how)" same_record "$work/linux-$how/920.14c" "$work/wine-$how/920.14c"
 done
 
+# The id of the visible window titled exactly TITLE, waiting up to TENTHS tenths of a second;
+# fails when none shows.
+window_titled() {
+  local title=$1 tenths=$2 id i
+  for i in $(seq 1 "$tenths"); do
+    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 closing_ends_quietly() {
   local folder=$work/closed
   mkdir -p "$folder"
   cp "$root/tests/data/classlist/plain.xls" "$folder/9Б.xls"
   (cd "$folder" && exec env -u WINEPATH $wine "$exe") &
   local pid=$! id="" i
-  for i in $(seq 1 1200); do
-    id=$(xdotool search --onlyvisible --name '^Введение$' 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  [ -n "$id" ] || { echo "  no window «Введение»"; kill $pid; return 1; }
+  id=$(window_titled 'Введение' 1200) || { echo "  no window «Введение»"; kill $pid; return 1; }
   # As a pupil would: the window manager's Alt+F4 on the active page, once Wine has made it so.
   for i in $(seq 1 100); do
     [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Введение" ] && break
@@ -178,12 +185,7 @@ read_only_store_waits() {
   chmod a-w "$folder/920.14c" # Wine shows it as a read-only file
   python3 "$here/play-run.py" "$work/keys.txt" "$folder" env -u WINEPATH $wine "$exe" >"$work/readonly.log" 2>&1 &
   local play=$! id="" i
-  for i in $(seq 1 1800); do
-    id=$(xdotool search --onlyvisible --name '^Ошибка$' 2>/dev/null | head -1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  [ -n "$id" ] || { echo "  no error box"; kill $play; return 1; }
+  id=$(window_titled 'Ошибка' 1800) || { echo "  no error box"; kill $play; return 1; }
   cmp -s "$folder/920.14c" "$work/readonly-before" || { echo "  the read-only file changed"; return 1; }
   # The answers are kept: with the file writable again, the same page stores them.
   chmod u+w "$folder/920.14c"

@@ -338,12 +338,6 @@ Dynamics compareSurveys(const School &now, const School &earlier)
     d.earlier = &earlier;
     d.earlierFiles = int(earlier.files.size());
     d.earlierRecords = earlier.pupils();
-    std::set<QString> nowPaths, thenPaths;
-    for (const ResultsFileData &f : now.files)
-        nowPaths.insert(f.path);
-    for (const ResultsFileData &f : earlier.files)
-        thenPaths.insert(f.path);
-    d.sameFiles = nowPaths == thenPaths;
 
     std::vector<std::set<Name>> thenNames;
     for (const ClassSummary &c : earlier.classes)

@@ -85,7 +85,7 @@ struct Dynamics {
     QStringList unmatchedThen; // earlier classes none of this survey's matched
     int earlierFiles = 0;
     int earlierRecords = 0;
-    bool sameFiles = false; // both surveys are the same files
+    bool sameFiles = false; // both surveys are the same files: the caller, which found them, tells
     const School *earlier = nullptr;
 };
 

@@ -12,8 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
-#include <set>
+#include <map>
 
 namespace
 {
@@ -186,19 +187,25 @@ int main(int argc, char **argv)
             return failed;
         // The same files twice compare a survey with itself; files in both, with others beside
         // them, would count one survey's pupils in the other.
-        auto where = [](const std::vector<Report::FoundFile> &files) {
-            std::set<QString> paths;
-            for (const Report::FoundFile &f : files)
-                paths.insert(QFileInfo(QFile::decodeName(f.native)).canonicalFilePath());
-            return paths;
+        // A file is known by its device and file number, whatever path led to it.
+        using Identity = std::pair<quint64, quint64>;
+        auto identities = [](const std::vector<Report::FoundFile> &files) {
+            std::map<Identity, QString> known;
+            for (const Report::FoundFile &f : files) {
+                if (const Os::Result<Os::Info> i = Os::info(f.native); i.ok() && i.value.kind != Os::Kind::Missing)
+                    known.emplace(Identity { i.value.device, i.value.file }, f.path);
+            }
+            return known;
         };
-        const std::set<QString> now = where(found), then = where(foundEarlier);
-        sameSurvey = now == then;
-        const auto shared = std::find_if(then.begin(), then.end(), [&](const QString &p) { return now.count(p); });
+        const std::map<Identity, QString> now = identities(found), then = identities(foundEarlier);
+        sameSurvey = !now.empty() && now.size() == then.size()
+            && std::equal(
+                now.begin(), now.end(), then.begin(), [](const auto &a, const auto &b) { return a.first == b.first; });
+        const auto shared = std::find_if(then.begin(), then.end(), [&](const auto &f) { return now.count(f.first); });
         if (!sameSurvey && shared != then.end()) {
             say(QStringLiteral("Файл «%1» попал и в этот опрос, и в прошлый: папки опросов пересекаются. Укажите после "
                                "--earlier папку, которая не лежит в папке этого опроса и не содержит её.")
-                    .arg(QDir::toNativeSeparators(*shared)));
+                    .arg(QDir::toNativeSeparators(shared->second)));
             return BadCommandLine;
         }
     }
@@ -225,7 +232,7 @@ int main(int argc, char **argv)
             lists, withHasty, true);
         progress.end();
         dynamics = Report::compareSurveys(school, earlierSchool);
-        dynamics.sameFiles = dynamics.sameFiles || sameSurvey;
+        dynamics.sameFiles = sameSurvey;
     }
 
     // Written in a private folder inside the report folder and put in place together at the end.
