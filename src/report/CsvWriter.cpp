@@ -1,7 +1,7 @@
 #include "RecordTable.h"
 #include "Writers.h"
 
-#include <QSaveFile>
+#include <QIODevice>
 
 namespace Report
 {
@@ -40,34 +40,22 @@ void appendRow(QByteArray &out, const QStringList &row)
     out += "\r\n";
 }
 
-QString failure(const QString &path, const QString &cause)
-{
-    return QStringLiteral("Не удалось записать таблицу «%1»: %2. Проверьте, что папка доступна для записи и на диске "
-                          "есть место, или укажите другую папку ключом -o.")
-        .arg(path, cause);
-}
-
 } // namespace
 
-QString writeCsv(const School &school, const QString &path, const WriteOptions &options)
+QString writeCsv(const School &school, QIODevice &out, const WriteOptions &options)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(path, file.errorString());
-    QByteArray out("\xEF\xBB\xBF");
-    appendRow(out, recordColumns(Table::Csv));
+    QByteArray bytes("\xEF\xBB\xBF");
+    appendRow(bytes, recordColumns(Table::Csv));
     bool ok = true;
     forEachRecordRow(school, Table::Csv, options.noNames, [&](const QStringList &row) {
-        appendRow(out, row);
-        if (out.size() > (1 << 20)) {
-            ok = ok && file.write(out) == out.size();
-            out.clear();
+        appendRow(bytes, row);
+        if (bytes.size() > (1 << 20)) {
+            ok = ok && out.write(bytes) == bytes.size();
+            bytes.clear();
         }
     });
-    ok = ok && file.write(out) == out.size();
-    if (!ok || !file.commit())
-        return failure(path, file.errorString());
-    return {};
+    ok = ok && out.write(bytes) == bytes.size();
+    return ok ? QString() : out.errorString();
 }
 
 } // namespace Report

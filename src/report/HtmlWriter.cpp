@@ -8,8 +8,8 @@
 #include "subjects/SubjectCatalogue.h"
 
 #include <QFileInfo>
+#include <QIODevice>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -1085,15 +1085,10 @@ private:
 
 } // namespace
 
-QString writeHtml(const School &school, const QString &path, const WriteOptions &options)
+QString writeHtml(const School &school, QIODevice &out, const WriteOptions &options)
 {
     const QByteArray html = Page(school, options, sociogramCount(school)).build();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit())
-        return QStringLiteral("Не удалось записать страницу отчёта «%1»: %2. Проверьте, что папка доступна для записи "
-                              "и на диске есть место, или укажите другую папку ключом -o.")
-            .arg(path, file.errorString());
-    return {};
+    return out.write(html) == html.size() ? QString() : out.errorString();
 }
 
 } // namespace Report

@@ -1,7 +1,8 @@
 #include "OutputFolder.h"
 
+#include "os/SavedFile.h"
+
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,11 +24,6 @@ QString failure(const QString &folder, const QString &cause)
         .arg(folder, cause);
 }
 
-Os::NativePath nativeIn(const QDir &dir, const QString &name)
-{
-    return Os::nativePath(dir.filePath(name));
-}
-
 // A test stops the program at a named step, as a power cut would.
 void stopHere(const char *step)
 {
@@ -38,17 +34,21 @@ void stopHere(const char *step)
 
 } // namespace
 
+OutputFolder::OutputFolder() = default;
+
 OutputFolder::~OutputFolder()
 {
+    m_written.clear();
     if (!m_staging.isEmpty())
-        Os::removeTree(Os::nativePath(m_staging));
+        Os::removeTree(m_staging);
 }
 
 QString OutputFolder::open(const QString &folder, const std::function<void()> &waiting, int lockWaitMs)
 {
     m_folder = folder;
-    const QFileInfo there(folder);
-    if (there.exists() && !there.isDir())
+    m_native = Os::nativePath(folder);
+    const Os::Result<Os::Info> there = Os::info(m_native);
+    if (there.ok() && there.value.kind != Os::Kind::Missing && there.value.kind != Os::Kind::Folder)
         return QStringLiteral("Не удалось создать папку отчёта «%1»: под этим именем уже есть файл. Укажите ключом -o "
                               "другую папку или уберите этот файл.")
             .arg(folder);
@@ -56,12 +56,11 @@ QString OutputFolder::open(const QString &folder, const std::function<void()> &w
         return QStringLiteral("Не удалось создать папку отчёта «%1». Проверьте права на запись или укажите другую "
                               "папку ключом -o.")
             .arg(folder);
-    const QDir dir(folder);
     // The lock is ours only when it is a regular file of this login with no other name; a link or
     // anything else planted under its name is neither followed nor waited on, and the report goes
     // on without taking turns.
-    Os::Result<Os::File> lock = Os::openFile(nativeIn(dir, QString::fromLatin1(LockName)),
-        { Os::Access::ReadWrite, Os::Create::IfMissing, Os::Links::Refuse, 0600 });
+    Os::Result<Os::File> lock = Os::openFile(
+        Os::joined(m_native, LockName), { Os::Access::ReadWrite, Os::Create::IfMissing, Os::Links::Refuse, 0600 });
     const Os::Result<Os::Info> lockInfo = lock.ok() ? lock.value.info() : Os::Result<Os::Info>(lock.status);
     if (lockInfo.ok() && lockInfo.value.kind == Os::Kind::Regular && lockInfo.value.links == 1
         && lockInfo.value.user == Os::currentUser()) {
@@ -82,55 +81,88 @@ QString OutputFolder::open(const QString &folder, const std::function<void()> &w
             m_lock = std::move(lock.value);
     }
     // Private folders left by a report that was killed: with the lock held, none is in use.
-    const QStringList leftovers = m_lock.isOpen()
-        ? dir.entryList(
-            { QString::fromLatin1(StagingPrefix) + QLatin1Char('*') }, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)
-        : QStringList();
-    for (const QString &old : leftovers) {
-        const Os::NativePath oldPath = nativeIn(dir, old);
-        const Os::Result<Os::Info> info = Os::linkInfo(oldPath);
-        if (info.ok() && info.value.kind == Os::Kind::Folder && info.value.user == Os::currentUser())
-            Os::removeTree(oldPath);
+    if (m_lock.isOpen()) {
+        const Os::Result<Os::Folder> dir = Os::Folder::open(m_native);
+        const Os::Result<QList<Os::Folder::Entry>> entries
+            = dir.ok() ? dir.value.entries() : Os::Result<QList<Os::Folder::Entry>>(dir.status);
+        for (const Os::Folder::Entry &old : entries.value) {
+            if (old.kind != Os::Kind::Folder || !old.name.startsWith(StagingPrefix))
+                continue;
+            const Os::NativePath oldPath = Os::joined(m_native, old.name);
+            const Os::Result<Os::Info> info = Os::linkInfo(oldPath);
+            if (info.ok() && info.value.kind == Os::Kind::Folder && info.value.user == Os::currentUser())
+                Os::removeTree(oldPath);
+        }
     }
-    const Os::Result<Os::NativePath> staging = Os::makePrivateFolder(nativeIn(dir, QString::fromLatin1(StagingPrefix)));
+    const Os::Result<Os::NativePath> staging = Os::makePrivateFolder(Os::joined(m_native, StagingPrefix));
     if (!staging.ok())
         return failure(
             folder, QStringLiteral("не создаётся временная папка (%1)").arg(Os::systemText(staging.status.code())));
-    m_staging = Os::displayPath(staging.value);
+    m_staging = staging.value;
     return {};
 }
 
-QString OutputFolder::stagingPath(const QString &name) const
+Os::NativePath OutputFolder::stagingPath(const QString &name) const
 {
-    return QDir(m_staging).filePath(name);
+    return Os::joined(m_staging, Os::nativePath(name));
 }
 
-QString OutputFolder::named(QString message) const
+QString OutputFolder::outputFailure(const Output &output, const QString &cause) const
 {
-    return m_staging.isEmpty() ? message : message.replace(m_staging, m_folder);
+    // A writer names the private folder by the report's folder, where its files were to go.
+    QString shown = cause;
+    shown.replace(Os::displayPath(m_staging), m_folder);
+    return QString::fromUtf8(output.failure).arg(QDir(m_folder).filePath(QString::fromUtf8(output.name)), shown);
 }
 
-QString OutputFolder::commit(const QStringList &names)
+QString OutputFolder::write(const Output &output, const DeviceWriter &writer)
 {
-    for (const QString &name : names) {
-        if (const Os::Status synced = Os::syncFile(Os::nativePath(stagingPath(name))); !synced.ok())
-            return failure(
-                m_folder, QStringLiteral("файл «%1» не записан на диск (%2)").arg(name, Os::systemText(synced.code())));
+    const QString name = QString::fromUtf8(output.name);
+    auto file = std::make_unique<Os::SavedFile>(Os::joined(m_native, Os::nativePath(name)), m_staging);
+    if (!file->open(QIODevice::WriteOnly))
+        return outputFailure(output, file->errorString());
+    QString cause = writer(*file);
+    if (cause.isEmpty() && !file->status().ok())
+        cause = file->errorString();
+    if (!cause.isEmpty())
+        return outputFailure(output, cause);
+    m_written.push_back({ name, std::move(file) });
+    return {};
+}
+
+QString OutputFolder::writeFile(const Output &output, const PathWriter &writer)
+{
+    const QString name = QString::fromUtf8(output.name);
+    const QString cause = writer(Os::displayPath(stagingPath(name)));
+    if (!cause.isEmpty()) {
+        Os::remove(stagingPath(name));
+        return outputFailure(output, cause);
+    }
+    m_written.push_back({ name, nullptr });
+    return {};
+}
+
+QString OutputFolder::commit()
+{
+    for (const Written &w : m_written) {
+        if (const Os::Status synced = w.file ? w.file->finish() : Os::syncFile(stagingPath(w.name)); !synced.ok())
+            return failure(m_folder,
+                QStringLiteral("файл «%1» не записан на диск (%2)").arg(w.name, Os::systemText(synced.code())));
     }
     stopHere("synced");
-    const QDir dir(m_folder);
-    for (const QString &name : names) {
-        const Os::NativePath to = nativeIn(dir, name);
+    for (const Written &w : m_written) {
+        const Os::NativePath to = Os::joined(m_native, Os::nativePath(w.name));
         if (Os::linkInfo(to).value.kind == Os::Kind::Folder)
-            return failure(m_folder, QStringLiteral("на месте файла «%1» стоит папка; уберите её").arg(name));
+            return failure(m_folder, QStringLiteral("на месте файла «%1» стоит папка; уберите её").arg(w.name));
         // The new file takes the place of whatever had the name, a link included, in one step.
-        if (const Os::Status replaced = Os::replace(Os::nativePath(stagingPath(name)), to); !replaced.ok())
+        if (const Os::Status replaced = w.file ? w.file->putInPlace() : Os::replace(stagingPath(w.name), to);
+            !replaced.ok())
             return failure(m_folder,
                 QStringLiteral("готовый файл «%1» не удалось поставить на место (%2)")
-                    .arg(name, Os::systemText(replaced.code())));
-        stopHere(QStringLiteral("renamed %1").arg(name).toUtf8().constData());
+                    .arg(w.name, Os::systemText(replaced.code())));
+        stopHere(QStringLiteral("renamed %1").arg(w.name).toUtf8().constData());
     }
-    if (const Os::Status synced = Os::syncFolder(Os::nativePath(m_folder)); !synced.ok())
+    if (const Os::Status synced = Os::syncFolder(m_native); !synced.ok())
         return failure(m_folder, QStringLiteral("папка не записана на диск (%1)").arg(Os::systemText(synced.code())));
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/Dynamics.h"
+#include "report/OutputFolder.h"
 #include "report/School.h"
 
 #include <functional>
@@ -19,15 +20,28 @@ struct WriteOptions {
     const Dynamics *dynamics = nullptr;
 };
 
-// Each returns an empty string on success, otherwise a Russian message that
-// names the file, the cause and what to do.
+// Each returns an empty string on success, otherwise the cause of the failure
+// in Russian, for the output's message.
 
 // results.csv: UTF-8 with a byte order mark, ';' separated, CR LF, a header row.
-QString writeCsv(const School &school, const QString &path, const WriteOptions &options);
+QString writeCsv(const School &school, QIODevice &out, const WriteOptions &options);
 // results.xlsx: the sheets "Записи", "Классы", "Социометрия", a sheet per
 // class with its sociomatrix beside it, and "Проблемы" when there are any.
+// The library makes the file at path itself, and its temporary files in the
+// same folder; on a failure a part of the book may be left at path.
 QString writeXlsx(const School &school, const QString &path, const WriteOptions &options);
 // index.html: one self-contained printable page with the summaries and sociograms.
-QString writeHtml(const School &school, const QString &path, const WriteOptions &options);
+QString writeHtml(const School &school, QIODevice &out, const WriteOptions &options);
+
+// The outputs, in the order they are written.
+inline constexpr Output Csv { "results.csv",
+    "Не удалось записать таблицу «%1»: %2. Проверьте, что папка доступна для записи и на диске есть место, или "
+    "укажите другую папку ключом -o." };
+inline constexpr Output Xlsx { "results.xlsx",
+    "Не удалось записать книгу Excel «%1»: %2. Проверьте, что папка доступна для записи, файл не открыт в другой "
+    "программе и на диске есть место, или укажите другую папку ключом -o." };
+inline constexpr Output Html { "index.html",
+    "Не удалось записать страницу отчёта «%1»: %2. Проверьте, что папка доступна для записи и на диске есть место, "
+    "или укажите другую папку ключом -o." };
 
 } // namespace Report

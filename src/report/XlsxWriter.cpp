@@ -2,13 +2,12 @@
 #include "SociometryTexts.h"
 #include "Writers.h"
 
+#include "os/LibraryError.h"
 #include "subjects/SubjectCatalogue.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -421,7 +420,7 @@ void writeClassChangesSheet(Sheet &s, const Dynamics &d)
 QString temporaryFileCause(const QString &folder, int error)
 {
     const QString cause = QStringLiteral("не создаётся временный файл в папке «%1», где собирается книга").arg(folder);
-    return error ? cause + QStringLiteral(" (%1)").arg(qt_error_string(error)) : cause;
+    return error ? cause + QStringLiteral(" (%1)").arg(Os::libraryErrorText(error)) : cause;
 }
 
 // error: errno when the library failed, or 0.
@@ -429,7 +428,7 @@ QString causeOf(lxw_error err, const QString &folder, int error)
 {
     switch (err) {
     case LXW_ERROR_CREATING_XLSX_FILE:
-        return error ? QStringLiteral("файл не создаётся (%1)").arg(qt_error_string(error))
+        return error ? QStringLiteral("файл не создаётся (%1)").arg(Os::libraryErrorText(error))
                      : QStringLiteral("файл не создаётся: нет прав на запись в папку или её нет");
     case LXW_ERROR_CREATING_TMPFILE:
         return temporaryFileCause(folder, error);
@@ -442,13 +441,6 @@ QString causeOf(lxw_error err, const QString &folder, int error)
     default:
         return QStringLiteral("ошибка библиотеки libxlsxwriter (%1)").arg(QString::fromUtf8(lxw_strerror(err)));
     }
-}
-
-QString failure(const QString &path, const QString &cause)
-{
-    return QStringLiteral("Не удалось записать книгу Excel «%1»: %2. Проверьте, что папка доступна для записи, файл "
-                          "не открыт в другой программе и на диске есть место, или укажите другую папку ключом -o.")
-        .arg(path, cause);
 }
 
 // The book being written, row by row, so that a school of any size needs little memory: the rows
@@ -498,11 +490,12 @@ public:
     // library gives no sheet, and what is written to it goes nowhere.
     Sheet sheet(const QString &name)
     {
-        errno = 0;
+        Os::clearLibraryError();
         lxw_worksheet *ws = workbook_add_worksheet(m_book, sheetName(name).constData());
+        const int error = Os::libraryError();
         if (!ws && m_failure.isEmpty())
-            m_failure = errno == ENOMEM ? causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED, m_folder, 0)
-                                        : temporaryFileCause(m_folder, errno);
+            m_failure = Os::isOutOfMemory(error) ? causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED, m_folder, 0)
+                                                 : temporaryFileCause(m_folder, error);
         return Sheet(ws, m_bold, m_decimals, &m_error);
     }
     // A sheet not started yet: what is written to it goes nowhere.
@@ -512,9 +505,9 @@ public:
     // a missing sheet's rows were never written.
     QString close()
     {
-        errno = 0;
+        Os::clearLibraryError();
         const lxw_error closed = workbook_close(m_book);
-        const int closeError = errno;
+        const int closeError = Os::libraryError();
         m_book = nullptr;
         if (m_failure.isEmpty() && m_error != LXW_NO_ERROR)
             m_failure = causeOf(m_error, m_folder, 0);
@@ -583,7 +576,7 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
 {
     Book book(path);
     if (const QString failed = book.startFailure(); !failed.isEmpty())
-        return failure(path, failed);
+        return failed;
     writeRecordSheets(book, school, options);
     Sheet subjects = book.sheet(QStringLiteral("Предметы"));
     writeSubjectsSheet(subjects, school);
@@ -611,11 +604,7 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
         Sheet problems = book.sheet(QStringLiteral("Проблемы"));
         writeProblemsSheet(problems, school, options.noNames);
     }
-    if (const QString failed = book.close(); !failed.isEmpty()) {
-        QFile::remove(path);
-        return failure(path, failed);
-    }
-    return {};
+    return book.close();
 }
 
 } // namespace Report

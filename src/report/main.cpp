@@ -255,14 +255,14 @@ int main(int argc, char **argv)
         if (total >= 40)
             progress.show(QStringLiteral("Нарисовано социограмм"), done, total);
     };
-    const QStringList outputs { QStringLiteral("results.csv"), QStringLiteral("results.xlsx"),
-        QStringLiteral("index.html") };
-    error = Report::writeCsv(school, folder.stagingPath(outputs[0]), options);
+    error = folder.write(Report::Csv, [&](QIODevice &out) { return Report::writeCsv(school, out, options); });
     if (error.isEmpty())
-        error = Report::writeXlsx(school, folder.stagingPath(outputs[1]), options);
+        error = folder.writeFile(
+            Report::Xlsx, [&](const QString &path) { return Report::writeXlsx(school, path, options); });
     if (error.isEmpty())
-        error = Report::writeHtml(school, folder.stagingPath(outputs[2]), options);
-    error = error.isEmpty() ? folder.commit(outputs) : folder.named(error);
+        error = folder.write(Report::Html, [&](QIODevice &out) { return Report::writeHtml(school, out, options); });
+    if (error.isEmpty())
+        error = folder.commit();
     progress.end();
     if (!error.isEmpty()) {
         say(error);

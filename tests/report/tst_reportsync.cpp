@@ -3,6 +3,7 @@
 #include "SyncCalls.h"
 #include "os/FileSystem.h"
 #include "report/OutputFolder.h"
+#include "report/Writers.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -23,22 +24,33 @@ void TestReportSync::outputsSyncedThenRenamedThenFolderSynced()
     QVERIFY(dir.isValid());
     Report::OutputFolder folder;
     QCOMPARE(folder.open(dir.path()), QString());
-    const QStringList names { QStringLiteral("results.csv"), QStringLiteral("index.html") };
-    for (const QString &name : names) {
-        QFile f(folder.stagingPath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
-    }
     struct stat st = {};
     QCOMPARE(::stat(QFile::encodeName(dir.path()).constData(), &st), 0);
     watchedFolder = st.st_ino;
     events.clear();
+    opens.clear();
     recording = true;
-    const QString error = folder.commit(names);
+    // Two outputs written to the folder's device, the workbook by its library at a path.
+    const auto writeX = [](QIODevice &out) { return out.write("x") == 1 ? QString() : out.errorString(); };
+    QCOMPARE(folder.write(Report::Csv, writeX), QString());
+    QCOMPARE(folder.writeFile(Report::Xlsx,
+                 [](const QString &path) {
+                     QFile f(path);
+                     return f.open(QIODevice::WriteOnly) && f.write("x") == 1 ? QString() : f.errorString();
+                 }),
+        QString());
+    QCOMPARE(folder.write(Report::Html, writeX), QString());
+    const QString error = folder.commit();
     recording = false;
     QCOMPARE(error, QString());
-    const QByteArrayList expected { "fsync results.csv", "fsync index.html", "rename results.csv results.csv",
-        "rename index.html index.html", "fsync folder" };
+    const QByteArrayList expected { "fsync results.csv.<temporary>", "fsync results.xlsx",
+        "fsync index.html.<temporary>", "rename results.csv.<temporary> results.csv",
+        "rename results.xlsx results.xlsx", "rename index.html.<temporary> index.html", "fsync folder" };
     QCOMPARE(events, expected);
+    // Made here and now, never through a link planted under the name.
+    const QByteArrayList made { "open results.csv.<temporary> create-new nofollow",
+        "open index.html.<temporary> create-new nofollow" };
+    QCOMPARE(opens, made);
 }
 
 // The private folder of a killed report goes only when this report holds the
