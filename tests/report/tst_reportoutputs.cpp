@@ -11,6 +11,7 @@
 #include "report/OutputFolder.h"
 #include "report/Writers.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,6 +74,9 @@ private slots:
     void formulasStayText();
     void recordsGoOnOnFurtherSheets();
     void problemsAreBounded();
+    void writersIntoMemory_data();
+    void writersIntoMemory();
+    void failedOutputNamedAndLeftOut();
 };
 
 void TestReportOutputs::plantedLinksAreReplaced()
@@ -348,6 +352,56 @@ void TestReportOutputs::problemsAreBounded()
     QCOMPARE(school.problems.size(), size_t(Report::MaxProblems + 1));
     QVERIFY2(school.problems.back().cause.startsWith(QStringLiteral("и ещё 1040 проблем")),
         qPrintable(school.problems.back().cause));
+}
+
+// The table and the page are written to any device: whole into memory, and a
+// device that takes nothing gives its cause.
+void TestReportOutputs::writersIntoMemory_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("table") << "results.csv";
+    QTest::newRow("page") << "index.html";
+}
+
+void TestReportOutputs::writersIntoMemory()
+{
+    QFETCH(QString, name);
+    const Report::School school = readSchool();
+    const Report::WriteOptions options;
+    const auto write = [&](QIODevice &out) {
+        return name == QLatin1String("index.html") ? Report::writeHtml(school, out, options)
+                                                   : Report::writeCsv(school, out, options);
+    };
+    QBuffer memory;
+    QVERIFY(memory.open(QIODevice::WriteOnly));
+    QCOMPARE(write(memory), QString());
+    QVERIFY(complete(name, memory.data()));
+    QBuffer readOnly;
+    QVERIFY(readOnly.open(QIODevice::ReadOnly));
+    const QString cause = write(readOnly);
+    QVERIFY(!cause.isEmpty());
+    QCOMPARE(cause, readOnly.errorString());
+}
+
+// An output that cannot be written is named by its place in the report's
+// folder, with the writer's cause, and nothing of it stays behind.
+void TestReportOutputs::failedOutputNamedAndLeftOut()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeFile(dir.filePath(QStringLiteral("results.csv")), "old");
+    {
+        Report::OutputFolder folder;
+        QCOMPARE(folder.open(dir.path()), QString());
+        const QString error = folder.write(Report::Csv, [](QIODevice &out) {
+            out.write("part");
+            return QStringLiteral("диск отключён");
+        });
+        QCOMPARE(error, QString::fromUtf8(Report::Csv.failure).arg(dir.filePath("results.csv"), "диск отключён"));
+        QCOMPARE(folder.commit(), QString());
+    }
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("results.csv"))), QByteArray("old"));
+    QCOMPARE(leftovers(dir.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestReportOutputs)
