@@ -9,6 +9,6 @@ bool ClassListState::test(const QByteArray &classListFile)
     workbook.clear();
     if (classListFile.isEmpty() || classListFile == unreadable)
         return false;
-    workbook = ClassListLookup::find(QDir::current(), classListFile);
+    workbook = ClassListLookup::find(QDir::currentPath(), classListFile);
     return !workbook.isEmpty();
 }

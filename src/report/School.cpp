@@ -253,11 +253,11 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
     school.classes.clear();
     // Each folder's files, listed once for every class: a class's list is looked for only in
     // the folders that hold it.
-    std::map<QString, QStringList> folderFiles;
+    std::map<QString, QList<Os::NativePath>> folderFiles;
     auto holdsList = [&folderFiles](const QString &folder, ClassId id) {
         auto [it, added] = folderFiles.try_emplace(folder);
         if (added)
-            it->second = ClassListLookup::filesOf(QDir(folder));
+            it->second = ClassListLookup::filesOf(folder);
         return !ClassListLookup::match(it->second, classListFile(id)).isEmpty();
     };
     for (const auto &[id, records] : byClass) {

@@ -153,7 +153,7 @@ ListOfClass findClassList(ClassId id, const QStringList &folders)
     ListOfClass list;
     const QByteArray file = classListFile(id);
     for (const QString &folder : folders) {
-        list.path = ClassListLookup::find(QDir(folder), file);
+        list.path = ClassListLookup::find(folder, file);
         if (!list.path.isEmpty())
             break;
     }

@@ -1,5 +1,6 @@
 #include "classlist/ClassListLookup.h"
 #include "codec/Cp1251.h"
+#include "os/FileSystem.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +12,9 @@ class TestClassListLookup : public QObject
 private slots:
     void findsFile_data();
     void findsFile();
+#ifndef Q_OS_WIN
+    void linksAndNamesThatAreNoText();
+#endif
 };
 
 void TestClassListLookup::findsFile_data()
@@ -65,9 +69,33 @@ void TestClassListLookup::findsFile()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     // The name comes in Windows-1251, as the program keeps it.
-    QString path = ClassListLookup::find(QDir(dir.path()), Cp1251::fromUnicode(wanted));
+    QString path = ClassListLookup::find(dir.path(), Cp1251::fromUnicode(wanted));
     QCOMPARE(path, found.isEmpty() ? QString() : dir.filePath(found));
 }
+
+#ifndef Q_OS_WIN
+// A link counts as what it leads to; a name that is no UTF-8 (a folder copied
+// from Windows) is kept among the names as the system spells it.
+void TestClassListLookup::linksAndNamesThatAreNoText()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("папка")));
+    QFile list(dir.filePath(QStringLiteral("список")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.close();
+    QVERIFY(QFile::link(QStringLiteral("папка"), dir.filePath(QStringLiteral("9Б.ods"))));
+    QVERIFY(QFile::link(QStringLiteral("список"), dir.filePath(QStringLiteral("9Б.csv"))));
+    const QByteArray windowsName = Cp1251::fromUnicode(QStringLiteral("9Б.xls"));
+    Os::Result<Os::File> made = Os::openFile(Os::joined(Os::nativePath(dir.path()), windowsName),
+        { Os::Access::Write, Os::Create::Exclusive, Os::Links::Refuse, 0644 });
+    QVERIFY(made.ok());
+    const QList<Os::NativePath> expected { QStringLiteral("9Б.csv").toUtf8(), windowsName,
+        QStringLiteral("список").toUtf8() };
+    QCOMPARE(ClassListLookup::filesOf(dir.path()), expected);
+    QCOMPARE(ClassListLookup::find(dir.path(), windowsName), dir.filePath(QStringLiteral("9Б.csv")));
+}
+#endif
 
 QTEST_GUILESS_MAIN(TestClassListLookup)
 #include "tst_classlistlookup.moc"
