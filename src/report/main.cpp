@@ -1,15 +1,16 @@
-// anketa-report FOLDER... [-o OUT] [--lists FOLDER]... [--no-names]
-// Reads every results file under the folders and writes the school's report:
-// index.html, results.xlsx and results.csv.
+// anketa-report: reads every results file under the folders it is given and
+// writes the school's report, index.html, results.xlsx and results.csv, in
+// four stages: the command line (ReportCommandLine), the files of this survey
+// and of an earlier one, their summary, and the outputs.
 #include "os/FileSystem.h"
 #include "report/OutputFolder.h"
+#include "report/ReportCommandLine.h"
 #include "report/School.h"
 #include "report/Writers.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -20,18 +21,6 @@ namespace
 {
 
 enum ExitCode { Written = 0, NothingToRead = 1, BadCommandLine = 2, NotWritten = 3 };
-
-const char Usage[] = "Использование: anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--lists ПАПКА]... [--no-names] "
-                     "[--with-hasty] [--earlier ПАПКА]...\n"
-                     "Читает все файлы результатов анкеты (*.14c) в папках и их подпапках (или файлы, указанные\n"
-                     "вместо папок) и пишет в папку отчёта\n"
-                     "(по умолчанию ./отчёт) index.html, results.xlsx и results.csv. Список класса (9Б.xls, .xlsx,\n"
-                     ".ods или .csv) ищется в папке файла результатов и в папках выше неё до указанной.\n"
-                     "  -o ПАПКА        куда записать отчёт\n"
-                     "  --lists ПАПКА   где ещё искать списки классов (ключ можно повторить)\n"
-                     "  --no-names      заменить учеников их номерами по списку класса\n"
-                     "  --with-hasty    учитывать в средних и торопливые записи (тест быстрее 2 минут)\n"
-                     "  --earlier ПАПКА файлы прошлого опроса: отчёт покажет изменения (ключ можно повторить)\n";
 
 void say(const QString &text)
 {
@@ -113,134 +102,92 @@ std::vector<Report::FoundFile> gather(QStringList folders, const QString &whose,
     return found;
 }
 
-} // namespace
+// The results files of this survey and of the earlier one, if one was given.
+struct Surveys {
+    std::vector<Report::FoundFile> now;
+    std::vector<Report::FoundFile> earlier;
+    bool sameFiles = false; // the earlier survey's files are this survey's
+};
 
-int main(int argc, char **argv)
+// Finds the files of both surveys; on failure says so and returns the exit code.
+int findFiles(const Report::ReportCommandLine &line, Surveys &files)
 {
-    Os::useUtf8Console();
-    QCoreApplication app(argc, argv);
-    QStringList folders;
-    QStringList lists;
-    QStringList earlier; // an earlier survey's folders
-    QString out = QStringLiteral("отчёт");
-    bool noNames = false;
-    bool withHasty = false;
-    const QStringList args = app.arguments().mid(1);
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            std::fputs(Usage, stdout);
-            return Written;
-        } else if (a == QLatin1String("--no-names")) {
-            noNames = true;
-        } else if (a == QLatin1String("--with-hasty")) {
-            withHasty = true;
-        } else if (a == QLatin1String("--earlier")) {
-            if (i + 1 >= args.size()) {
-                say(QStringLiteral("После --earlier укажите папку с файлами результатов прошлого опроса."));
-                std::fputs(Usage, stderr);
-                return BadCommandLine;
-            }
-            earlier << args[++i];
-        } else if (a == QLatin1String("-o")) {
-            if (i + 1 >= args.size()) {
-                say(QStringLiteral("После -o укажите папку, куда записать отчёт."));
-                std::fputs(Usage, stderr);
-                return BadCommandLine;
-            }
-            out = args[++i];
-        } else if (a == QLatin1String("--lists")) {
-            if (i + 1 >= args.size()) {
-                say(QStringLiteral("После --lists укажите папку со списками классов."));
-                std::fputs(Usage, stderr);
-                return BadCommandLine;
-            }
-            lists << args[++i];
-            if (!QFileInfo(lists.back()).isDir()) {
-                say(QStringLiteral("Папка списков классов «%1» не найдена. Укажите папку, в которой лежат списки "
-                                   "(9Б.xls и другие).")
-                        .arg(lists.back()));
-                return BadCommandLine;
-            }
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            say(QStringLiteral("Неизвестный ключ «%1».").arg(a));
-            std::fputs(Usage, stderr);
-            return BadCommandLine;
-        } else {
-            folders << a;
-        }
-    }
-    if (folders.isEmpty()) {
-        say(QStringLiteral("Не указана папка с файлами результатов."));
-        std::fputs(Usage, stderr);
-        return BadCommandLine;
-    }
     int failed = Written;
-    std::vector<Report::FoundFile> found = gather(folders, QString(), failed);
+    files.now = gather(line.folders, QString(), failed);
+    if (failed != Written || line.earlier.isEmpty())
+        return failed;
+    files.earlier = gather(line.earlier, QStringLiteral("прошлого опроса "), failed);
     if (failed != Written)
         return failed;
-    std::vector<Report::FoundFile> foundEarlier;
-    bool sameSurvey = false;
-    if (!earlier.isEmpty()) {
-        foundEarlier = gather(earlier, QStringLiteral("прошлого опроса "), failed);
-        if (failed != Written)
-            return failed;
-        // The same files twice compare a survey with itself; files in both, with others beside
-        // them, would count one survey's pupils in the other.
-        // A file is known by its device and file number, whatever path led to it.
-        using Identity = std::pair<quint64, quint64>;
-        auto identities = [](const std::vector<Report::FoundFile> &files) {
-            std::map<Identity, QString> known;
-            for (const Report::FoundFile &f : files) {
-                if (const Os::Result<Os::Info> i = Os::info(f.native); i.ok() && i.value.kind != Os::Kind::Missing)
-                    known.emplace(Identity { i.value.device, i.value.file }, f.path);
-            }
-            return known;
-        };
-        const std::map<Identity, QString> now = identities(found), then = identities(foundEarlier);
-        sameSurvey = !now.empty() && now.size() == then.size()
-            && std::equal(
-                now.begin(), now.end(), then.begin(), [](const auto &a, const auto &b) { return a.first == b.first; });
-        const auto shared = std::find_if(then.begin(), then.end(), [&](const auto &f) { return now.count(f.first); });
-        if (!sameSurvey && shared != then.end()) {
-            say(QStringLiteral("Файл «%1» попал и в этот опрос, и в прошлый: папки опросов пересекаются. Укажите после "
-                               "--earlier папку, которая не лежит в папке этого опроса и не содержит её.")
-                    .arg(QDir::toNativeSeparators(shared->second)));
-            return BadCommandLine;
+    // The same files twice compare a survey with itself; files in both, with others beside
+    // them, would count one survey's pupils in the other.
+    // A file is known by its device and file number, whatever path led to it.
+    using Identity = std::pair<quint64, quint64>;
+    auto identities = [](const std::vector<Report::FoundFile> &found) {
+        std::map<Identity, QString> known;
+        for (const Report::FoundFile &f : found) {
+            if (const Os::Result<Os::Info> i = Os::info(f.native); i.ok() && i.value.kind != Os::Kind::Missing)
+                known.emplace(Identity { i.value.device, i.value.file }, f.path);
         }
+        return known;
+    };
+    const std::map<Identity, QString> now = identities(files.now), then = identities(files.earlier);
+    files.sameFiles = !now.empty() && now.size() == then.size()
+        && std::equal(
+            now.begin(), now.end(), then.begin(), [](const auto &a, const auto &b) { return a.first == b.first; });
+    const auto shared = std::find_if(then.begin(), then.end(), [&](const auto &f) { return now.count(f.first); });
+    if (!files.sameFiles && shared != then.end()) {
+        say(QStringLiteral("Файл «%1» попал и в этот опрос, и в прошлый: папки опросов пересекаются. Укажите после "
+                           "--earlier папку, которая не лежит в папке этого опроса и не содержит её.")
+                .arg(QDir::toNativeSeparators(shared->second)));
+        return BadCommandLine;
     }
+    return Written;
+}
 
-    Progress progress;
-    const bool many = found.size() >= ManyFiles;
-    const Report::School school = Report::readSchool(
-        found,
+// The school of this survey and, beside the earlier one, what changed.
+struct Summary {
+    Report::School school;
+    Report::School earlierSchool;
+    Report::Dynamics dynamics; // points into both schools
+    bool withEarlier = false;
+};
+
+void summarise(const Report::ReportCommandLine &line, const Surveys &files, Progress &progress, Summary &summary)
+{
+    const bool many = files.now.size() >= ManyFiles;
+    summary.school = Report::readSchool(
+        files.now,
         [&](int done, int total) {
             if (many)
                 progress.show(QStringLiteral("Прочитано файлов"), done, total);
         },
-        lists, withHasty);
+        line.lists, line.withHasty);
     progress.end();
-    Report::School earlierSchool;
-    Report::Dynamics dynamics;
-    if (!foundEarlier.empty()) {
-        earlierSchool = Report::readSchool(
-            foundEarlier,
-            [&](int done, int total) {
-                if (foundEarlier.size() >= ManyFiles)
-                    progress.show(QStringLiteral("Прочитано файлов прошлого опроса"), done, total);
-            },
-            lists, withHasty, true);
-        progress.end();
-        dynamics = Report::compareSurveys(school, earlierSchool);
-        dynamics.sameFiles = sameSurvey;
-    }
+    if (files.earlier.empty())
+        return;
+    summary.earlierSchool = Report::readSchool(
+        files.earlier,
+        [&](int done, int total) {
+            if (files.earlier.size() >= ManyFiles)
+                progress.show(QStringLiteral("Прочитано файлов прошлого опроса"), done, total);
+        },
+        line.lists, line.withHasty, true);
+    progress.end();
+    summary.dynamics = Report::compareSurveys(summary.school, summary.earlierSchool);
+    summary.dynamics.sameFiles = files.sameFiles;
+    summary.withEarlier = true;
+}
 
-    // Written in a private folder inside the report folder and put in place together at the end.
+// Writes the three outputs in a private folder inside the report folder and puts them in place
+// together at the end; on failure says so and returns the exit code.
+int writeOutputs(const Report::ReportCommandLine &line, const Summary &summary, Progress &progress)
+{
     Report::OutputFolder folder;
-    QString error = folder.open(out, [&] {
+    QString error = folder.open(line.out, [&] {
         say(QStringLiteral("В папку отчёта «%1» сейчас пишет другой отчёт; этот подождёт, пока тот закончит (не дольше "
                            "%2 минут).")
-                .arg(QDir::toNativeSeparators(out))
+                .arg(QDir::toNativeSeparators(line.out))
                 .arg(Report::OutputFolder::LockWaitMs / 60000));
     });
     if (!error.isEmpty()) {
@@ -248,13 +195,14 @@ int main(int argc, char **argv)
         return NotWritten;
     }
     Report::WriteOptions options;
-    options.noNames = noNames;
-    if (!foundEarlier.empty())
-        options.dynamics = &dynamics;
+    options.noNames = line.noNames;
+    if (summary.withEarlier)
+        options.dynamics = &summary.dynamics;
     options.progress = [&](int done, int total) {
         if (total >= 40)
             progress.show(QStringLiteral("Нарисовано социограмм"), done, total);
     };
+    const Report::School &school = summary.school;
     error = folder.write(Report::Csv, [&](QIODevice &out) { return Report::writeCsv(school, out, options); });
     if (error.isEmpty())
         error = folder.writeFile(
@@ -268,9 +216,15 @@ int main(int argc, char **argv)
         say(error);
         return NotWritten;
     }
+    return Written;
+}
+
+// What was written, and the classes whose sociometry wants their lists.
+void tellWritten(const Report::ReportCommandLine &line, const Report::School &school)
+{
     std::printf("%s\n",
         QStringLiteral("Отчёт записан в «%1»: файлов %2, классов %3, записей %4, проблем %5.")
-            .arg(QDir::toNativeSeparators(out))
+            .arg(QDir::toNativeSeparators(line.out))
             .arg(school.files.size())
             .arg(school.classes.size())
             .arg(school.pupils())
@@ -291,5 +245,35 @@ int main(int argc, char **argv)
                 .arg(unlisted.join(QStringLiteral(", ")))
                 .toUtf8()
                 .constData());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Os::useUtf8Console();
+    QCoreApplication app(argc, argv);
+    const Report::ReportCommandLine line = Report::ReportCommandLine::parse(Os::arguments(argc, argv));
+    switch (line.action) {
+    case Report::ReportCommandLine::Action::Help:
+        std::fputs(Report::ReportCommandLine::usage().toUtf8().constData(), stdout);
+        return Written;
+    case Report::ReportCommandLine::Action::Fail:
+        say(line.error);
+        if (line.withUsage)
+            std::fputs(Report::ReportCommandLine::usage().toUtf8().constData(), stderr);
+        return BadCommandLine;
+    case Report::ReportCommandLine::Action::Run:
+        break;
+    }
+    Surveys files;
+    if (const int failed = findFiles(line, files); failed != Written)
+        return failed;
+    Progress progress;
+    Summary summary;
+    summarise(line, files, progress, summary);
+    if (const int failed = writeOutputs(line, summary, progress); failed != Written)
+        return failed;
+    tellWritten(line, summary.school);
     return Written;
 }
