@@ -2,7 +2,8 @@
 // their names, two reports at once, a report stopped at each step of putting
 // its files in place, a disk that fills up, too few files allowed open for
 // the workbook's temporary files; spreadsheet formulas in the
-// table; a workbook too long for one sheet; a folder of junk.
+// table; a workbook too long for one sheet; a folder of junk; the table and
+// the page written into memory; an output that fails named and left out.
 #include "ReportRecord.h"
 #include "ReportRun.h"
 #include "SchoolFixture.h"
