@@ -1,9 +1,9 @@
 // The file layer on POSIX systems (Linux): every system call the programs make
 // on files is in this file, each behind a wrapper that retries what an
-// interrupted call leaves undone and turns errno into an Os::Status in one place.
-#include "os/FileSystem.h"
+// interrupted call leaves undone and turns errno into an Os::Status in one
+// place. What the layer promises beyond the calls is in FileSystemPolicy.cpp.
+#include "os/SystemCalls.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 
 #include <algorithm>
@@ -31,45 +31,18 @@ namespace Os
 namespace
 {
 
+constexpr System::CodeFault ErrnoFaults[] = {
+    { ENOENT, Fault::Missing }, { ENOTDIR, Fault::NotFolder }, { EACCES, Fault::Denied }, { EPERM, Fault::Denied },
+    { EROFS, Fault::ReadOnlyDisk }, { ENOSPC, Fault::NoSpace }, { EDQUOT, Fault::NoSpace }, { EFBIG, Fault::TooLarge },
+    { EISDIR, Fault::IsFolder }, { ELOOP, Fault::Link }, { ENXIO, Fault::NotRegular },
+    { ENAMETOOLONG, Fault::NameTooLong }, { EIO, Fault::Io }, { EMFILE, Fault::TooManyOpen },
+    { ENFILE, Fault::TooManyOpen }, { EEXIST, Fault::Exists },
+    { EAGAIN, Fault::Busy }, // a file another program holds a lease on
+};
+
 Status fromErrno(int err)
 {
-    switch (err) {
-    case 0:
-        return {};
-    case ENOENT:
-        return Status(Fault::Missing, err);
-    case ENOTDIR:
-        return Status(Fault::NotFolder, err);
-    case EACCES:
-    case EPERM:
-        return Status(Fault::Denied, err);
-    case EROFS:
-        return Status(Fault::ReadOnlyDisk, err);
-    case ENOSPC:
-    case EDQUOT:
-        return Status(Fault::NoSpace, err);
-    case EFBIG:
-        return Status(Fault::TooLarge, err);
-    case EISDIR:
-        return Status(Fault::IsFolder, err);
-    case ELOOP:
-        return Status(Fault::Link, err);
-    case ENXIO:
-        return Status(Fault::NotRegular, err);
-    case ENAMETOOLONG:
-        return Status(Fault::NameTooLong, err);
-    case EIO:
-        return Status(Fault::Io, err);
-    case EMFILE:
-    case ENFILE:
-        return Status(Fault::TooManyOpen, err);
-    case EEXIST:
-        return Status(Fault::Exists, err);
-    case EAGAIN: // a file another program holds a lease on
-        return Status(Fault::Busy, err);
-    default:
-        return Status(Fault::Other, err);
-    }
+    return System::statusOf(err, ErrnoFaults);
 }
 
 Status lastError()
@@ -123,34 +96,6 @@ Result<Info> statWith(int (*call)(const char *, struct stat *), const NativePath
     return infoOf(st);
 }
 
-// Reads fd from its start into bytes, until the end or one byte past limit.
-Status readUpTo(int fd, qint64 limit, qint64 sizeHint, QByteArray &bytes, bool &over)
-{
-    over = false;
-    bytes.resize(qsizetype(std::min(std::max<qint64>(sizeHint, 0), limit) + 1));
-    qsizetype have = 0;
-    for (;;) {
-        if (have == bytes.size()) {
-            if (have > limit)
-                break;
-            bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(bytes.size()) + 65536)));
-        }
-        const ssize_t n = ::pread(fd, bytes.data() + have, size_t(bytes.size() - have), off_t(have));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            bytes.clear();
-            return lastError();
-        }
-        if (n == 0)
-            break;
-        have += n;
-    }
-    over = have > limit;
-    bytes.truncate(over ? qsizetype(limit) : have);
-    return {};
-}
-
 // fsync, again where a signal cut it short.
 int syncDescriptor(int fd)
 {
@@ -159,13 +104,6 @@ int syncDescriptor(int fd)
         r = ::fsync(fd);
     } while (r != 0 && errno == EINTR);
     return r;
-}
-
-// Waits, for a loop that gives another writer time.
-void sleepMs(int ms)
-{
-    timespec ts { ms / 1000, long(ms % 1000) * 1000000L };
-    while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) { }
 }
 
 // A lock of the open file, not of the process, where the system has them.
@@ -287,119 +225,6 @@ Status File::close()
     return {};
 }
 
-Result<Info> File::info() const
-{
-    struct stat st = {};
-    if (::fstat(int(m_handle.get()), &st) != 0)
-        return lastError();
-    return infoOf(st);
-}
-
-Status File::readAll(qint64 limit, QByteArray &bytes) const
-{
-    const Result<Info> i = info();
-    if (!i.ok())
-        return i.status;
-    if (i.value.size > limit)
-        return Status(Fault::TooLarge, EFBIG);
-    bool over = false;
-    if (const Status s = readUpTo(int(m_handle.get()), limit, i.value.size, bytes, over); !s.ok())
-        return s;
-    if (over) {
-        bytes.clear();
-        return Status(Fault::TooLarge, EFBIG);
-    }
-    return {};
-}
-
-Status File::writeAt(qint64 offset, QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::pwrite(int(m_handle.get()), p, size_t(left), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return lastError();
-        if (n == 0)
-            return Status(Fault::Io, EIO);
-        p += n;
-        left -= n;
-        offset += n;
-    }
-    return {};
-}
-
-Status File::append(const QList<QByteArrayView> &pieces)
-{
-    std::vector<iovec> vec;
-    for (const QByteArrayView &piece : pieces) {
-        if (!piece.isEmpty())
-            vec.push_back({ const_cast<char *>(piece.data()), size_t(piece.size()) });
-    }
-    iovec *v = vec.data();
-    int n = int(std::min<size_t>(vec.size(), IOV_MAX));
-    iovec *end = vec.data() + vec.size();
-    while (v < end) {
-        const ssize_t done = ::writev(int(m_handle.get()), v, n);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done < 0)
-            return lastError();
-        if (done == 0)
-            return Status(Fault::Io, EIO);
-        size_t left = size_t(done);
-        while (v < end && left >= v->iov_len) {
-            left -= v->iov_len;
-            ++v;
-        }
-        if (v < end) {
-            v->iov_base = static_cast<char *>(v->iov_base) + left;
-            v->iov_len -= left;
-        }
-        n = int(std::min<ptrdiff_t>(end - v, IOV_MAX));
-    }
-    return {};
-}
-
-Status File::truncate(qint64 size)
-{
-    while (::ftruncate(int(m_handle.get()), off_t(size)) != 0) {
-        if (errno != EINTR)
-            return lastError();
-    }
-    return {};
-}
-
-Status File::flush()
-{
-    if (syncDescriptor(int(m_handle.get())) != 0)
-        return lastError();
-    return {};
-}
-
-Status File::lock(int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
-    bool openFileLock = true;
-    int pause = 1;
-    for (;;) {
-        if (tryLock(int(m_handle.get()), openFileLock))
-            return {};
-        const int err = errno;
-        if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL)
-            return Status(Fault::NoLocks, err);
-        if (err != EACCES && err != EAGAIN && err != EINTR)
-            return fromErrno(err);
-        const qint64 left = deadline.remainingTime();
-        if (left == 0)
-            return Status(Fault::Busy, err);
-        sleepMs(int(left < 0 ? pause : std::min<qint64>(pause, left)));
-        pause = std::min(pause * 2, 20);
-    }
-}
-
 Status File::takeOwnershipOf(const NativePath &original, const Info &old)
 {
     const int fd = int(m_handle.get());
@@ -448,68 +273,6 @@ void File::setPermissions(quint32 mode)
     if (::fchmod(int(m_handle.get()), mode_t(mode)) != 0) { }
 }
 
-Result<File> openFile(const NativePath &path, const OpenMode &mode)
-{
-    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    switch (mode.access) {
-    case Access::Read:
-        flags |= O_RDONLY;
-        break;
-    case Access::Write:
-        flags |= O_WRONLY;
-        break;
-    case Access::ReadWrite:
-        flags |= O_RDWR;
-        break;
-    }
-    if (mode.create == Create::IfMissing)
-        flags |= O_CREAT;
-    if (mode.create == Create::Exclusive)
-        flags |= O_CREAT | O_EXCL; // never follows a link either
-    if (mode.links == Links::Refuse)
-        flags |= O_NOFOLLOW;
-    int fd;
-    do {
-        fd = ::open(path.constData(), flags, mode_t(mode.permissions));
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return lastError();
-    return File(std::intptr_t(fd));
-}
-
-Status readRegularFile(const NativePath &path, qint64 limit, QByteArray &bytes, Links links)
-{
-    bytes.clear();
-    Result<File> file = openFile(path, { Access::Read, Create::Never, links });
-    if (!file.ok())
-        return file.status;
-    const Result<Info> i = file.value.info();
-    if (!i.ok())
-        return i.status;
-    if (i.value.kind == Kind::Folder)
-        return Status(Fault::IsFolder, EISDIR);
-    if (i.value.kind != Kind::Regular)
-        return Status(Fault::NotRegular);
-    bool over = false;
-    if (const Status s = readUpTo(int(file.value.handle()), limit, i.value.size, bytes, over); !s.ok())
-        return s;
-    return over ? Status(Fault::TooLarge, EFBIG) : Status();
-}
-
-Status replace(const NativePath &from, const NativePath &to)
-{
-    if (::rename(from.constData(), to.constData()) != 0)
-        return lastError();
-    return {};
-}
-
-Status remove(const NativePath &path)
-{
-    if (::unlink(path.constData()) != 0)
-        return lastError();
-    return {};
-}
-
 namespace
 {
 
@@ -531,14 +294,6 @@ Status syncFolder(const NativePath &folder)
 Status syncFile(const NativePath &path)
 {
     return syncOpened(path, O_NOFOLLOW | O_NONBLOCK);
-}
-
-Result<NativePath> makePrivateFolder(const NativePath &prefix)
-{
-    QByteArray path = prefix + "XXXXXX";
-    if (!::mkdtemp(path.data()))
-        return lastError();
-    return path;
 }
 
 namespace
@@ -599,41 +354,6 @@ Status removeTree(const NativePath &folder)
     if (::rmdir(folder.constData()) != 0)
         return lastError();
     return {};
-}
-
-Result<QList<NativePath>> folderNames(const NativePath &folder)
-{
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir)
-        return lastError();
-    QList<NativePath> names;
-    while (const dirent *e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            names.append(NativePath(e->d_name));
-    }
-    ::closedir(dir);
-    return names;
-}
-
-Result<QList<Folder::Entry>> Folder::entries() const
-{
-    return entriesOf(int(m_handle.get()));
-}
-
-Result<Folder> Folder::openFolder(const NativePath &name) const
-{
-    const int fd = ::openat(int(m_handle.get()), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return lastError();
-    return Folder(std::intptr_t(fd));
-}
-
-Result<Folder> Folder::open(const NativePath &path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return lastError();
-    return Folder(std::intptr_t(fd));
 }
 
 Status mayWrite(const NativePath &path)
@@ -821,5 +541,203 @@ bool standardErrorIsTerminal()
 {
     return ::isatty(STDERR_FILENO) == 1;
 }
+
+// --- The system calls under the layer (SystemCalls.h) --------------------------------
+
+namespace
+{
+
+Result<System::RawHandle> openCall(const NativePath &path, const OpenMode &mode)
+{
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    switch (mode.access) {
+    case Access::Read:
+        flags |= O_RDONLY;
+        break;
+    case Access::Write:
+        flags |= O_WRONLY;
+        break;
+    case Access::ReadWrite:
+        flags |= O_RDWR;
+        break;
+    }
+    if (mode.create == Create::IfMissing)
+        flags |= O_CREAT;
+    if (mode.create == Create::Exclusive)
+        flags |= O_CREAT | O_EXCL; // never follows a link either
+    if (mode.links == Links::Refuse)
+        flags |= O_NOFOLLOW;
+    int fd;
+    do {
+        fd = ::open(path.constData(), flags, mode_t(mode.permissions));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return lastError();
+    return System::RawHandle(fd);
+}
+
+Result<Info> infoCall(System::RawHandle file)
+{
+    struct stat st = {};
+    if (::fstat(int(file), &st) != 0)
+        return lastError();
+    return infoOf(st);
+}
+
+Result<qint64> readAtCall(System::RawHandle file, char *into, qint64 size, qint64 offset)
+{
+    for (;;) {
+        const ssize_t n = ::pread(int(file), into, size_t(size), off_t(offset));
+        if (n >= 0)
+            return qint64(n);
+        if (errno != EINTR)
+            return lastError();
+    }
+}
+
+Result<qint64> writeAtCall(System::RawHandle file, const char *from, qint64 size, qint64 offset)
+{
+    for (;;) {
+        const ssize_t n = ::pwrite(int(file), from, size_t(size), off_t(offset));
+        if (n >= 0)
+            return qint64(n);
+        if (errno != EINTR)
+            return lastError();
+    }
+}
+
+Status appendCall(System::RawHandle file, const QList<QByteArrayView> &pieces)
+{
+    std::vector<iovec> vec;
+    for (const QByteArrayView &piece : pieces) {
+        if (!piece.isEmpty())
+            vec.push_back({ const_cast<char *>(piece.data()), size_t(piece.size()) });
+    }
+    iovec *v = vec.data();
+    int n = int(std::min<size_t>(vec.size(), IOV_MAX));
+    iovec *end = vec.data() + vec.size();
+    while (v < end) {
+        const ssize_t done = ::writev(int(file), v, n);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done < 0)
+            return lastError();
+        if (done == 0)
+            return Status(Fault::Io, EIO);
+        size_t left = size_t(done);
+        while (v < end && left >= v->iov_len) {
+            left -= v->iov_len;
+            ++v;
+        }
+        if (v < end) {
+            v->iov_base = static_cast<char *>(v->iov_base) + left;
+            v->iov_len -= left;
+        }
+        n = int(std::min<ptrdiff_t>(end - v, IOV_MAX));
+    }
+    return {};
+}
+
+Status truncateCall(System::RawHandle file, qint64 size)
+{
+    while (::ftruncate(int(file), off_t(size)) != 0) {
+        if (errno != EINTR)
+            return lastError();
+    }
+    return {};
+}
+
+Status syncCall(System::RawHandle file)
+{
+    return syncDescriptor(int(file)) == 0 ? Status() : lastError();
+}
+
+Status tryLockCall(System::RawHandle file)
+{
+    // Whether the system has locks of an open file, as the first try found.
+    static thread_local bool openFileLocks = true;
+    if (tryLock(int(file), openFileLocks))
+        return {};
+    const int err = errno;
+    if (err == ENOLCK || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL)
+        return Status(Fault::NoLocks, err);
+    if (err == EACCES || err == EAGAIN || err == EINTR)
+        return Status(Fault::Busy, err);
+    return fromErrno(err);
+}
+
+Status renameCall(const NativePath &from, const NativePath &to)
+{
+    return ::rename(from.constData(), to.constData()) == 0 ? Status() : lastError();
+}
+
+Status unlinkCall(const NativePath &path)
+{
+    return ::unlink(path.constData()) == 0 ? Status() : lastError();
+}
+
+void sleepCall(int ms)
+{
+    timespec ts { ms / 1000, long(ms % 1000) * 1000000L };
+    while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) { }
+}
+
+} // namespace
+
+namespace System
+{
+
+constexpr Calls Native { openCall, infoCall, readAtCall, writeAtCall, appendCall, truncateCall, syncCall, tryLockCall,
+    renameCall, unlinkCall, sleepCall };
+
+bool mayPass(const Status &, Retry)
+{
+    return false;
+}
+
+Result<NativePath> makePrivateFolder(const NativePath &prefix)
+{
+    QByteArray path = prefix + "XXXXXX";
+    if (!::mkdtemp(path.data()))
+        return lastError();
+    return path;
+}
+
+Result<QList<NativePath>> folderNames(const NativePath &folder)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return lastError();
+    QList<NativePath> names;
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.append(NativePath(e->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+Result<QList<Folder::Entry>> folderEntries(RawHandle folder)
+{
+    return entriesOf(int(folder));
+}
+
+Result<RawHandle> openFolder(const NativePath &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    return RawHandle(fd);
+}
+
+Result<RawHandle> openFolderIn(RawHandle folder, const NativePath &name)
+{
+    const int fd = ::openat(int(folder), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    return RawHandle(fd);
+}
+
+} // namespace System
 
 } // namespace Os

@@ -13,9 +13,10 @@
 // replace a file another computer is reading, as on POSIX. A lock is a byte
 // range far beyond any file's end, so that, unlike a lock of the file's bytes,
 // it keeps no one from reading or writing the file itself.
-#include "os/FileSystem.h"
+//
+// What the layer promises beyond the calls is in FileSystemPolicy.cpp.
+#include "os/SystemCalls.h"
 
-#include <QDeadlineTimer>
 #include <QMap>
 #include <QRandomGenerator>
 
@@ -35,51 +36,36 @@ namespace Os
 namespace
 {
 
+constexpr System::CodeFault WinErrorFaults[] = {
+    { ERROR_FILE_NOT_FOUND, Fault::Missing },
+    { ERROR_PATH_NOT_FOUND, Fault::Missing },
+    { ERROR_INVALID_DRIVE, Fault::Missing },
+    { ERROR_DIRECTORY, Fault::NotFolder },
+    { ERROR_ACCESS_DENIED, Fault::Denied },
+    { ERROR_PRIVILEGE_NOT_HELD, Fault::Denied },
+    { ERROR_INVALID_OWNER, Fault::Denied },
+    { ERROR_WRITE_PROTECT, Fault::ReadOnlyDisk },
+    { ERROR_DISK_FULL, Fault::NoSpace },
+    { ERROR_HANDLE_DISK_FULL, Fault::NoSpace },
+    { ERROR_FILE_TOO_LARGE, Fault::TooLarge },
+    { ERROR_CANT_RESOLVE_FILENAME, Fault::Link },
+    { ERROR_CANT_ACCESS_FILE, Fault::Link },
+    { ERROR_FILENAME_EXCED_RANGE, Fault::NameTooLong },
+    { ERROR_CRC, Fault::Io },
+    { ERROR_READ_FAULT, Fault::Io },
+    { ERROR_WRITE_FAULT, Fault::Io },
+    { ERROR_GEN_FAILURE, Fault::Io },
+    { ERROR_IO_DEVICE, Fault::Io },
+    { ERROR_TOO_MANY_OPEN_FILES, Fault::TooManyOpen },
+    { ERROR_FILE_EXISTS, Fault::Exists },
+    { ERROR_ALREADY_EXISTS, Fault::Exists },
+    { ERROR_SHARING_VIOLATION, Fault::Busy },
+    { ERROR_LOCK_VIOLATION, Fault::Busy },
+};
+
 Status fromWinError(DWORD err)
 {
-    const int code = int(err);
-    switch (err) {
-    case ERROR_SUCCESS:
-        return {};
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-        return Status(Fault::Missing, code);
-    case ERROR_DIRECTORY:
-        return Status(Fault::NotFolder, code);
-    case ERROR_ACCESS_DENIED:
-    case ERROR_PRIVILEGE_NOT_HELD:
-    case ERROR_INVALID_OWNER:
-        return Status(Fault::Denied, code);
-    case ERROR_WRITE_PROTECT:
-        return Status(Fault::ReadOnlyDisk, code);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return Status(Fault::NoSpace, code);
-    case ERROR_FILE_TOO_LARGE:
-        return Status(Fault::TooLarge, code);
-    case ERROR_CANT_RESOLVE_FILENAME:
-    case ERROR_CANT_ACCESS_FILE:
-        return Status(Fault::Link, code);
-    case ERROR_FILENAME_EXCED_RANGE:
-        return Status(Fault::NameTooLong, code);
-    case ERROR_CRC:
-    case ERROR_READ_FAULT:
-    case ERROR_WRITE_FAULT:
-    case ERROR_GEN_FAILURE:
-    case ERROR_IO_DEVICE:
-        return Status(Fault::Io, code);
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return Status(Fault::TooManyOpen, code);
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return Status(Fault::Exists, code);
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return Status(Fault::Busy, code);
-    default:
-        return Status(Fault::Other, code);
-    }
+    return System::statusOf(int(err), WinErrorFaults);
 }
 
 Status lastError()
@@ -300,38 +286,6 @@ NativePath finalPath(HANDLE h)
     return wtf8(buf);
 }
 
-// Reads the open file from its start into bytes, until the end or one byte past limit.
-Status readUpTo(HANDLE h, qint64 limit, qint64 sizeHint, QByteArray &bytes, bool &over)
-{
-    over = false;
-    bytes.resize(qsizetype(std::min(std::max<qint64>(sizeHint, 0), limit) + 1));
-    qsizetype have = 0;
-    for (;;) {
-        if (have == bytes.size()) {
-            if (have > limit)
-                break;
-            bytes.resize(qsizetype(std::min<qint64>(limit + 1, qint64(bytes.size()) + 65536)));
-        }
-        OVERLAPPED at = {};
-        at.Offset = DWORD(quint64(have) & 0xFFFFFFFFu);
-        at.OffsetHigh = DWORD(quint64(have) >> 32);
-        DWORD n = 0;
-        const DWORD want = DWORD(std::min<qsizetype>(bytes.size() - have, 1 << 20));
-        if (!ReadFile(h, bytes.data() + have, want, &n, &at)) {
-            if (GetLastError() == ERROR_HANDLE_EOF)
-                break;
-            bytes.clear();
-            return lastError();
-        }
-        if (n == 0)
-            break;
-        have += n;
-    }
-    over = have > limit;
-    bytes.truncate(over ? qsizetype(limit) : have);
-    return {};
-}
-
 // The lock's byte: far past the end of any file, so that holding it locks nothing anyone reads or writes.
 constexpr quint64 LockOffset = quint64(1) << 62;
 
@@ -453,102 +407,6 @@ Status File::close()
     return {};
 }
 
-Result<Info> File::info() const
-{
-    return infoOfHandle(handleOf(m_handle.get()));
-}
-
-Status File::readAll(qint64 limit, QByteArray &bytes) const
-{
-    const Result<Info> i = info();
-    if (!i.ok())
-        return i.status;
-    if (i.value.size > limit)
-        return Status(Fault::TooLarge, ERROR_FILE_TOO_LARGE);
-    bool over = false;
-    if (const Status s = readUpTo(handleOf(m_handle.get()), limit, i.value.size, bytes, over); !s.ok())
-        return s;
-    if (over) {
-        bytes.clear();
-        return Status(Fault::TooLarge, ERROR_FILE_TOO_LARGE);
-    }
-    return {};
-}
-
-Status File::writeAt(qint64 offset, QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        OVERLAPPED at = {};
-        at.Offset = DWORD(quint64(offset) & 0xFFFFFFFFu);
-        at.OffsetHigh = DWORD(quint64(offset) >> 32);
-        DWORD n = 0;
-        if (!WriteFile(handleOf(m_handle.get()), p, DWORD(std::min<qsizetype>(left, 1 << 20)), &n, &at))
-            return lastError();
-        if (n == 0)
-            return Status(Fault::Io, ERROR_WRITE_FAULT);
-        p += n;
-        left -= n;
-        offset += n;
-    }
-    return {};
-}
-
-Status File::append(const QList<QByteArrayView> &pieces)
-{
-    for (const QByteArrayView &piece : pieces) {
-        const char *p = piece.data();
-        qsizetype left = piece.size();
-        while (left > 0) {
-            DWORD n = 0;
-            if (!WriteFile(handleOf(m_handle.get()), p, DWORD(std::min<qsizetype>(left, 1 << 20)), &n, nullptr))
-                return lastError();
-            if (n == 0)
-                return Status(Fault::Io, ERROR_WRITE_FAULT);
-            p += n;
-            left -= n;
-        }
-    }
-    return {};
-}
-
-Status File::truncate(qint64 size)
-{
-    FILE_END_OF_FILE_INFO end = {};
-    end.EndOfFile.QuadPart = size;
-    if (!SetFileInformationByHandle(handleOf(m_handle.get()), FileEndOfFileInfo, &end, sizeof end))
-        return lastError();
-    return {};
-}
-
-Status File::flush()
-{
-    if (!FlushFileBuffers(handleOf(m_handle.get())))
-        return lastError();
-    return {};
-}
-
-Status File::lock(int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
-    int pause = 1;
-    for (;;) {
-        DWORD err = 0;
-        if (tryLock(handleOf(m_handle.get()), err))
-            return {};
-        if (err == ERROR_NOT_SUPPORTED || err == ERROR_INVALID_FUNCTION)
-            return Status(Fault::NoLocks, int(err));
-        if (err != ERROR_LOCK_VIOLATION && err != ERROR_IO_PENDING && err != ERROR_SHARING_VIOLATION)
-            return fromWinError(err);
-        const qint64 left = deadline.remainingTime();
-        if (left == 0)
-            return Status(Fault::Busy, int(err));
-        Sleep(DWORD(left < 0 ? pause : std::min<qint64>(pause, left)));
-        pause = std::min(pause * 2, 20);
-    }
-}
-
 // The new copy gets the old file's access list, as it is (protected from the
 // folder's inherited entries or not, as it was); its owner is this login's,
 // so a copy of another login's file is refused (Fault::OwnerNotKept) and
@@ -621,103 +479,6 @@ Status pathNotFound(const NativePath &path)
 
 } // namespace
 
-Result<File> openFile(const NativePath &path, const OpenMode &mode)
-{
-    DWORD access = 0;
-    switch (mode.access) {
-    case Access::Read:
-        access = GENERIC_READ;
-        break;
-    case Access::Write:
-        access = GENERIC_WRITE | FILE_READ_ATTRIBUTES | READ_CONTROL;
-        // A file made here is its maker's, who may give it an access list (takeOwnershipOf).
-        if (mode.create == Create::Exclusive)
-            access |= WRITE_DAC;
-        break;
-    case Access::ReadWrite:
-        access = GENERIC_READ | GENERIC_WRITE;
-        break;
-    }
-    DWORD disposition = OPEN_EXISTING;
-    if (mode.create == Create::IfMissing)
-        disposition = OPEN_ALWAYS;
-    if (mode.create == Create::Exclusive)
-        disposition = CREATE_NEW; // a name taken by anything, a link too, is ERROR_FILE_EXISTS
-    // A file made without any write permission is made read-only.
-    const DWORD attributes = (mode.permissions & 0222) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
-    const DWORD flags = mode.links == Links::Refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
-    const std::wstring name = wide(path);
-    HANDLE h = CreateFileW(name.c_str(), access, ShareAll, nullptr, disposition, attributes | flags, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD err = GetLastError();
-        // Windows says "access denied" when the name is a folder.
-        if (err == ERROR_ACCESS_DENIED) {
-            const DWORD a = GetFileAttributesW(name.c_str());
-            if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY))
-                return Status(Fault::IsFolder, int(err));
-        }
-        if (err == ERROR_PATH_NOT_FOUND)
-            return pathNotFound(path);
-        return fromWinError(err);
-    }
-    File file(reinterpret_cast<std::intptr_t>(h));
-    if (mode.links == Links::Refuse) {
-        const Result<Info> i = file.info();
-        if (i.ok() && i.value.kind == Kind::Link)
-            return Status(Fault::Link, ERROR_CANT_RESOLVE_FILENAME);
-    }
-    return file;
-}
-
-Status readRegularFile(const NativePath &path, qint64 limit, QByteArray &bytes, Links links)
-{
-    bytes.clear();
-    Result<File> file = openFile(path, { Access::Read, Create::Never, links });
-    if (!file.ok())
-        return file.status;
-    const Result<Info> i = file.value.info();
-    if (!i.ok())
-        return i.status;
-    if (i.value.kind == Kind::Folder)
-        return Status(Fault::IsFolder, ERROR_DIRECTORY);
-    if (i.value.kind != Kind::Regular)
-        return Status(Fault::NotRegular);
-    bool over = false;
-    if (const Status s = readUpTo(handleOf(file.value.handle()), limit, i.value.size, bytes, over); !s.ok())
-        return s;
-    return over ? Status(Fault::TooLarge, ERROR_FILE_TOO_LARGE) : Status();
-}
-
-// One rename that replaces the name in one step, written through to the disk
-// before it returns: a crash leaves the old file or the new one. (ReplaceFileW,
-// which would carry the old file's security over itself, moves the old file
-// aside first, and a program killed in between leaves no file under the name;
-// takeOwnershipOf gives the new copy the old one's access list instead.)
-//
-// Windows will not replace a file while any program holds it open, even one
-// that shares it for deletion: another store reads the file's facts for a
-// moment before it waits for the lock. The rename is tried again for up to a
-// second before "access denied" is believed.
-Status replace(const NativePath &from, const NativePath &to)
-{
-    const std::wstring source = wide(from), target = wide(to);
-    for (int attempt = 0;; ++attempt) {
-        if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return {};
-        const DWORD err = GetLastError();
-        if ((err != ERROR_ACCESS_DENIED && err != ERROR_SHARING_VIOLATION) || attempt == 100)
-            return fromWinError(err);
-        Sleep(10);
-    }
-}
-
-Status remove(const NativePath &path)
-{
-    if (!DeleteFileW(wide(path).c_str()))
-        return lastError();
-    return {};
-}
-
 // Windows writes a folder's names through its own journal; a folder has no
 // buffers of its own to flush (a move is written through where it is made).
 Status syncFolder(const NativePath &folder)
@@ -738,22 +499,6 @@ Status syncFile(const NativePath &path)
     const Status s = ok ? Status() : lastError();
     CloseHandle(h);
     return s;
-}
-
-Result<NativePath> makePrivateFolder(const NativePath &prefix)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        NativePath path = prefix;
-        for (int i = 0; i < 6; ++i)
-            path.append(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
-        // The folder inherits the access list of the one it stands in (the login's own temporary folder).
-        if (CreateDirectoryW(wide(path).c_str(), nullptr))
-            return path;
-        if (GetLastError() != ERROR_ALREADY_EXISTS)
-            return lastError();
-    }
-    return Status(Fault::Exists, ERROR_ALREADY_EXISTS);
 }
 
 namespace
@@ -831,61 +576,6 @@ Status removeTree(const NativePath &folder)
     if (!RemoveDirectoryW(wide(folder).c_str()))
         return lastError();
     return {};
-}
-
-Result<QList<NativePath>> folderNames(const NativePath &folder)
-{
-    const Result<QList<Folder::Entry>> entries = entriesAt(folder);
-    if (!entries.ok())
-        return entries.status;
-    const Result<Info> i = info(folder);
-    if (i.ok() && i.value.kind != Kind::Folder)
-        return Status(i.value.kind == Kind::Missing ? Fault::Missing : Fault::NotFolder, ERROR_DIRECTORY);
-    QList<NativePath> names;
-    for (const Folder::Entry &e : entries.value)
-        names.append(e.name);
-    return names;
-}
-
-Result<QList<Folder::Entry>> Folder::entries() const
-{
-    const NativePath path = finalPath(handleOf(m_handle.get()));
-    if (path.isEmpty())
-        return lastError();
-    return entriesAt(path);
-}
-
-Result<Folder> Folder::openFolder(const NativePath &name) const
-{
-    const NativePath here = finalPath(handleOf(m_handle.get()));
-    if (here.isEmpty())
-        return lastError();
-    HANDLE h = openFolderHandle(joined(here, name), false);
-    if (h == INVALID_HANDLE_VALUE)
-        return lastError();
-    Folder folder(reinterpret_cast<std::intptr_t>(h));
-    const Result<Info> i = infoOfHandle(h);
-    if (!i.ok())
-        return i.status;
-    if (i.value.kind == Kind::Link)
-        return Status(Fault::Link, ERROR_CANT_RESOLVE_FILENAME);
-    if (i.value.kind != Kind::Folder)
-        return Status(Fault::NotFolder, ERROR_DIRECTORY);
-    return folder;
-}
-
-Result<Folder> Folder::open(const NativePath &path)
-{
-    HANDLE h = openFolderHandle(path, true);
-    if (h == INVALID_HANDLE_VALUE)
-        return lastError();
-    Folder folder(reinterpret_cast<std::intptr_t>(h));
-    const Result<Info> i = infoOfHandle(h);
-    if (!i.ok())
-        return i.status;
-    if (i.value.kind != Kind::Folder)
-        return Status(Fault::NotFolder, ERROR_DIRECTORY);
-    return folder;
 }
 
 // Asked of the system itself: the file opened for writing, by every rule its
@@ -1040,5 +730,253 @@ bool standardErrorIsTerminal()
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
 }
+
+// --- The system calls under the layer (SystemCalls.h) --------------------------------
+
+namespace
+{
+
+Result<System::RawHandle> openCall(const NativePath &path, const OpenMode &mode)
+{
+    DWORD access = 0;
+    switch (mode.access) {
+    case Access::Read:
+        access = GENERIC_READ;
+        break;
+    case Access::Write:
+        access = GENERIC_WRITE | FILE_READ_ATTRIBUTES | READ_CONTROL;
+        // A file made here is its maker's, who may give it an access list (takeOwnershipOf).
+        if (mode.create == Create::Exclusive)
+            access |= WRITE_DAC;
+        break;
+    case Access::ReadWrite:
+        access = GENERIC_READ | GENERIC_WRITE;
+        break;
+    }
+    DWORD disposition = OPEN_EXISTING;
+    if (mode.create == Create::IfMissing)
+        disposition = OPEN_ALWAYS;
+    if (mode.create == Create::Exclusive)
+        disposition = CREATE_NEW; // a name taken by anything, a link too, is ERROR_FILE_EXISTS
+    // A file made without any write permission is made read-only.
+    const DWORD attributes = (mode.permissions & 0222) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+    const DWORD flags = mode.links == Links::Refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
+    const std::wstring name = wide(path);
+    HANDLE h = CreateFileW(name.c_str(), access, ShareAll, nullptr, disposition, attributes | flags, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD err = GetLastError();
+        // Windows says "access denied" when the name is a folder.
+        if (err == ERROR_ACCESS_DENIED) {
+            const DWORD a = GetFileAttributesW(name.c_str());
+            if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY))
+                return Status(Fault::IsFolder, int(err));
+        }
+        if (err == ERROR_PATH_NOT_FOUND)
+            return pathNotFound(path);
+        return fromWinError(err);
+    }
+    // A reparse point opened as itself is refused as O_NOFOLLOW refuses a link.
+    if (mode.links == Links::Refuse) {
+        const Result<Info> i = infoOfHandle(h);
+        if (i.ok() && i.value.kind == Kind::Link) {
+            CloseHandle(h);
+            return Status(Fault::Link, ERROR_CANT_RESOLVE_FILENAME);
+        }
+    }
+    return reinterpret_cast<System::RawHandle>(h);
+}
+
+Result<Info> infoCall(System::RawHandle file)
+{
+    return infoOfHandle(handleOf(file));
+}
+
+OVERLAPPED at(qint64 offset)
+{
+    OVERLAPPED o = {};
+    o.Offset = DWORD(quint64(offset) & 0xFFFFFFFFu);
+    o.OffsetHigh = DWORD(quint64(offset) >> 32);
+    return o;
+}
+
+Result<qint64> readAtCall(System::RawHandle file, char *into, qint64 size, qint64 offset)
+{
+    OVERLAPPED where = at(offset);
+    DWORD n = 0;
+    if (!ReadFile(handleOf(file), into, DWORD(std::min<qint64>(size, 1 << 20)), &n, &where))
+        return GetLastError() == ERROR_HANDLE_EOF ? Result<qint64>(0) : Result<qint64>(lastError());
+    return qint64(n);
+}
+
+Result<qint64> writeAtCall(System::RawHandle file, const char *from, qint64 size, qint64 offset)
+{
+    OVERLAPPED where = at(offset);
+    DWORD n = 0;
+    if (!WriteFile(handleOf(file), from, DWORD(std::min<qint64>(size, 1 << 20)), &n, &where))
+        return lastError();
+    return qint64(n);
+}
+
+Status appendCall(System::RawHandle file, const QList<QByteArrayView> &pieces)
+{
+    for (const QByteArrayView &piece : pieces) {
+        const char *p = piece.data();
+        qsizetype left = piece.size();
+        while (left > 0) {
+            DWORD n = 0;
+            if (!WriteFile(handleOf(file), p, DWORD(std::min<qsizetype>(left, 1 << 20)), &n, nullptr))
+                return lastError();
+            if (n == 0)
+                return Status(Fault::Io, ERROR_WRITE_FAULT);
+            p += n;
+            left -= n;
+        }
+    }
+    return {};
+}
+
+Status truncateCall(System::RawHandle file, qint64 size)
+{
+    FILE_END_OF_FILE_INFO end = {};
+    end.EndOfFile.QuadPart = size;
+    if (!SetFileInformationByHandle(handleOf(file), FileEndOfFileInfo, &end, sizeof end))
+        return lastError();
+    return {};
+}
+
+Status syncCall(System::RawHandle file)
+{
+    return FlushFileBuffers(handleOf(file)) ? Status() : lastError();
+}
+
+Status tryLockCall(System::RawHandle file)
+{
+    DWORD err = 0;
+    if (tryLock(handleOf(file), err))
+        return {};
+    if (err == ERROR_NOT_SUPPORTED || err == ERROR_INVALID_FUNCTION)
+        return Status(Fault::NoLocks, int(err));
+    if (err == ERROR_LOCK_VIOLATION || err == ERROR_IO_PENDING || err == ERROR_SHARING_VIOLATION)
+        return Status(Fault::Busy, int(err));
+    return fromWinError(err);
+}
+
+// One rename that replaces the name in one step, written through to the disk
+// before it returns: a crash leaves the old file or the new one. (ReplaceFileW,
+// which would carry the old file's security over itself, moves the old file
+// aside first, and a program killed in between leaves no file under the name;
+// takeOwnershipOf gives the new copy the old one's access list instead.)
+Status renameCall(const NativePath &from, const NativePath &to)
+{
+    if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return lastError();
+}
+
+Status unlinkCall(const NativePath &path)
+{
+    return DeleteFileW(wide(path).c_str()) ? Status() : lastError();
+}
+
+void sleepCall(int ms)
+{
+    Sleep(DWORD(ms));
+}
+
+} // namespace
+
+namespace System
+{
+
+constexpr Calls Native { openCall, infoCall, readAtCall, writeAtCall, appendCall, truncateCall, syncCall, tryLockCall,
+    renameCall, unlinkCall, sleepCall };
+
+// Another program holding the file open without sharing it (an antivirus
+// scanning it, an indexer, a backup), or holding a range of it locked, lets
+// go within a moment. Windows will not replace or remove a name while any
+// program holds its file open, even one that shares it for deletion (another
+// store reads the file's facts for a moment before it waits for the lock),
+// nor while a deleted file is still held open under it: it says "access
+// denied" then, which is believed only once the retries are spent.
+bool mayPass(const Status &status, Retry kind)
+{
+    const DWORD code = DWORD(status.code());
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION
+        || (kind == Retry::SharingOrPendingDelete && code == ERROR_ACCESS_DENIED);
+}
+
+Result<NativePath> makePrivateFolder(const NativePath &prefix)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        NativePath path = prefix;
+        for (int i = 0; i < 6; ++i)
+            path.append(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
+        // The folder inherits the access list of the one it stands in (the login's own temporary folder).
+        if (CreateDirectoryW(wide(path).c_str(), nullptr))
+            return path;
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            return lastError();
+    }
+    return Status(Fault::Exists, ERROR_ALREADY_EXISTS);
+}
+
+Result<QList<NativePath>> folderNames(const NativePath &folder)
+{
+    const Result<QList<Folder::Entry>> entries = entriesAt(folder);
+    if (!entries.ok())
+        return entries.status;
+    const Result<Info> i = info(folder);
+    if (i.ok() && i.value.kind != Kind::Folder)
+        return Status(i.value.kind == Kind::Missing ? Fault::Missing : Fault::NotFolder, ERROR_DIRECTORY);
+    QList<NativePath> names;
+    for (const Folder::Entry &e : entries.value)
+        names.append(e.name);
+    return names;
+}
+
+Result<QList<Folder::Entry>> folderEntries(RawHandle folder)
+{
+    const NativePath path = finalPath(handleOf(folder));
+    if (path.isEmpty())
+        return lastError();
+    return entriesAt(path);
+}
+
+namespace
+{
+
+// An open folder's handle, or why it is none: a link where links are refused, or no folder at all.
+Result<RawHandle> folderHandle(HANDLE h, bool refuseLink)
+{
+    if (h == INVALID_HANDLE_VALUE)
+        return lastError();
+    Handle owned(reinterpret_cast<RawHandle>(h));
+    const Result<Info> i = infoOfHandle(h);
+    if (!i.ok())
+        return i.status;
+    if (refuseLink && i.value.kind == Kind::Link)
+        return Status(Fault::Link, ERROR_CANT_RESOLVE_FILENAME);
+    if (i.value.kind != Kind::Folder)
+        return Status(Fault::NotFolder, ERROR_DIRECTORY);
+    return owned.release();
+}
+
+} // namespace
+
+Result<RawHandle> openFolder(const NativePath &path)
+{
+    return folderHandle(openFolderHandle(path, true), false);
+}
+
+Result<RawHandle> openFolderIn(RawHandle folder, const NativePath &name)
+{
+    const NativePath here = finalPath(handleOf(folder));
+    if (here.isEmpty())
+        return lastError();
+    return folderHandle(openFolderHandle(joined(here, name), false), true);
+}
+
+} // namespace System
 
 } // namespace Os

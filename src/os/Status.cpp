@@ -11,7 +11,28 @@ struct Cause {
     const char *text;
 };
 
-// The one place where a failure of the system becomes words.
+// The words of a fault that reads otherwise when the call was not writing.
+struct OperationCause {
+    Fault fault;
+    Operation operation;
+    const char *text;
+};
+
+constexpr OperationCause OperationCauses[] = {
+    { Fault::Missing, Operation::Read, "файла нет: его удалили или переименовали" },
+    { Fault::Missing, Operation::List, "папки нет: её удалили или переименовали" },
+    { Fault::Missing, Operation::Create, "папки, в которой создаётся файл, нет" },
+    { Fault::Denied, Operation::Read, "нет прав на чтение этого файла" },
+    { Fault::Denied, Operation::List, "нет прав на просмотр этой папки" },
+    { Fault::Denied, Operation::Create, "нет прав на создание файлов в этой папке" },
+    { Fault::Denied, Operation::Lock, "нет прав на блокировку этого файла" },
+    { Fault::Io, Operation::Read, "ошибка чтения диска" },
+    { Fault::Io, Operation::List, "ошибка чтения диска" },
+    { Fault::TooLarge, Operation::Read, "файл слишком велик, чтобы его прочитать" },
+};
+
+// The one place where a failure of the system becomes words; written for a
+// call that writes, as the store's are, and for any other where the words fit.
 constexpr Cause Causes[] = {
     { Fault::Missing, "папка или файл исчезли во время записи" },
     { Fault::NotFolder, "в пути к файлу вместо папки стоит файл" },
@@ -43,6 +64,10 @@ constexpr Cause Causes[] = {
 
 QString Status::text() const
 {
+    for (const OperationCause &cause : OperationCauses) {
+        if (cause.fault == m_fault && cause.operation == m_operation)
+            return QString::fromUtf8(cause.text);
+    }
     for (const Cause &cause : Causes) {
         if (cause.fault == m_fault)
             return QString::fromUtf8(cause.text);

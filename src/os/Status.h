@@ -35,13 +35,24 @@ enum class Fault {
     Other, // code() tells
 };
 
+// What a call was doing when it failed: one fault reads differently when a
+// file was being read, a folder listed or a file written.
+enum class Operation {
+    Write, // writing, replacing or removing a file (what a status says unless told otherwise)
+    Read,
+    List, // reading a folder's names, or entering it
+    Create, // making a file or a folder
+    Lock,
+};
+
 class Status
 {
 public:
     Status() = default;
-    explicit Status(Fault fault, int code = 0)
+    explicit Status(Fault fault, int code = 0, Operation operation = Operation::Write)
         : m_fault(fault)
         , m_code(code)
+        , m_operation(operation)
     {
     }
 
@@ -49,18 +60,29 @@ public:
     Fault fault() const { return m_fault; }
     // The system's code for the failure (an errno, or a Windows error code), 0 where none applies.
     int code() const { return m_code; }
+    Operation operation() const { return m_operation; }
+    // The same failure, said of the operation given.
+    Status during(Operation operation) const
+    {
+        Status s = *this;
+        s.m_operation = operation;
+        return s;
+    }
 
-    // The cause in Russian, for a message that names the file and says what to do:
-    // "нет прав на запись в эту папку или в этот файл".
+    // The one way a failure becomes words: the cause in Russian, worded for the
+    // operation, for a message that names the file and says what to do ("нет
+    // прав на запись в эту папку или в этот файл", "нет прав на чтение этого
+    // файла"). A fault no kind names gives the system's own words and code.
     QString text() const;
 
 private:
     Fault m_fault = Fault::None;
     int m_code = 0;
+    Operation m_operation = Operation::Write;
 };
 
 // The system's own words for a code that Status names no kind for (its
-// implementation stands with the file layer's).
+// implementation stands with the file layer's): for Status::text() alone.
 QString systemText(int code);
 
 // A value, or the status that kept it from being made.

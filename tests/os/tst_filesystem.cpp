@@ -1,4 +1,5 @@
 #include "os/FileSystem.h"
+#include "os/SystemCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,9 @@ private slots:
     void whoMayWrite();
 #endif
     void everyFaultHasWords();
+    void failuresAreWordedByTheirOperation();
+    void aFileHeldForAMomentIsTriedAgain_data();
+    void aFileHeldForAMomentIsTriedAgain();
 
 private:
     NativePath at(const QString &name) const
@@ -297,6 +301,129 @@ void TestFileSystem::everyFaultHasWords()
         seen << text;
     }
     QVERIFY(Status(Fault::Other, ENOSPC).text().contains(QString::number(ENOSPC)));
+}
+
+void TestFileSystem::failuresAreWordedByTheirOperation()
+{
+    QByteArray bytes;
+    const Status read = Os::readRegularFile(at(QStringLiteral("missing")), 100, bytes);
+    QCOMPARE(read.fault(), Fault::Missing);
+    QCOMPARE(read.operation(), Operation::Read);
+    QVERIFY2(!read.text().contains(QStringLiteral("запис")), qPrintable(read.text()));
+
+    const Status listed = folderNames(at(QStringLiteral("missing"))).status;
+    QCOMPARE(listed.operation(), Operation::List);
+    QVERIFY2(listed.text().contains(QStringLiteral("папки нет")), qPrintable(listed.text()));
+
+    const Status written = openFile(at(QStringLiteral("missing/new")), { Access::Write, Create::Exclusive }).status;
+    QCOMPARE(written.operation(), Operation::Write);
+    QVERIFY2(written.text().contains(QStringLiteral("записи")), qPrintable(written.text()));
+}
+
+namespace
+{
+
+// A call of the system's that finds the file held by another program for its
+// first heldTimes calls, then does what the system does.
+int heldTimes = 0;
+int calls = 0;
+int pauses = 0;
+
+Status heldStatus()
+{
+#ifdef Q_OS_WIN
+    return Status(Fault::Busy, 32); // ERROR_SHARING_VIOLATION
+#else
+    return Status(Fault::Busy, EAGAIN);
+#endif
+}
+
+bool held()
+{
+    return ++calls <= heldTimes;
+}
+
+Status heldRename(const NativePath &from, const NativePath &to)
+{
+    return held() ? heldStatus() : System::systemCalls().rename(from, to);
+}
+
+Status heldUnlink(const NativePath &path)
+{
+    return held() ? heldStatus() : System::systemCalls().unlink(path);
+}
+
+Result<System::RawHandle> heldOpen(const NativePath &path, const OpenMode &mode)
+{
+    return held() ? Result<System::RawHandle>(heldStatus()) : System::systemCalls().open(path, mode);
+}
+
+Result<qint64> heldRead(System::RawHandle file, char *into, qint64 size, qint64 offset)
+{
+    return held() ? Result<qint64>(heldStatus()) : System::systemCalls().readAt(file, into, size, offset);
+}
+
+void countedSleep(int)
+{
+    ++pauses;
+}
+
+} // namespace
+
+void TestFileSystem::aFileHeldForAMomentIsTriedAgain_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("times");
+    for (const char *call : { "replace", "remove", "open", "read" }) {
+        QTest::addRow("%s held 3 times", call) << QString::fromLatin1(call) << 3;
+        QTest::addRow("%s held for good", call) << QString::fromLatin1(call) << 1000000;
+    }
+}
+
+// On Windows an antivirus or an indexer holds a file open for a moment; the
+// layer tries again for about a second, and then believes it. POSIX files are
+// never held that way, and no failure is tried again.
+void TestFileSystem::aFileHeldForAMomentIsTriedAgain()
+{
+    QFETCH(QString, call);
+    QFETCH(int, times);
+    write(QStringLiteral("new"), "new");
+    heldTimes = times;
+    calls = 0;
+    pauses = 0;
+    System::Calls &table = System::calls();
+    table.sleep = countedSleep;
+    table.rename = heldRename;
+    table.unlink = heldUnlink;
+    table.open = heldOpen;
+    table.readAt = heldRead;
+    QByteArray bytes;
+    Status s;
+    if (call == QLatin1String("replace"))
+        s = replace(at(QStringLiteral("new")), at(QStringLiteral("ten")));
+    else if (call == QLatin1String("remove"))
+        s = remove(at(QStringLiteral("ten")));
+    else if (call == QLatin1String("open"))
+        s = openFile(at(QStringLiteral("ten")), { Access::Read }).status;
+    else
+        s = Os::readRegularFile(at(QStringLiteral("ten")), 100, bytes);
+    table = System::systemCalls();
+
+#ifdef Q_OS_WIN
+    const bool passes = times == 3;
+    QCOMPARE(calls, passes ? 4 : 101);
+#else
+    const bool passes = false;
+    QCOMPARE(calls, 1);
+#endif
+    QCOMPARE(pauses, calls - 1);
+    QCOMPARE(s.ok(), passes);
+    if (!passes)
+        QCOMPARE(s.fault(), Fault::Busy);
+    if (call == QLatin1String("read") && passes)
+        QCOMPARE(bytes, QByteArray("0123456789"));
+    if (call == QLatin1String("replace"))
+        QCOMPARE(QFile(m_dir->filePath(QStringLiteral("ten"))).size(), passes ? 3 : 10);
 }
 
 QTEST_GUILESS_MAIN(TestFileSystem)
