@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Columns.h"
+#include "HtmlText.h"
 #include "Writers.h"
 
 #include <QByteArray>
@@ -76,5 +78,32 @@ std::span<const MakeSection> htmlSections();
 QString anchor(ClassId id);
 // A subject's name as a class of that number knows it.
 QString subjectName(int index, int classNumber);
+
+// A cell of a table of Columns.h as the page shows it.
+QString cellHtml(CellKind kind, const CellValue &value);
+
+// The titles of a table's columns that the page shows, as <th> elements.
+template <typename Row> QString titlesHtml(const Columns<Row> &columns)
+{
+    QString html;
+    for (const Column<Row> &column : columns) {
+        if (shownIn(column, Shown::Page))
+            html += (column.hint.isEmpty() ? QStringLiteral("<th>")
+                                           : QStringLiteral("<th title=\"%1\">").arg(esc(column.hint)))
+                + esc(column.title) + QStringLiteral("</th>");
+    }
+    return html;
+}
+
+// A row's cells in the columns the page shows.
+template <typename Row> QString cellsHtml(const Columns<Row> &columns, const Row &row)
+{
+    QString html;
+    for (const Column<Row> &column : columns) {
+        if (shownIn(column, Shown::Page))
+            html += cellHtml(column.kind, column.value(row));
+    }
+    return html;
+}
 
 } // namespace Report

@@ -48,7 +48,7 @@ public:
         classFigures(s);
         readings(s);
         sexes(s);
-        pupilFigures(s);
+        pupilFigures(c);
         groups(c);
         attention(c);
         sociomatrix(c);
@@ -148,38 +148,20 @@ private:
     }
 
     // Each pupil's choices received, made and mutual, his status index and group.
-    void pupilFigures(const ClassSociometry &s)
+    void pupilFigures(const ClassSummary &c)
     {
-        m_out += QStringLiteral("<h3>Социометрия: ученики</h3>\n<table class=\"pupils\">\n<thead><tr><th>№</th>");
-        if (!m_options.noNames)
-            m_out += QStringLiteral("<th>Ученик</th>");
-        m_out += QStringLiteral("<th>Пол</th><th>Ответил(а)</th>");
-        for (int q = 0; q < QuestionCount; ++q)
-            m_out += QStringLiteral("<th>Получено: %1</th>").arg(questionShortTitle(q));
-        m_out += QStringLiteral("<th>Получено всего</th><th>Сделано выборов</th><th title=\"пара, выбравшая друг друга "
-                                "в нескольких вопросах, считается в каждом\">Взаимных (по вопросам)</th><th>Индекс "
-                                "статуса</th><th>Статус</th></tr></thead>\n");
+        const ClassSociometry &s = c.sociometry;
+        const Columns<PupilRow> columns = pupilColumns(m_options.noNames);
+        m_out += QStringLiteral("<h3>Социометрия: ученики</h3>\n<table class=\"pupils\">\n<thead><tr>")
+            + titlesHtml(columns) + QStringLiteral("</tr></thead>\n");
         bool bracketed = false;
         for (size_t i = 0; i < s.pupils.size(); ++i) {
             const SociometricPupil &p = s.pupils[i];
-            const PupilTexts t = pupilTexts(s, i);
-            const bool shaded = t.figures && !s.statusesWithheld();
+            const PupilRow row { c, p, pupilTexts(s, i) };
+            const bool shaded = row.texts.figures && !s.statusesWithheld();
             bracketed = bracketed || (!p.onList && s.hasList());
             m_out += (shaded ? QStringLiteral("<tr class=\"g%1\">").arg(int(p.groupTotal)) : QStringLiteral("<tr>"))
-                + (p.onList || !s.hasList() ? countCell(p.number)
-                                            : QStringLiteral("<td class=\"n\">(%1)</td>").arg(p.number));
-            if (!m_options.noNames)
-                m_out += QStringLiteral("<td>%1</td>").arg(esc(p.fullName));
-            m_out += QStringLiteral("<td>%1</td><td>%2</td>").arg(t.sex, t.answered);
-            if (t.figures) {
-                for (int r : p.received)
-                    m_out += countCell(r);
-                m_out += countCell(p.receivedTotal) + countCell(p.madeTotal) + countCell(p.mutualTotal)
-                    + numberCell(p.statusTotal);
-            } else {
-                m_out += QStringLiteral("<td></td>").repeated(QuestionCount + 4);
-            }
-            m_out += QStringLiteral("<td>%1</td></tr>\n").arg(t.status);
+                + cellsHtml(columns, row) + QStringLiteral("</tr>\n");
         }
         m_out += QStringLiteral("</table>\n");
         if (bracketed)
