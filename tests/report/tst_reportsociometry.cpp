@@ -104,6 +104,8 @@ private slots:
     void classesSheet_data();
     void classesSheet();
     void pupilsSheet();
+    void columnWidths_data();
+    void columnWidths();
     void groupsSheet();
     void sociomatrixSheet();
     void sociomatrixOnPage();
@@ -265,6 +267,33 @@ void TestReportSociometry::pupilsSheet()
     // Уткина, whom Ершова chose in the class monitor question.
     QCOMPARE(got.at(32).toArray().at(2).toString(), QStringLiteral("Уткина Целина"));
     QCOMPARE(got.at(32).toArray().at(6).toInt(), 1);
+}
+
+void TestReportSociometry::columnWidths_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("widths");
+    // Класс and № narrow, the name wide (a number when names are withheld), Пол and Ответил(а), the figures.
+    QTest::newRow("pupils") << "отчёт"
+                            << "Социометрия"
+                            << "1-2:7 3:28 4-5:8 6-14:14";
+    QTest::newRow("pupils, no names") << "без имён"
+                                      << "Социометрия"
+                                      << "1-2:7 3:8 4-5:8 6-14:14";
+    // The subject, then its grades and figures.
+    QTest::newRow("class") << "отчёт"
+                           << "8Б"
+                           << "1:30 2-17:12";
+}
+
+void TestReportSociometry::columnWidths()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, sheet);
+    QFETCH(QString, widths);
+    const QJsonObject got = workbookWidths(m_dir.filePath(report + QStringLiteral("/results.xlsx")));
+    QCOMPARE(got.value(sheet).toString(), widths);
 }
 
 void TestReportSociometry::groupsSheet()
