@@ -20,6 +20,33 @@ template <typename Get> std::function<CellValue(const PupilRow &)> figure(Get ge
     };
 }
 
+// A column of a subject's figure, of the kind given, as wide as the column before it.
+Column<SubjectRow> subjectFigure(
+    CellKind kind, const char *title, std::function<double(const SubjectRow &)> get, const char *pageTitle)
+{
+    return { QString::fromUtf8(title), kind, SameWidth, [get](const SubjectRow &r) -> CellValue { return get(r); },
+        Shown::Both, {}, pageTitle ? QString::fromUtf8(pageTitle) : QString() };
+}
+Column<SubjectRow> count(const char *title, std::function<double(const SubjectRow &)> get)
+{
+    return subjectFigure(CellKind::Count, title, std::move(get), nullptr);
+}
+Column<SubjectRow> fraction(
+    const char *title, std::function<double(const SubjectRow &)> get, const char *pageTitle = nullptr)
+{
+    return subjectFigure(CellKind::Fraction, title, std::move(get), pageTitle);
+}
+Column<SubjectRow> percent(
+    const char *title, std::function<double(const SubjectRow &)> get, const char *pageTitle = nullptr)
+{
+    return subjectFigure(CellKind::Percent, title, std::move(get), pageTitle);
+}
+
+const SubjectSummary &subjectOf(const SubjectRow &r)
+{
+    return r.summary.subjects[size_t(r.subject)];
+}
+
 } // namespace
 
 Columns<PupilRow> pupilColumns(bool noNames)
@@ -74,7 +101,6 @@ Columns<PupilRow> pupilColumns(bool noNames)
 
 Columns<SubjectRow> classSubjectColumns()
 {
-    auto subject = [](const SubjectRow &r) -> const SubjectSummary & { return r.summary.subjects[size_t(r.subject)]; };
     Columns<SubjectRow> columns { { QStringLiteral("Предмет"), CellKind::Text, 30,
         [](const SubjectRow &r) -> CellValue {
             return QString::fromUtf8(SubjectCatalogue::Subjects[size_t(r.subject)].name);
@@ -82,35 +108,64 @@ Columns<SubjectRow> classSubjectColumns()
     const char *const grades[] = { "2", "3", "4", "5", "нет" };
     for (int g = 0; g < 5; ++g)
         columns.push_back({ QString::fromUtf8(grades[g]), CellKind::Count, g == 0 ? 12 : SameWidth,
-            [subject, g](const SubjectRow &r) -> CellValue { return double(subject(r).grades[size_t(g)]); } });
-    auto count = [](const char *title, std::function<double(const SubjectRow &)> get) {
-        return Column<SubjectRow> { QString::fromUtf8(title), CellKind::Count, SameWidth,
-            [get](const SubjectRow &r) -> CellValue { return get(r); } };
-    };
-    auto fraction = [](const char *title, std::function<double(const SubjectRow &)> get) {
-        return Column<SubjectRow> { QString::fromUtf8(title), CellKind::Fraction, SameWidth,
-            [get](const SubjectRow &r) -> CellValue { return get(r); } };
-    };
-    columns.push_back(count("Не изучают", [subject](const SubjectRow &r) { return subject(r).notStudied; }));
-    columns.push_back(fraction("Средняя оценка", [subject](const SubjectRow &r) { return subject(r).meanGrade; }));
-    columns.push_back(
-        fraction("Домашняя работа, мин", [subject](const SubjectRow &r) { return subject(r).meanHomework; }));
-    columns.push_back(
-        fraction("Отвлечение, мин", [subject](const SubjectRow &r) { return subject(r).meanDistraction; }));
-    columns.push_back(fraction("Интерес", [subject](const SubjectRow &r) { return subject(r).meanInterest; }));
-    columns.push_back(
-        count("Любимый учитель", [](const SubjectRow &r) { return r.summary.favourite[size_t(r.subject)]; }));
-    columns.push_back(
-        count("Требовательный учитель", [](const SubjectRow &r) { return r.summary.demanding[size_t(r.subject)]; }));
-    columns.push_back(
-        fraction("Любимый учитель, %", [](const SubjectRow &r) { return 100 * r.summary.favouriteShare(r.subject); }));
-    columns.push_back(fraction(
-        "Требовательный учитель, %", [](const SubjectRow &r) { return 100 * r.summary.demandingShare(r.subject); }));
-    columns.push_back(
-        fraction("Домашняя работа: медиана", [subject](const SubjectRow &r) { return subject(r).medianHomework; }));
-    columns.push_back(fraction("Домашняя работа: «90 и больше», %",
-        [subject](const SubjectRow &r) { return 100 * subject(r).homeworkTopShare(); }));
+            [g](const SubjectRow &r) -> CellValue { return double(subjectOf(r).grades[size_t(g)]); } });
+    columns.insert(columns.end(),
+        {
+            count("Не изучают", [](const SubjectRow &r) { return subjectOf(r).notStudied; }),
+            fraction("Средняя оценка", [](const SubjectRow &r) { return subjectOf(r).meanGrade; }),
+            fraction("Домашняя работа, мин", [](const SubjectRow &r) { return subjectOf(r).meanHomework; }),
+            fraction("Отвлечение, мин", [](const SubjectRow &r) { return subjectOf(r).meanDistraction; }),
+            fraction("Интерес", [](const SubjectRow &r) { return subjectOf(r).meanInterest; }),
+            count("Любимый учитель", [](const SubjectRow &r) { return r.summary.favourite[size_t(r.subject)]; }),
+            count("Требовательный учитель", [](const SubjectRow &r) { return r.summary.demanding[size_t(r.subject)]; }),
+            percent("Любимый учитель, %", [](const SubjectRow &r) { return r.summary.favouriteShare(r.subject); }),
+            percent(
+                "Требовательный учитель, %", [](const SubjectRow &r) { return r.summary.demandingShare(r.subject); }),
+            fraction("Домашняя работа: медиана", [](const SubjectRow &r) { return subjectOf(r).medianHomework; }),
+            percent("Домашняя работа: «90 и больше», %",
+                [](const SubjectRow &r) { return subjectOf(r).homeworkTopShare(); }),
+        });
     return columns;
+}
+
+Columns<SubjectRow> subjectByClassColumns()
+{
+    return {
+        { QStringLiteral("Предмет"), CellKind::Text, 22,
+            [](const SubjectRow &r) -> CellValue {
+                return QString::fromUtf8(SubjectCatalogue::Subjects[size_t(r.subject)].name);
+            },
+            Shown::Book },
+        { QStringLiteral("Класс"), CellKind::Text, 14, [](const SubjectRow &r) -> CellValue { return r.summary.name; },
+            Shown::Book },
+        count("Анкет", [](const SubjectRow &r) { return double(r.summary.records.size()); }),
+        { QStringLiteral("Ответили меньше двух третей"), CellKind::Text, SameWidth,
+            [](const SubjectRow &r) -> CellValue {
+                const ClassSociometry &s = r.summary.sociometry;
+                if (!s.hasList())
+                    return {};
+                return s.unreliable() ? QStringLiteral("да") : QStringLiteral("нет");
+            },
+            Shown::Book },
+        fraction("Средняя оценка", [](const SubjectRow &r) { return subjectOf(r).meanGrade; }),
+        fraction(
+            "Интерес", [](const SubjectRow &r) { return subjectOf(r).meanInterest; }, "Интерес (0–9)"),
+        fraction(
+            "Домашняя работа, мин", [](const SubjectRow &r) { return subjectOf(r).meanHomework; },
+            "Домашняя работа, мин: среднее"),
+        fraction(
+            "Домашняя работа: медиана", [](const SubjectRow &r) { return subjectOf(r).medianHomework; }, "медиана"),
+        percent(
+            "Домашняя работа: «90 и больше», %", [](const SubjectRow &r) { return subjectOf(r).homeworkTopShare(); },
+            "«90 и больше»"),
+        fraction("Отвлечение, мин", [](const SubjectRow &r) { return subjectOf(r).meanDistraction; }),
+        percent(
+            "Любимый учитель, %", [](const SubjectRow &r) { return r.summary.favouriteShare(r.subject); },
+            "Любимый учитель"),
+        percent(
+            "Требовательный учитель, %", [](const SubjectRow &r) { return r.summary.demandingShare(r.subject); },
+            "Требовательный учитель"),
+    };
 }
 
 Columns<PupilChangeRow> pupilChangeColumns(bool noNames)

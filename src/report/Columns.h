@@ -18,9 +18,10 @@ namespace Report
 // A cell's value: nothing (an empty cell), a number or a text.
 using CellValue = std::variant<std::monostate, double, QString>;
 
-// How a column shows its numbers: whole, or with two decimals (the page puts
-// both to the right).
-enum class CellKind { Text, Count, Fraction };
+// How a column shows its numbers: whole, with two decimals, or a share from 0
+// to 1 in percent (the page whole, the book with two decimals). The page puts
+// numbers to the right.
+enum class CellKind { Text, Count, Fraction, Percent };
 
 // Which outputs show a column.
 enum class Shown { Both, Page, Book };
@@ -36,6 +37,7 @@ template <typename Row> struct Column {
     std::function<CellValue(const Row &)> value;
     Shown shown = Shown::Both;
     QString hint = {}; // what the page tells on pointing at the title
+    QString pageTitle = {}; // the page's title, where shorter than the book's
 };
 
 template <typename Row> using Columns = std::vector<Column<Row>>;
@@ -53,12 +55,16 @@ struct PupilRow {
 };
 Columns<PupilRow> pupilColumns(bool noNames);
 
-// A subject in a class's sheet of the book.
+// A subject in a class.
 struct SubjectRow {
     const ClassSummary &summary;
     int subject;
 };
+// A class's subjects in its sheet of the book.
 Columns<SubjectRow> classSubjectColumns();
+// Each subject class by class: «Предметы по классам» on the page (the class
+// linked to its chapter before the columns), the sheet «Предметы» of the book.
+Columns<SubjectRow> subjectByClassColumns();
 
 // A pupil of a class then and now, in the book's sheet of changes.
 struct PupilChangeRow {

@@ -90,7 +90,7 @@ template <typename Row> QString titlesHtml(const Columns<Row> &columns)
         if (shownIn(column, Shown::Page))
             html += (column.hint.isEmpty() ? QStringLiteral("<th>")
                                            : QStringLiteral("<th title=\"%1\">").arg(esc(column.hint)))
-                + esc(column.title) + QStringLiteral("</th>");
+                + esc(column.pageTitle.isEmpty() ? column.title : column.pageTitle) + QStringLiteral("</th>");
     }
     return html;
 }

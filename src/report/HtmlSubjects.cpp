@@ -77,24 +77,19 @@ public:
             "требовательный учитель — доля анкет класса, назвавших учителя этого предмета. Классы, где ответили меньше "
             "двух третей списка, отмечены «*»: их средние говорят о меньшей части класса.%1</p>\n")
                      .arg(hastyNote(m_school.whole));
+        const Columns<SubjectRow> columns = subjectByClassColumns();
         for (int i = 0; i < SubjectCount; ++i) {
-            m_out
-                += QStringLiteral("<details open><summary>%1</summary>\n<div class=\"wide\"><table>\n<tr><th>Класс</th>"
-                                  "<th>Анкет</th><th>Средняя оценка</th><th>Интерес (0–9)</th><th>Домашняя работа, "
-                                  "мин: среднее</th><th>медиана</th><th>«90 и больше»</th><th>Отвлечение, мин</th>"
-                                  "<th>Любимый учитель</th><th>Требовательный учитель</th></tr>\n")
-                       .arg(esc(subjectName(i, 11)));
+            m_out += QStringLiteral(
+                         "<details open><summary>%1</summary>\n<div class=\"wide\"><table>\n<tr><th>Класс</th>")
+                         .arg(esc(subjectName(i, 11)))
+                + titlesHtml(columns) + QStringLiteral("</tr>\n");
             for (const ClassSummary &c : m_school.classes) {
-                const SubjectSummary &s = c.subjects[size_t(i)];
-                if (s.notStudied == int(c.records.size()))
+                if (c.subjects[size_t(i)].notStudied == int(c.records.size()))
                     continue; // the class does not study it
                 m_out
                     += QStringLiteral("<tr><td><a href=\"#%1\">%2</a>%3</td>")
                            .arg(anchor(c.id), esc(c.name), c.sociometry.unreliable() ? QStringLiteral(" *") : QString())
-                    + countCell(int(c.records.size())) + numberCell(s.meanGrade) + numberCell(s.meanInterest)
-                    + numberCell(s.meanHomework) + numberCell(s.medianHomework) + percentCell(s.homeworkTopShare())
-                    + numberCell(s.meanDistraction) + percentCell(c.favouriteShare(i))
-                    + percentCell(c.demandingShare(i)) + QStringLiteral("</tr>\n");
+                    + cellsHtml(columns, SubjectRow { c, i }) + QStringLiteral("</tr>\n");
             }
             m_out += QStringLiteral("</table></div></details>\n");
         }

@@ -113,7 +113,9 @@ template <typename Row> void bookCells(Sheet &s, int row, const Columns<Row> &co
             continue;
         const CellValue value = column.value(r);
         if (const double *number = std::get_if<double>(&value)) {
-            if (column.kind == CellKind::Fraction)
+            if (column.kind == CellKind::Percent)
+                s.fraction(row, col, 100 * *number);
+            else if (column.kind == CellKind::Fraction)
                 s.fraction(row, col, *number);
             else
                 s.number(row, col, *number);
@@ -190,36 +192,19 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
 // For the deputy head: every subject in every class that studies it, a row each.
 void writeSubjectsSheet(Sheet &s, const School &school)
 {
-    const QStringList titles { QStringLiteral("Предмет"), QStringLiteral("Класс"), QStringLiteral("Анкет"),
-        QStringLiteral("Ответили меньше двух третей"), QStringLiteral("Средняя оценка"), QStringLiteral("Интерес"),
-        QStringLiteral("Домашняя работа, мин"), QStringLiteral("Домашняя работа: медиана"),
-        QStringLiteral("Домашняя работа: «90 и больше», %"), QStringLiteral("Отвлечение, мин"),
-        QStringLiteral("Любимый учитель, %"), QStringLiteral("Требовательный учитель, %") };
+    const Columns<SubjectRow> columns = subjectByClassColumns();
+    const QStringList titles = bookTitles(columns);
     s.header(0, titles);
     int row = 0;
     for (int i = 0; i < SubjectCount; ++i) {
         for (const ClassSummary &c : school.classes) {
-            const SubjectSummary &subject = c.subjects[size_t(i)];
-            if (subject.notStudied == int(c.records.size()))
+            if (c.subjects[size_t(i)].notStudied == int(c.records.size()))
                 continue;
-            s.text(++row, 0, QString::fromUtf8(SubjectCatalogue::Subjects[size_t(i)].name));
-            s.text(row, 1, c.name);
-            s.number(row, 2, double(c.records.size()));
-            if (c.sociometry.hasList())
-                s.text(row, 3, c.sociometry.unreliable() ? QStringLiteral("да") : QStringLiteral("нет"));
-            s.fraction(row, 4, subject.meanGrade);
-            s.fraction(row, 5, subject.meanInterest);
-            s.fraction(row, 6, subject.meanHomework);
-            s.fraction(row, 7, subject.medianHomework);
-            s.fraction(row, 8, 100 * subject.homeworkTopShare());
-            s.fraction(row, 9, subject.meanDistraction);
-            s.fraction(row, 10, 100 * c.favouriteShare(i));
-            s.fraction(row, 11, 100 * c.demandingShare(i));
+            bookCells(s, ++row, columns, SubjectRow { c, i });
         }
     }
     s.freeze(1, 2);
-    s.widths(0, 0, 22);
-    s.widths(1, lxw_col_t(titles.size() - 1), 14);
+    bookWidths(s, columns);
     if (row > 0)
         s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
 }
