@@ -11,10 +11,11 @@
 #include <span>
 
 // index.html is written section by section. Each section is a class in a file
-// of its own (HtmlOverview.cpp, HtmlSubjects.cpp, ...) and is named once, in
-// the list in HtmlSections.cpp, which gives the order on the page. A section
-// adds its part to the school's overview, to each class's chapter and to the
-// end of the page, as it needs.
+// of its own (HtmlOverview.cpp, HtmlSubjects.cpp, ...) with a function that
+// makes it; the list in HtmlSections.cpp names those functions in the order of
+// the page. A section adds its part to the school's overview, to each class's
+// chapter and to the end of the page, as it needs; the page writes the head,
+// the frame of the overview and of each chapter (its heading), and the end.
 namespace Report
 {
 
