@@ -1,6 +1,7 @@
 // Written as SVG text here, as the sociograms are: a few dots and lines on fixed scales.
 #include "DynamicsCharts.h"
 
+#include "HtmlText.h"
 #include "TargetSociogram.h"
 #include "subjects/SubjectCatalogue.h"
 
@@ -20,23 +21,13 @@ constexpr char Now[] = "#1d4ed8";
 constexpr char Worse[] = "#b91c1c";
 constexpr char Better[] = "#15803d";
 
-QString num(double v)
-{
-    return QString::number(v, 'f', 1);
-}
-
-QString esc(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
 QString head(double width, double height, const QString &title)
 {
     return QStringLiteral("<svg class=\"change\" xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
                           "viewBox=\"0 0 %1 %2\" font-family=\"Liberation Sans, Arial, sans-serif\" font-size=\"11\" "
                           "role=\"img\">\n<title>%3</title>\n<text x=\"8\" y=\"18\" font-size=\"14\" "
                           "font-weight=\"bold\" fill=\"#1f2933\">%3</text>\n")
-        .arg(num(width), num(height), esc(title));
+        .arg(svgNumber(width), svgNumber(height), esc(title));
 }
 
 // One panel of the subjects chart: a scale from low to high across the panel's width.
@@ -65,12 +56,12 @@ QString subjectsChart(const ClassChange &c)
         = head(width, height, QStringLiteral("Класс %1: предметы раньше (%2) и сейчас").arg(c.now->name, c.then->name));
     for (const Panel &p : panels) {
         svg += QStringLiteral("<text x=\"%1\" y=\"40\" font-weight=\"bold\" fill=\"#1f2933\">%2</text>\n")
-                   .arg(num(p.left), QString::fromUtf8(p.title));
+                   .arg(svgNumber(p.left), QString::fromUtf8(p.title));
         for (double v = p.low; v <= p.high; v += 1) {
             const double x = p.x(v);
             svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"#e5e7eb\"/>"
                                   "<text x=\"%1\" y=\"%4\" text-anchor=\"middle\" fill=\"#52606d\">%5</text>\n")
-                       .arg(num(x), num(top - 10), num(height - 30), num(height - 18))
+                       .arg(svgNumber(x), svgNumber(top - 10), svgNumber(height - 30), svgNumber(height - 18))
                        .arg(v);
         }
     }
@@ -78,7 +69,7 @@ QString subjectsChart(const ClassChange &c)
         const int i = shown[r];
         const double y = top + rowHeight * double(r) + rowHeight / 2;
         svg += QStringLiteral("<text x=\"8\" y=\"%1\" fill=\"#1f2933\">%2</text>\n")
-                   .arg(num(y + 4), esc(QString::fromUtf8(SubjectCatalogue::Subjects[size_t(i)].name)));
+                   .arg(svgNumber(y + 4), esc(QString::fromUtf8(SubjectCatalogue::Subjects[size_t(i)].name)));
         const SubjectSummary &a = c.then->subjects[size_t(i)], &b = c.now->subjects[size_t(i)];
         const double values[2][2] = { { a.meanGrade, b.meanGrade }, { a.meanInterest, b.meanInterest } };
         for (int k = 0; k < 2; ++k) {
@@ -87,17 +78,17 @@ QString subjectsChart(const ClassChange &c)
             if (!std::isnan(then) && !std::isnan(now))
                 svg += QStringLiteral(
                     "<line x1=\"%1\" y1=\"%3\" x2=\"%2\" y2=\"%3\" stroke=\"%4\" stroke-width=\"2\"/>")
-                           .arg(num(p.x(then)), num(p.x(now)), num(y),
+                           .arg(svgNumber(p.x(then)), svgNumber(p.x(now)), svgNumber(y),
                                QLatin1String(now < then - 0.05 ? Worse
                                        : now > then + 0.05     ? Better
                                                                : Then));
             if (!std::isnan(then))
                 svg += QStringLiteral("<circle class=\"then\" cx=\"%1\" cy=\"%2\" r=\"4.5\" fill=\"#ffffff\" "
                                       "stroke=\"%3\" stroke-width=\"2\"/>")
-                           .arg(num(p.x(then)), num(y), QLatin1String(Then));
+                           .arg(svgNumber(p.x(then)), svgNumber(y), QLatin1String(Then));
             if (!std::isnan(now))
                 svg += QStringLiteral("<circle class=\"now\" cx=\"%1\" cy=\"%2\" r=\"4.5\" fill=\"%3\"/>")
-                           .arg(num(p.x(now)), num(y), QLatin1String(Now));
+                           .arg(svgNumber(p.x(now)), svgNumber(y), QLatin1String(Now));
             svg += QLatin1Char('\n');
         }
     }
@@ -105,7 +96,7 @@ QString subjectsChart(const ClassChange &c)
                           "stroke-width=\"2\"/><text x=\"24\" y=\"%3\">раньше</text><circle cx=\"84\" cy=\"%1\" "
                           "r=\"4.5\" fill=\"%4\"/><text x=\"94\" y=\"%3\">сейчас; красная линия — ниже, зелёная — "
                           "выше</text></g>\n</svg>\n")
-               .arg(num(height - 8), QLatin1String(Then), num(height - 4), QLatin1String(Now));
+               .arg(svgNumber(height - 8), QLatin1String(Then), svgNumber(height - 4), QLatin1String(Now));
     return svg;
 }
 
@@ -127,19 +118,20 @@ QString choicesChart(const ClassChange &c, bool noNames)
     for (const auto &[x, label] : { std::pair { left, QStringLiteral("раньше") }, { right, QStringLiteral("сейчас") } })
         svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"#94a3b8\"/><text x=\"%1\" "
                               "y=\"%4\" text-anchor=\"middle\" fill=\"#52606d\">%5</text>\n")
-                   .arg(num(x), num(top), num(top + plot), num(top + plot + 16), label);
+                   .arg(svgNumber(x), svgNumber(top), svgNumber(top + plot), svgNumber(top + plot + 16), label);
     const int step = std::max(1, most / 6);
     for (int v = 0; v <= most; v += step)
         svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"end\" fill=\"#52606d\">%3</text>\n")
-                   .arg(num(left - 8), num(y(v) + 4))
+                   .arg(svgNumber(left - 8), svgNumber(y(v) + 4))
                    .arg(v);
     QString plain, marked;
     for (size_t k : both) {
         const PupilChange &p = c.pupils[k];
         const bool worse = std::find(c.becameIsolated.begin(), c.becameIsolated.end(), k) != c.becameIsolated.end();
         const bool better = std::find(c.leftIsolation.begin(), c.leftIsolation.end(), k) != c.leftIsolation.end();
-        const QString line = QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"")
-                                 .arg(num(left), num(y(p.totalThen)), num(right), num(y(p.totalNow)));
+        const QString line
+            = QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"")
+                  .arg(svgNumber(left), svgNumber(y(p.totalThen)), svgNumber(right), svgNumber(y(p.totalNow)));
         if (!worse && !better) {
             plain += line + QStringLiteral("/>\n");
             continue;
@@ -150,14 +142,14 @@ QString choicesChart(const ClassChange &c, bool noNames)
             + QStringLiteral(" class=\"%1\" stroke=\"%2\" stroke-width=\"3\"/><text x=\"%3\" y=\"%4\" fill=\"%2\">"
                              "%5 — %6</text>\n")
                   .arg(worse ? QStringLiteral("isolated") : QStringLiteral("left-isolation"),
-                      QLatin1String(worse ? Worse : Better), num(right + 8), num(y(p.totalNow) + 4), esc(name),
-                      esc(p.change));
+                      QLatin1String(worse ? Worse : Better), svgNumber(right + 8), svgNumber(y(p.totalNow) + 4),
+                      esc(name), esc(p.change));
     }
     svg += QStringLiteral("<g stroke=\"%1\" stroke-width=\"1.3\" stroke-opacity=\"0.7\">\n").arg(QLatin1String(Then))
         + plain + QStringLiteral("</g>\n") + marked;
     svg += QStringLiteral("<text x=\"8\" y=\"%1\" fill=\"#52606d\">Выборы по всем четырём вопросам; красным — стал(а) "
                           "изолированным(ой), зелёным — вышел(а) из изоляции.</text>\n</svg>\n")
-               .arg(num(height - 6));
+               .arg(svgNumber(height - 6));
     return svg;
 }
 

@@ -4,6 +4,8 @@
 // legend and arrows that stop at a node's edge are plainer to write directly.
 #include "TargetSociogram.h"
 
+#include "HtmlText.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -51,16 +53,6 @@ constexpr char OneWay[] = "#5b6b80";
 constexpr const char *GroupColours[] = { "#2563eb", "#16a34a", "#9333ea", "#db2777", "#0891b2", "#ca8a04" };
 constexpr char Mutual[] = "#c2410c";
 
-QString num(double v)
-{
-    return QString::number(v, 'f', 1);
-}
-
-QString esc(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
 // How far from a node's centre its outline lies in the direction (dx, dy).
 double edgeDistance(const SociometricPupil &p, double dx, double dy)
 {
@@ -83,15 +75,15 @@ QString nodeShape(const SociometricPupil &p, double x, double y, const char *fil
     if (!p.answered)
         return QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"#ffffff\" stroke=\"#52606d\" "
                               "stroke-width=\"1.4\" stroke-dasharray=\"4 3\"/>")
-            .arg(num(x), num(y), num(CircleR));
+            .arg(svgNumber(x), svgNumber(y), svgNumber(CircleR));
     if (p.male)
         return QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"3\" fill=\"%5\" "
                               "stroke=\"#334155\" stroke-width=\"1.2\"/>")
-            .arg(num(x - BoxHalfWidth), num(y - BoxHalfHeight), num(2 * BoxHalfWidth), num(2 * BoxHalfHeight),
-                QLatin1String(fill));
+            .arg(svgNumber(x - BoxHalfWidth), svgNumber(y - BoxHalfHeight), svgNumber(2 * BoxHalfWidth),
+                svgNumber(2 * BoxHalfHeight), QLatin1String(fill));
     return QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" fill=\"%5\" stroke=\"#334155\" "
                           "stroke-width=\"1.2\"/>")
-        .arg(num(x), num(y), num(EllipseRx), num(EllipseRy), QLatin1String(fill));
+        .arg(svgNumber(x), svgNumber(y), svgNumber(EllipseRx), svgNumber(EllipseRy), QLatin1String(fill));
 }
 
 // The mean direction of a set of angles; the fallback when they cancel out or there are none.
@@ -286,11 +278,12 @@ private:
                               "<marker id=\"%4m\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"12\" "
                               "markerHeight=\"12\" markerUnits=\"userSpaceOnUse\" orient=\"auto-start-reverse\">"
                               "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"%6\"/></marker></defs>\n")
-                   .arg(num(m_layout.width), num(m_layout.height), esc(m_title), m_id, QLatin1String(OneWay),
-                       QLatin1String(Mutual), m_question < 0 ? QStringLiteral("0.35") : QStringLiteral("1"));
+                   .arg(svgNumber(m_layout.width), svgNumber(m_layout.height), esc(m_title), m_id,
+                       QLatin1String(OneWay), QLatin1String(Mutual),
+                       m_question < 0 ? QStringLiteral("0.35") : QStringLiteral("1"));
         m_svg += QStringLiteral(
             "<text x=\"%1\" y=\"22\" font-size=\"17\" font-weight=\"bold\" fill=\"#1f2933\">%2</text>\n")
-                     .arg(num(Margin), esc(m_title));
+                     .arg(svgNumber(Margin), esc(m_title));
     }
 
     // The bands, from the outside in; one without statuses.
@@ -299,13 +292,14 @@ private:
         if (m_s.statusesWithheld()) {
             m_svg += QStringLiteral(
                 "<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\" stroke=\"#cbd2d9\" stroke-width=\"1\"/>\n")
-                         .arg(num(m_layout.cx), num(m_layout.cy), num(m_layout.outer), QLatin1String(Unranked.fill));
+                         .arg(svgNumber(m_layout.cx), svgNumber(m_layout.cy), svgNumber(m_layout.outer),
+                             QLatin1String(Unranked.fill));
             return;
         }
         for (int g = StatusGroupCount - 1; g >= 0; --g)
             m_svg += QStringLiteral(
                 "<circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\" stroke=\"#cbd2d9\" stroke-width=\"1\"/>\n")
-                         .arg(num(m_layout.cx), num(m_layout.cy), num(m_layout.edge[size_t(g)]),
+                         .arg(svgNumber(m_layout.cx), svgNumber(m_layout.cy), svgNumber(m_layout.edge[size_t(g)]),
                              QLatin1String(Bands[g].fill));
     }
 
@@ -333,13 +327,13 @@ private:
             std::sort(around.begin(), around.end());
             QStringList points;
             for (const auto &[angle, i] : around)
-                points << num(l.x[i]) + QLatin1Char(',') + num(l.y[i]);
+                points << svgNumber(l.x[i]) + QLatin1Char(',') + svgNumber(l.y[i]);
             shapes += QStringLiteral("<polygon class=\"group\" points=\"%1\" fill=\"%2\" fill-opacity=\"0.16\" "
                                      "stroke=\"%2\" stroke-opacity=\"0.7\" stroke-width=\"9\" "
                                      "stroke-linejoin=\"round\"/>\n")
                           .arg(points.join(QLatin1Char(' ')), QLatin1String(colour));
             names += QStringLiteral("<text x=\"%1\" y=\"%2\" fill=\"%3\">Г%4</text>\n")
-                         .arg(num(mx), num(my + 5), QLatin1String(colour))
+                         .arg(svgNumber(mx), svgNumber(my + 5), QLatin1String(colour))
                          .arg(g + 1);
         }
         m_svg += QStringLiteral("<g>\n") + shapes + QStringLiteral("</g>\n");
@@ -356,7 +350,7 @@ private:
             if (m_layout.rings[size_t(g)].empty())
                 continue; // too thin to hold its title: the legend tells it is empty
             titles += QStringLiteral("<text x=\"%1\" y=\"%2\">%3</text>\n")
-                          .arg(num(m_layout.cx), num(m_layout.cy - m_layout.edge[size_t(g)] + 12),
+                          .arg(svgNumber(m_layout.cx), svgNumber(m_layout.cy - m_layout.edge[size_t(g)] + 12),
                               esc(statusGroupTitle(StatusGroup(g))));
         }
         return QStringLiteral("<g font-size=\"11\" fill=\"#52606d\" text-anchor=\"middle\" stroke=\"#ffffff\" "
@@ -376,8 +370,8 @@ private:
         if (from + to >= len)
             return {};
         const QString line = QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"")
-                                 .arg(num(l.x[i] + dx * from / len), num(l.y[i] + dy * from / len),
-                                     num(l.x[j] - dx * to / len), num(l.y[j] - dy * to / len));
+                                 .arg(svgNumber(l.x[i] + dx * from / len), svgNumber(l.y[i] + dy * from / len),
+                                     svgNumber(l.x[j] - dx * to / len), svgNumber(l.y[j] - dy * to / len));
         if (isMutual)
             return line + QStringLiteral(" marker-start=\"url(#%1m)\" marker-end=\"url(#%1m)\"/>\n").arg(m_id);
         return line + QStringLiteral(" marker-end=\"url(#%1a)\"/>\n").arg(m_id);
@@ -440,11 +434,11 @@ private:
             m_svg += QStringLiteral("<g><title>%1</title>").arg(esc(title)) + nodeShape(p, l.x[i], l.y[i], fill)
                 + QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"11\" font-weight=\"bold\" "
                                  "text-anchor=\"middle\" fill=\"#111827\">%3</text></g>\n")
-                      .arg(num(l.x[i]), num(l.y[i] + 4), numbers);
+                      .arg(svgNumber(l.x[i]), svgNumber(l.y[i] + 4), numbers);
             if (!m_noNames) {
                 const bool below = l.y[i] >= l.cy - 1;
                 labels += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"middle\">%3</text>\n")
-                              .arg(num(l.x[i]), num(below ? l.y[i] + 26 : l.y[i] - 17), esc(label));
+                              .arg(svgNumber(l.x[i]), svgNumber(below ? l.y[i] + 26 : l.y[i] - 17), esc(label));
             }
         }
         if (!labels.isEmpty())
@@ -462,12 +456,12 @@ private:
         if (m_s.statusesWithheld()) {
             m_svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-weight=\"bold\">Статусы не определены:</text>\n"
                                     "<text x=\"%1\" y=\"%3\">данные неполны</text>\n")
-                         .arg(num(m_lx), num(m_ly), num(m_ly + 18));
+                         .arg(svgNumber(m_lx), svgNumber(m_ly), svgNumber(m_ly + 18));
             m_ly += 44;
         } else {
             m_svg += QStringLiteral(
                 "<text x=\"%1\" y=\"%2\" font-weight=\"bold\">Кольца — сколько выборов получено</text>\n")
-                         .arg(num(m_lx), num(m_ly));
+                         .arg(svgNumber(m_lx), svgNumber(m_ly));
             m_ly += 22;
             ringsLegend();
         }
@@ -481,20 +475,20 @@ private:
         m_ly += 8;
         legendLine(QStringLiteral("<line x1=\"%1\" y1=\"%3\" x2=\"%2\" y2=\"%3\" stroke=\"%4\" stroke-width=\"1.3\" "
                                   "marker-end=\"url(#%5a)\"/>")
-                       .arg(num(m_lx), num(m_lx + 30), num(m_ly), QLatin1String(OneWay), m_id),
+                       .arg(svgNumber(m_lx), svgNumber(m_lx + 30), svgNumber(m_ly), QLatin1String(OneWay), m_id),
             QStringLiteral("выбор: от выбравшего к выбранному"));
         legendLine(QStringLiteral("<line x1=\"%1\" y1=\"%3\" x2=\"%2\" y2=\"%3\" stroke=\"%4\" stroke-width=\"2.8\" "
                                   "marker-start=\"url(#%5m)\" marker-end=\"url(#%5m)\"/>")
-                       .arg(num(m_lx), num(m_lx + 32), num(m_ly), QLatin1String(Mutual), m_id),
+                       .arg(svgNumber(m_lx), svgNumber(m_lx + 32), svgNumber(m_ly), QLatin1String(Mutual), m_id),
             QStringLiteral("взаимный выбор"));
         if (m_question < 0 && !m_s.groups.empty()) {
             legendLine(QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"30\" height=\"16\" rx=\"6\" fill=\"%3\" "
                                       "fill-opacity=\"0.16\" stroke=\"%3\" stroke-opacity=\"0.7\" stroke-width=\"3\"/>")
-                           .arg(num(m_lx), num(m_ly - 8), QLatin1String(GroupColours[0])),
+                           .arg(svgNumber(m_lx), svgNumber(m_ly - 8), QLatin1String(GroupColours[0])),
                 QStringLiteral("группа друзей (Г1, Г2, …)"));
             m_svg += QStringLiteral("<text x=\"%1\" y=\"%2\" fill=\"#52606d\">Односторонние выборы бледные:</text>\n"
                                     "<text x=\"%1\" y=\"%3\" fill=\"#52606d\">они на рисунках каждого вопроса</text>\n")
-                         .arg(num(m_lx), num(m_ly + 4), num(m_ly + 20));
+                         .arg(svgNumber(m_lx), svgNumber(m_ly + 4), svgNumber(m_ly + 20));
             m_ly += 40;
         }
         m_svg += QStringLiteral("</g>\n");
@@ -519,14 +513,15 @@ private:
         for (int g = 0; g < StatusGroupCount; ++g)
             legendLine(QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"30\" height=\"16\" fill=\"%3\" "
                                       "stroke=\"#94a3b8\"/>")
-                           .arg(num(m_lx), num(m_ly - 8), QLatin1String(Bands[g].node)),
+                           .arg(svgNumber(m_lx), svgNumber(m_ly - 8), QLatin1String(Bands[g].node)),
                 QStringLiteral("%1 (%2): %3").arg(statusGroupTitle(StatusGroup(g)), bounds[g]).arg(counts[size_t(g)]));
     }
 
     void legendLine(const QString &shape, const QString &text)
     {
         m_svg += shape
-            + QStringLiteral("<text x=\"%1\" y=\"%2\">%3</text>\n").arg(num(m_lx + 40), num(m_ly + 4), esc(text));
+            + QStringLiteral("<text x=\"%1\" y=\"%2\">%3</text>\n")
+                  .arg(svgNumber(m_lx + 40), svgNumber(m_ly + 4), esc(text));
         m_ly += 24;
     }
 

@@ -1,3 +1,4 @@
+#include "Columns.h"
 #include "RecordTable.h"
 #include "SociometryTexts.h"
 #include "Writers.h"
@@ -91,6 +92,59 @@ private:
     lxw_error *m_error;
 };
 
+// The titles of a table's columns that the book shows.
+template <typename Row> QStringList bookTitles(const Columns<Row> &columns)
+{
+    QStringList titles;
+    for (const Column<Row> &column : columns) {
+        if (shownIn(column, Shown::Book))
+            titles << column.title;
+    }
+    return titles;
+}
+
+// A row's cells in the columns the book shows, from the first column on.
+template <typename Row> void bookCells(Sheet &s, int row, const Columns<Row> &columns, const Row &r)
+{
+    int col = 0;
+    for (const Column<Row> &column : columns) {
+        if (!shownIn(column, Shown::Book))
+            continue;
+        const CellValue value = column.value(r);
+        if (const double *number = std::get_if<double>(&value)) {
+            if (column.kind == CellKind::Percent)
+                s.fraction(row, col, 100 * *number);
+            else if (column.kind == CellKind::Fraction)
+                s.fraction(row, col, *number);
+            else
+                s.number(row, col, *number);
+        } else if (const QString *text = std::get_if<QString>(&value)) {
+            s.text(row, col, *text);
+        }
+        ++col;
+    }
+}
+
+// The columns' widths: each width given, with the columns after it that keep it, set at once.
+template <typename Row> void bookWidths(Sheet &s, const Columns<Row> &columns)
+{
+    int col = 0, first = 0;
+    double width = SameWidth;
+    for (const Column<Row> &column : columns) {
+        if (!shownIn(column, Shown::Book))
+            continue;
+        if (column.width != SameWidth) {
+            if (width != SameWidth)
+                s.widths(first, col - 1, width);
+            first = col;
+            width = column.width;
+        }
+        ++col;
+    }
+    if (width != SameWidth)
+        s.widths(first, col - 1, width);
+}
+
 // A sheet name may not hold []:*?/\ and has at most 31 characters.
 QByteArray sheetName(const QString &name)
 {
@@ -121,74 +175,35 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
     s.number(row, 1, c.hastyLeftOut);
 
     row += 2;
-    s.header(row,
-        { QStringLiteral("Предмет"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-            QStringLiteral("нет"), QStringLiteral("Не изучают"), QStringLiteral("Средняя оценка"),
-            QStringLiteral("Домашняя работа, мин"), QStringLiteral("Отвлечение, мин"), QStringLiteral("Интерес"),
-            QStringLiteral("Любимый учитель"), QStringLiteral("Требовательный учитель"),
-            QStringLiteral("Любимый учитель, %"), QStringLiteral("Требовательный учитель, %"),
-            QStringLiteral("Домашняя работа: медиана"), QStringLiteral("Домашняя работа: «90 и больше», %") });
-    for (int i = 0; i < SubjectCount; ++i) {
-        const SubjectSummary &subject = c.subjects[size_t(i)];
-        ++row;
-        s.text(row, 0, QString::fromUtf8(SubjectCatalogue::Subjects[size_t(i)].name));
-        for (int g = 0; g < 5; ++g)
-            s.number(row, 1 + g, subject.grades[size_t(g)]);
-        s.number(row, 6, subject.notStudied);
-        s.fraction(row, 7, subject.meanGrade);
-        s.fraction(row, 8, subject.meanHomework);
-        s.fraction(row, 9, subject.meanDistraction);
-        s.fraction(row, 10, subject.meanInterest);
-        s.number(row, 11, c.favourite[size_t(i)]);
-        s.number(row, 12, c.demanding[size_t(i)]);
-        s.fraction(row, 13, 100 * c.favouriteShare(i));
-        s.fraction(row, 14, 100 * c.demandingShare(i));
-        s.fraction(row, 15, subject.medianHomework);
-        s.fraction(row, 16, 100 * subject.homeworkTopShare());
-    }
+    const Columns<SubjectRow> subjects = classSubjectColumns();
+    s.header(row, bookTitles(subjects));
+    for (int i = 0; i < SubjectCount; ++i)
+        bookCells(s, ++row, subjects, SubjectRow { c, i });
     row += 2;
     s.header(row, { QStringLiteral("Дополнительное занятие"), QStringLiteral("Средний интерес") });
     for (int i = 0; i < ExtraCount; ++i) {
         s.text(++row, 0, QString::fromUtf8(ExtraNames[size_t(i)]));
         s.fraction(row, 1, c.extraInterest[size_t(i)]);
     }
-    s.widths(0, 0, 30);
-    s.widths(1, 16, 12);
+    bookWidths(s, subjects);
 }
 
 // For the deputy head: every subject in every class that studies it, a row each.
 void writeSubjectsSheet(Sheet &s, const School &school)
 {
-    const QStringList titles { QStringLiteral("Предмет"), QStringLiteral("Класс"), QStringLiteral("Анкет"),
-        QStringLiteral("Ответили меньше двух третей"), QStringLiteral("Средняя оценка"), QStringLiteral("Интерес"),
-        QStringLiteral("Домашняя работа, мин"), QStringLiteral("Домашняя работа: медиана"),
-        QStringLiteral("Домашняя работа: «90 и больше», %"), QStringLiteral("Отвлечение, мин"),
-        QStringLiteral("Любимый учитель, %"), QStringLiteral("Требовательный учитель, %") };
+    const Columns<SubjectRow> columns = subjectByClassColumns();
+    const QStringList titles = bookTitles(columns);
     s.header(0, titles);
     int row = 0;
     for (int i = 0; i < SubjectCount; ++i) {
         for (const ClassSummary &c : school.classes) {
-            const SubjectSummary &subject = c.subjects[size_t(i)];
-            if (subject.notStudied == int(c.records.size()))
+            if (c.subjects[size_t(i)].notStudied == int(c.records.size()))
                 continue;
-            s.text(++row, 0, QString::fromUtf8(SubjectCatalogue::Subjects[size_t(i)].name));
-            s.text(row, 1, c.name);
-            s.number(row, 2, double(c.records.size()));
-            if (c.sociometry.hasList())
-                s.text(row, 3, c.sociometry.unreliable() ? QStringLiteral("да") : QStringLiteral("нет"));
-            s.fraction(row, 4, subject.meanGrade);
-            s.fraction(row, 5, subject.meanInterest);
-            s.fraction(row, 6, subject.meanHomework);
-            s.fraction(row, 7, subject.medianHomework);
-            s.fraction(row, 8, 100 * subject.homeworkTopShare());
-            s.fraction(row, 9, subject.meanDistraction);
-            s.fraction(row, 10, 100 * c.favouriteShare(i));
-            s.fraction(row, 11, 100 * c.demandingShare(i));
+            bookCells(s, ++row, columns, SubjectRow { c, i });
         }
     }
     s.freeze(1, 2);
-    s.widths(0, 0, 22);
-    s.widths(1, lxw_col_t(titles.size() - 1), 14);
+    bookWidths(s, columns);
     if (row > 0)
         s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
 }
@@ -244,49 +259,19 @@ void writeClassesSheet(Sheet &s, const School &school)
 
 void writePupilsSheet(Sheet &s, const School &school, bool noNames)
 {
-    QStringList titles { QStringLiteral("Класс"), QStringLiteral("№"), QStringLiteral("Ученик"), QStringLiteral("Пол"),
-        QStringLiteral("Ответил(а)") };
-    for (int q = 0; q < QuestionCount; ++q)
-        titles << QStringLiteral("Получено: ") + questionShortTitle(q);
-    titles << QStringLiteral("Получено всего") << QStringLiteral("Сделано выборов")
-           << QStringLiteral("Взаимных (по вопросам)") << QStringLiteral("Индекс статуса") << QStringLiteral("Статус");
+    const Columns<PupilRow> columns = pupilColumns(noNames);
+    const QStringList titles = bookTitles(columns);
     s.header(0, titles);
     int row = 0;
     for (const ClassSummary &c : school.classes) {
         const ClassSociometry &so = c.sociometry;
         if (!so.hasChoices())
             continue;
-        for (size_t i = 0; i < so.pupils.size(); ++i) {
-            const SociometricPupil &p = so.pupils[i];
-            const PupilTexts t = pupilTexts(so, i);
-            s.text(++row, 0, c.name);
-            if (p.onList || !so.hasList())
-                s.number(row, 1, p.number);
-            if (noNames)
-                s.number(row, 2, p.number);
-            else
-                s.text(row, 2, p.fullName);
-            s.text(row, 3, t.sex);
-            s.text(row, 4, t.answered);
-            int col = 5;
-            if (t.figures) {
-                for (int r : p.received)
-                    s.number(row, col++, r);
-                s.number(row, col++, p.receivedTotal);
-                s.number(row, col++, p.madeTotal);
-                s.number(row, col++, p.mutualTotal);
-                s.fraction(row, col++, p.statusTotal);
-            } else {
-                col += QuestionCount + 4;
-            }
-            s.text(row, col++, t.status);
-        }
+        for (size_t i = 0; i < so.pupils.size(); ++i)
+            bookCells(s, ++row, columns, PupilRow { c, so.pupils[i], pupilTexts(so, i) });
     }
     s.freeze(1, 3);
-    s.widths(0, 1, 7);
-    s.widths(2, 2, noNames ? 8 : 28);
-    s.widths(3, 4, 8);
-    s.widths(5, lxw_col_t(titles.size() - 1), 14);
+    bookWidths(s, columns);
     if (row > 0)
         s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
 }
@@ -358,34 +343,16 @@ void writeGroupsSheet(Sheet &s, const School &school, bool noNames)
 // One row per pupil of each matched class: then and now.
 void writeChangesSheet(Sheet &s, const Dynamics &d, bool noNames)
 {
-    const QStringList titles { QStringLiteral("Класс"), QStringLiteral("Класс раньше"), QStringLiteral("№"),
-        QStringLiteral("Ученик"), QStringLiteral("Получено всего раньше"), QStringLiteral("Получено всего"),
-        QStringLiteral("Статус раньше"), QStringLiteral("Статус"), QStringLiteral("Изменение") };
+    const Columns<PupilChangeRow> columns = pupilChangeColumns(noNames);
+    const QStringList titles = bookTitles(columns);
     s.header(0, titles);
     int row = 0;
     for (const ClassChange &c : d.classes) {
-        for (const PupilChange &p : c.pupils) {
-            s.text(++row, 0, c.now->name);
-            s.text(row, 1, c.then->name);
-            s.number(row, 2, p.number);
-            if (noNames)
-                s.number(row, 3, p.number);
-            else
-                s.text(row, 3, p.fullName);
-            if (p.thenKnown)
-                s.number(row, 4, p.totalThen);
-            if (p.nowKnown)
-                s.number(row, 5, p.totalNow);
-            s.text(row, 6, statusText(p, true));
-            s.text(row, 7, statusText(p, false));
-            s.text(row, 8, p.change);
-        }
+        for (const PupilChange &p : c.pupils)
+            bookCells(s, ++row, columns, PupilChangeRow { c, p });
     }
     s.freeze(1, 4);
-    s.widths(0, 2, 9);
-    s.widths(3, 3, noNames ? 8 : 28);
-    s.widths(4, 7, 14);
-    s.widths(8, 8, 26);
+    bookWidths(s, columns);
     if (row > 0)
         s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
 }

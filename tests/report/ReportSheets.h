@@ -42,6 +42,25 @@ print(json.dumps(out, ensure_ascii=False))
     return QJsonDocument::fromJson(runPython(reader, { path })).object();
 }
 
+// Each sheet's column widths as the book sets them, range by range: "1-2:7 3:28", the first
+// column 1, widths in characters as given to the book (it stores them with its padding).
+inline QJsonObject workbookWidths(const QString &path)
+{
+    static const char reader[] = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = {}
+for sheet in book.worksheets:
+    out[sheet.title] = " ".join((f"{d.min}" if d.min == d.max else f"{d.min}-{d.max}") + f":{int(d.width)}"
+                                for d in sorted(sheet.column_dimensions.values(), key=lambda d: d.min)
+                                if d.customWidth)
+print(json.dumps(out, ensure_ascii=False))
+)";
+    if (pythonWithOpenpyxl().isEmpty())
+        return {};
+    return QJsonDocument::fromJson(runPython(reader, { path })).object();
+}
+
 inline QJsonArray row(std::initializer_list<QJsonValue> cells)
 {
     return QJsonArray(cells);

@@ -131,6 +131,11 @@ void TestReportDynamics::pupilsThenAndNow()
     QCOMPARE(got.size(), qsizetype(std::size(expected)));
     for (size_t i = 0; i < std::size(expected); ++i)
         QVERIFY2(got.at(qsizetype(i)).toArray() == expected[i], qPrintable(show(got.at(qsizetype(i)).toArray())));
+    // The classes and the number narrow, the name wide, the figures and statuses, the change.
+    QCOMPARE(workbookWidths(m_dir.filePath(QStringLiteral("отчёт/results.xlsx")))
+                 .value(QStringLiteral("Динамика"))
+                 .toString(),
+        QStringLiteral("1-3:9 4:28 5-8:14 9:26"));
 }
 
 void TestReportDynamics::classesThenAndNow()
@@ -201,6 +206,10 @@ void TestReportDynamics::withoutNames()
     QCOMPARE(got.size(), qsizetype(8));
     for (qsizetype i = 1; i < got.size(); ++i)
         QCOMPARE(got.at(i).toArray().at(3).toInt(), int(i)); // this survey's list numbers, the leaver 7
+    QCOMPARE(workbookWidths(m_dir.filePath(QStringLiteral("без имён/results.xlsx")))
+                 .value(QStringLiteral("Динамика"))
+                 .toString(),
+        QStringLiteral("1-3:9 4:8 5-8:14 9:26"));
     const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("без имён/index.html"))));
     for (const QString &name : Autumn + Spring)
         QVERIFY2(!html.contains(name.section(QLatin1Char(' '), 0, 0)), qPrintable(name));

@@ -104,6 +104,8 @@ private slots:
     void classesSheet_data();
     void classesSheet();
     void pupilsSheet();
+    void columnWidths_data();
+    void columnWidths();
     void groupsSheet();
     void sociomatrixSheet();
     void sociomatrixOnPage();
@@ -265,6 +267,33 @@ void TestReportSociometry::pupilsSheet()
     // Уткина, whom Ершова chose in the class monitor question.
     QCOMPARE(got.at(32).toArray().at(2).toString(), QStringLiteral("Уткина Целина"));
     QCOMPARE(got.at(32).toArray().at(6).toInt(), 1);
+}
+
+void TestReportSociometry::columnWidths_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("widths");
+    // Класс and № narrow, the name wide (a number when names are withheld), Пол and Ответил(а), the figures.
+    QTest::newRow("pupils") << "отчёт"
+                            << "Социометрия"
+                            << "1-2:7 3:28 4-5:8 6-14:14";
+    QTest::newRow("pupils, no names") << "без имён"
+                                      << "Социометрия"
+                                      << "1-2:7 3:8 4-5:8 6-14:14";
+    // The subject, then its grades and figures.
+    QTest::newRow("class") << "отчёт"
+                           << "8Б"
+                           << "1:30 2-17:12";
+}
+
+void TestReportSociometry::columnWidths()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, sheet);
+    QFETCH(QString, widths);
+    const QJsonObject got = workbookWidths(m_dir.filePath(report + QStringLiteral("/results.xlsx")));
+    QCOMPARE(got.value(sheet).toString(), widths);
 }
 
 void TestReportSociometry::groupsSheet()
@@ -493,6 +522,18 @@ void TestReportSociometry::page()
     // Every formula beside its figure.
     for (const char *formula : { "Кв = 2П / выборов", "Cg = П / (N(N−1)/2)", "КБВ = (звёзды + предпочитаемые) / N" })
         QVERIFY2(html.contains(QString::fromUtf8(formula)), formula);
+    // The pupils' tables: the columns, a pupil not on 8Б's list with his number in brackets, a twin.
+    for (const char *part :
+        { "<thead><tr><th>№</th><th>Ученик</th><th>Пол</th><th>Ответил(а)</th><th>Получено: Парта</th><th>Получено: "
+          "Староста</th><th>Получено: Соревнования</th><th>Получено: Олимпиада</th><th>Получено всего</th><th>Сделано "
+          "выборов</th><th title=\"пара, выбравшая друг друга в нескольких вопросах, считается в каждом\">Взаимных (по "
+          "вопросам)</th><th>Индекс статуса</th><th>Статус</th></tr></thead>\n",
+            "<tr class=\"g2\"><td class=\"n\">(11)</td><td>Новиков Пётр</td><td></td><td>нет</td><td class=\"n\">0</td>"
+            "<td class=\"n\">0</td><td class=\"n\">0</td><td class=\"n\">1</td><td class=\"n\">1</td><td "
+            "class=\"n\">0</td><td class=\"n\">0</td><td class=\"n\">0,03</td><td>принятый</td></tr>\n",
+            "<tr><td class=\"n\">5</td><td>Константинова Анна</td><td></td><td>не различить</td><td></td><td></td>"
+            "<td></td><td></td><td></td><td></td><td></td><td></td><td>не различить</td></tr>\n" })
+        QVERIFY2(html.contains(QString::fromUtf8(part)), part);
     // The pictures: the four questions together and each question, for 8Б and 10А.
     QCOMPARE(html.count(QStringLiteral("<svg class=\"target\"")), 20);
     QVERIFY(!html.contains(QStringLiteral("отвергнут")));
@@ -511,6 +552,8 @@ void TestReportSociometry::anonymousReport()
     const QString page = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("без имён/index.html"))));
     const QString csv = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("без имён/results.csv"))));
     QVERIFY(book.contains(QStringLiteral("Социометрия")) && page.contains(QStringLiteral("Социограмма")));
+    // The page's pupils' tables leave the names' column out.
+    QCOMPARE(page.count(QStringLiteral("<thead><tr><th>№</th><th>Пол</th><th>Ответил(а)</th>")), 4);
     for (const QString &n : names) {
         QVERIFY2(!book.contains(n), qPrintable(n));
         QVERIFY2(!page.contains(n), qPrintable(n));

@@ -1,0 +1,205 @@
+#include "Columns.h"
+
+#include "report/Sociometry.h"
+
+#include "subjects/SubjectCatalogue.h"
+
+namespace Report
+{
+
+namespace
+{
+
+// A pupil's figures are blank where his records cannot be told from another's.
+template <typename Get> std::function<CellValue(const PupilRow &)> figure(Get get)
+{
+    return [get](const PupilRow &r) -> CellValue {
+        if (!r.texts.figures)
+            return {};
+        return double(get(r.pupil));
+    };
+}
+
+// A column of a subject's figure, of the kind given, as wide as the column before it.
+Column<SubjectRow> subjectFigure(
+    CellKind kind, const char *title, std::function<double(const SubjectRow &)> get, const char *pageTitle)
+{
+    return { QString::fromUtf8(title), kind, SameWidth, [get](const SubjectRow &r) -> CellValue { return get(r); },
+        Shown::Both, {}, pageTitle ? QString::fromUtf8(pageTitle) : QString() };
+}
+Column<SubjectRow> count(const char *title, std::function<double(const SubjectRow &)> get)
+{
+    return subjectFigure(CellKind::Count, title, std::move(get), nullptr);
+}
+Column<SubjectRow> fraction(
+    const char *title, std::function<double(const SubjectRow &)> get, const char *pageTitle = nullptr)
+{
+    return subjectFigure(CellKind::Fraction, title, std::move(get), pageTitle);
+}
+Column<SubjectRow> percent(
+    const char *title, std::function<double(const SubjectRow &)> get, const char *pageTitle = nullptr)
+{
+    return subjectFigure(CellKind::Percent, title, std::move(get), pageTitle);
+}
+
+const SubjectSummary &subjectOf(const SubjectRow &r)
+{
+    return r.summary.subjects[size_t(r.subject)];
+}
+
+} // namespace
+
+Columns<PupilRow> pupilColumns(bool noNames)
+{
+    // A pupil not on the class's list: the page shows his number in brackets, the book none.
+    auto onList = [](const PupilRow &r) { return r.pupil.onList || !r.summary.sociometry.hasList(); };
+    Columns<PupilRow> columns {
+        { QStringLiteral("Класс"), CellKind::Text, 7, [](const PupilRow &r) -> CellValue { return r.summary.name; },
+            Shown::Book },
+        { QStringLiteral("№"), CellKind::Count, SameWidth,
+            [onList](const PupilRow &r) -> CellValue {
+                if (!onList(r))
+                    return {};
+                return double(r.pupil.number);
+            },
+            Shown::Book },
+        { QStringLiteral("№"), CellKind::Count, SameWidth,
+            [onList](const PupilRow &r) -> CellValue {
+                if (!onList(r))
+                    return QStringLiteral("(%1)").arg(r.pupil.number);
+                return double(r.pupil.number);
+            },
+            Shown::Page },
+    };
+    // With names withheld the page leaves the column out and the book gives the number again.
+    if (noNames)
+        columns.push_back({ QStringLiteral("Ученик"), CellKind::Count, 8,
+            [](const PupilRow &r) -> CellValue { return double(r.pupil.number); }, Shown::Book });
+    else
+        columns.push_back({ QStringLiteral("Ученик"), CellKind::Text, 28,
+            [](const PupilRow &r) -> CellValue { return r.pupil.fullName; } });
+    columns.push_back(
+        { QStringLiteral("Пол"), CellKind::Text, 8, [](const PupilRow &r) -> CellValue { return r.texts.sex; } });
+    columns.push_back({ QStringLiteral("Ответил(а)"), CellKind::Text, SameWidth,
+        [](const PupilRow &r) -> CellValue { return r.texts.answered; } });
+    for (int q = 0; q < QuestionCount; ++q)
+        columns.push_back({ QStringLiteral("Получено: ") + questionShortTitle(q), CellKind::Count,
+            q == 0 ? 14 : SameWidth, figure([q](const SociometricPupil &p) { return p.received[size_t(q)]; }) });
+    columns.push_back({ QStringLiteral("Получено всего"), CellKind::Count, SameWidth,
+        figure([](const SociometricPupil &p) { return p.receivedTotal; }) });
+    columns.push_back({ QStringLiteral("Сделано выборов"), CellKind::Count, SameWidth,
+        figure([](const SociometricPupil &p) { return p.madeTotal; }) });
+    columns.push_back({ QStringLiteral("Взаимных (по вопросам)"), CellKind::Count, SameWidth,
+        figure([](const SociometricPupil &p) { return p.mutualTotal; }), Shown::Both,
+        QStringLiteral("пара, выбравшая друг друга в нескольких вопросах, считается в каждом") });
+    columns.push_back({ QStringLiteral("Индекс статуса"), CellKind::Fraction, SameWidth,
+        figure([](const SociometricPupil &p) { return p.statusTotal; }) });
+    columns.push_back({ QStringLiteral("Статус"), CellKind::Text, SameWidth,
+        [](const PupilRow &r) -> CellValue { return r.texts.status; } });
+    return columns;
+}
+
+Columns<SubjectRow> classSubjectColumns()
+{
+    Columns<SubjectRow> columns { { QStringLiteral("Предмет"), CellKind::Text, 30,
+        [](const SubjectRow &r) -> CellValue {
+            return QString::fromUtf8(SubjectCatalogue::Subjects[size_t(r.subject)].name);
+        } } };
+    const char *const grades[] = { "2", "3", "4", "5", "нет" };
+    for (int g = 0; g < 5; ++g)
+        columns.push_back({ QString::fromUtf8(grades[g]), CellKind::Count, g == 0 ? 12 : SameWidth,
+            [g](const SubjectRow &r) -> CellValue { return double(subjectOf(r).grades[size_t(g)]); } });
+    columns.insert(columns.end(),
+        {
+            count("Не изучают", [](const SubjectRow &r) { return subjectOf(r).notStudied; }),
+            fraction("Средняя оценка", [](const SubjectRow &r) { return subjectOf(r).meanGrade; }),
+            fraction("Домашняя работа, мин", [](const SubjectRow &r) { return subjectOf(r).meanHomework; }),
+            fraction("Отвлечение, мин", [](const SubjectRow &r) { return subjectOf(r).meanDistraction; }),
+            fraction("Интерес", [](const SubjectRow &r) { return subjectOf(r).meanInterest; }),
+            count("Любимый учитель", [](const SubjectRow &r) { return r.summary.favourite[size_t(r.subject)]; }),
+            count("Требовательный учитель", [](const SubjectRow &r) { return r.summary.demanding[size_t(r.subject)]; }),
+            percent("Любимый учитель, %", [](const SubjectRow &r) { return r.summary.favouriteShare(r.subject); }),
+            percent(
+                "Требовательный учитель, %", [](const SubjectRow &r) { return r.summary.demandingShare(r.subject); }),
+            fraction("Домашняя работа: медиана", [](const SubjectRow &r) { return subjectOf(r).medianHomework; }),
+            percent("Домашняя работа: «90 и больше», %",
+                [](const SubjectRow &r) { return subjectOf(r).homeworkTopShare(); }),
+        });
+    return columns;
+}
+
+Columns<SubjectRow> subjectByClassColumns()
+{
+    return {
+        { QStringLiteral("Предмет"), CellKind::Text, 22,
+            [](const SubjectRow &r) -> CellValue {
+                return QString::fromUtf8(SubjectCatalogue::Subjects[size_t(r.subject)].name);
+            },
+            Shown::Book },
+        { QStringLiteral("Класс"), CellKind::Text, 14, [](const SubjectRow &r) -> CellValue { return r.summary.name; },
+            Shown::Book },
+        count("Анкет", [](const SubjectRow &r) { return double(r.summary.records.size()); }),
+        { QStringLiteral("Ответили меньше двух третей"), CellKind::Text, SameWidth,
+            [](const SubjectRow &r) -> CellValue {
+                const ClassSociometry &s = r.summary.sociometry;
+                if (!s.hasList())
+                    return {};
+                return s.unreliable() ? QStringLiteral("да") : QStringLiteral("нет");
+            },
+            Shown::Book },
+        fraction("Средняя оценка", [](const SubjectRow &r) { return subjectOf(r).meanGrade; }),
+        fraction(
+            "Интерес", [](const SubjectRow &r) { return subjectOf(r).meanInterest; }, "Интерес (0–9)"),
+        fraction(
+            "Домашняя работа, мин", [](const SubjectRow &r) { return subjectOf(r).meanHomework; },
+            "Домашняя работа, мин: среднее"),
+        fraction(
+            "Домашняя работа: медиана", [](const SubjectRow &r) { return subjectOf(r).medianHomework; }, "медиана"),
+        percent(
+            "Домашняя работа: «90 и больше», %", [](const SubjectRow &r) { return subjectOf(r).homeworkTopShare(); },
+            "«90 и больше»"),
+        fraction("Отвлечение, мин", [](const SubjectRow &r) { return subjectOf(r).meanDistraction; }),
+        percent(
+            "Любимый учитель, %", [](const SubjectRow &r) { return r.summary.favouriteShare(r.subject); },
+            "Любимый учитель"),
+        percent(
+            "Требовательный учитель, %", [](const SubjectRow &r) { return r.summary.demandingShare(r.subject); },
+            "Требовательный учитель"),
+    };
+}
+
+Columns<PupilChangeRow> pupilChangeColumns(bool noNames)
+{
+    using R = const PupilChangeRow &;
+    Columns<PupilChangeRow> columns {
+        { QStringLiteral("Класс"), CellKind::Text, 9, [](R r) -> CellValue { return r.change.now->name; } },
+        { QStringLiteral("Класс раньше"), CellKind::Text, SameWidth,
+            [](R r) -> CellValue { return r.change.then->name; } },
+        { QStringLiteral("№"), CellKind::Count, SameWidth, [](R r) -> CellValue { return double(r.pupil.number); } },
+    };
+    if (noNames)
+        columns.push_back(
+            { QStringLiteral("Ученик"), CellKind::Count, 8, [](R r) -> CellValue { return double(r.pupil.number); } });
+    else
+        columns.push_back(
+            { QStringLiteral("Ученик"), CellKind::Text, 28, [](R r) -> CellValue { return r.pupil.fullName; } });
+    columns.push_back({ QStringLiteral("Получено всего раньше"), CellKind::Count, 14, [](R r) -> CellValue {
+                           if (!r.pupil.thenKnown)
+                               return {};
+                           return double(r.pupil.totalThen);
+                       } });
+    columns.push_back({ QStringLiteral("Получено всего"), CellKind::Count, SameWidth, [](R r) -> CellValue {
+                           if (!r.pupil.nowKnown)
+                               return {};
+                           return double(r.pupil.totalNow);
+                       } });
+    columns.push_back({ QStringLiteral("Статус раньше"), CellKind::Text, SameWidth,
+        [](R r) -> CellValue { return statusText(r.pupil, true); } });
+    columns.push_back({ QStringLiteral("Статус"), CellKind::Text, SameWidth,
+        [](R r) -> CellValue { return statusText(r.pupil, false); } });
+    columns.push_back(
+        { QStringLiteral("Изменение"), CellKind::Text, 26, [](R r) -> CellValue { return r.pupil.change; } });
+    return columns;
+}
+
+} // namespace Report

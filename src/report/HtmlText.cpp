@@ -1,0 +1,41 @@
+#include "HtmlText.h"
+
+#include <cmath>
+
+namespace Report
+{
+
+QString esc(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString decimal(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("—");
+    return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString svgNumber(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+QString countCell(int value)
+{
+    return QStringLiteral("<td class=\"n\">%1</td>").arg(value);
+}
+
+QString numberCell(double value)
+{
+    return QStringLiteral("<td class=\"n\">%1</td>").arg(decimal(value));
+}
+
+QString percentCell(double share)
+{
+    return std::isnan(share) ? QStringLiteral("<td></td>")
+                             : QStringLiteral("<td class=\"n\">%1 %</td>").arg(qRound(100 * share));
+}
+
+} // namespace Report
