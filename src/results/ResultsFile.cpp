@@ -107,24 +107,42 @@ QString shownLine(const QByteArray &line)
     return Cp1251::toUnicode(shown) + (line.size() > 40 ? QStringLiteral("…") : QString());
 }
 
-// Whether the line is a whole number, however large: to tell "too large" from "not a number".
-bool looksLikeNumber(const QByteArray &line)
+// Line 1 of a results file: its number, when it is one within range, and
+// whether it is a whole number at all, however large (to tell "too large" from
+// "not a number"). Trailing characters up to code 32 go, leading spaces and
+// tabs and a sign are taken.
+struct CounterLine {
+    std::optional<qint32> value;
+    bool number = false;
+};
+
+CounterLine readCounterLine(const QByteArray &line)
 {
-    qsizetype i = 0;
-    while (i < line.size() && (line.at(i) == ' ' || line.at(i) == '\t'))
-        ++i;
-    if (i < line.size() && (line.at(i) == '+' || line.at(i) == '-'))
-        ++i;
     qsizetype end = line.size();
-    while (end > i && static_cast<unsigned char>(line.at(end - 1)) <= 32)
+    while (end > 0 && static_cast<unsigned char>(line.at(end - 1)) <= 32)
         --end;
-    if (i == end)
-        return false;
-    for (; i < end; ++i) {
-        if (line.at(i) < '0' || line.at(i) > '9')
-            return false;
+    qsizetype i = 0;
+    while (i < end && (line.at(i) == ' ' || line.at(i) == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < end && (line.at(i) == '+' || line.at(i) == '-')) {
+        negative = line.at(i) == '-';
+        ++i;
     }
-    return true;
+    if (i == end)
+        return {};
+    qint64 value = 0;
+    for (; i < end; ++i) {
+        const char c = line.at(i);
+        if (c < '0' || c > '9')
+            return {};
+        value = std::min(value * 10 + (c - '0'), qint64(INT_MAX) + 2); // past the range stays past it
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX || value < INT_MIN)
+        return { std::nullopt, true };
+    return { qint32(value), true };
 }
 
 // Whether every line of the text already ends with CR LF, so that it can be written as it is.
@@ -174,12 +192,18 @@ QByteArray normaliseLineEnds(const QByteArray &text)
 // How a step of a store ended: done, stopped because another writer is at the
 // file, or failed for the cause given.
 struct Outcome {
-    enum Kind { Done, Busy, Failed };
+    enum Kind {
+        Done,
+        Busy,
+        Failed,
+        CopyRefused, // a new copy cannot keep what the file has: it is stored into in place
+    };
     Kind kind = Done;
     QString cause;
 
     static Outcome done() { return {}; }
     static Outcome busy() { return { Busy, {} }; }
+    static Outcome copyRefused() { return { CopyRefused, {} }; }
     static Outcome failed(const QString &cause) { return { Failed, cause }; }
     bool isDone() const { return kind == Done; }
 };
@@ -196,15 +220,22 @@ Os::Status restore(Os::File &file, const QByteArray &content)
 
 // Ends a journal whose work is done: emptied and flushed first, so that a
 // journal whose removal is lost in a crash holds nothing to restore, then
-// removed. False when it is neither emptied nor removed and would be restored.
-bool endJournal(Os::File &journal, const Os::NativePath &journalPath, const Os::NativePath &folder)
+// removed (ended, it is told first). A failure when it is neither emptied nor
+// removed and would be restored.
+Os::Status endJournal(Os::File &journal, const Os::NativePath &journalPath, const Os::NativePath &folder,
+    const std::function<void()> &ended = {})
 {
     const bool emptied = journal.isOpen() && journal.truncate(0).ok() && journal.flush().ok();
-    if (Os::remove(journalPath).ok()) {
+    Os::Status removed = emptied ? Os::Status(Os::Fault::Missing) : Os::remove(journalPath);
+    if (!emptied && !removed.ok())
+        return removed;
+    if (ended)
+        ended();
+    if (emptied)
+        removed = Os::remove(journalPath);
+    if (removed.ok())
         Os::syncFolder(folder);
-        return true;
-    }
-    return emptied;
+    return {};
 }
 
 // One store of one record, step by step. The steps run under the lock of the
@@ -221,12 +252,12 @@ public:
     StoreResult run(const QByteArray &record);
 
 private:
-    enum class LockState { Held, Busy, Unsupported, Failed };
-
     Outcome findFile();
     Outcome refuseWhatIsNotAFile();
     Outcome takeLock();
     Outcome recoverJournal();
+    Outcome openJournal(Os::File &journal, Os::Info &file);
+    Outcome restoreFromJournal(Os::File &journal, const QByteArray &content, quint64 owner);
     Outcome removeLeftoverTemps();
     Outcome readOldContent();
     Outcome composeNewContent(const QByteArray &record);
@@ -245,7 +276,7 @@ private:
     Os::NativePath m_folder;
     bool m_viaLink = false;
     Os::File m_lock;
-    LockState m_lockState = LockState::Failed;
+    bool m_locked = false; // false also where the store goes on unguarded
     bool m_existed = false;
     Os::Info m_info; // the old file, when it existed
     QByteArray m_old;
@@ -270,6 +301,7 @@ StoreResult Store::finish(const Outcome &outcome)
         return fail(QStringLiteral("файл занят другой программой или другим компьютером. "
                                    "Подождите немного и нажмите кнопку ещё раз"));
     case Outcome::Failed:
+    case Outcome::CopyRefused: // run stores in place instead: never here
         return fail(outcome.cause);
     }
     StoreResult result;
@@ -303,10 +335,12 @@ StoreResult Store::run(const QByteArray &record)
     }
     if (const Outcome outcome = composeNewContent(record); !outcome.isDone())
         return finish(outcome);
-    // A new copy would leave the file's other names holding the old records.
+    // A new copy would leave the file's other names holding the old records, and one
+    // that cannot keep the file's owner, group or access list would change who may read it.
     if (m_existed && m_info.links > 1)
         return finish(storeInPlace());
-    return finish(replaceWithNewCopy());
+    const Outcome copied = replaceWithNewCopy();
+    return finish(copied.kind == Outcome::CopyRefused ? storeInPlace() : copied);
 }
 
 // A symbolic link stands for the file it leads to: that file is replaced, in
@@ -399,7 +433,6 @@ Outcome Store::takeLock()
         case Os::Fault::IsFolder:
         case Os::Fault::NotRegular:
         case Os::Fault::Exists:
-            m_lockState = LockState::Unsupported;
             return Outcome::done();
         default:
             return Outcome::failed(causeOf(opened));
@@ -409,14 +442,12 @@ Outcome Store::takeLock()
     const Os::Status locked = m_lock.lock(std::max(m_options.lockTimeoutMs, 0));
     switch (locked.fault()) {
     case Os::Fault::None:
-        m_lockState = LockState::Held;
+        m_locked = true;
         return Outcome::done();
     case Os::Fault::NoLocks:
         // A file system without locks: store as the program always did, unguarded.
-        m_lockState = LockState::Unsupported;
         return Outcome::done();
     case Os::Fault::Busy:
-        m_lockState = LockState::Busy;
         return Outcome::busy();
     default:
         return Outcome::failed(causeOf(locked));
@@ -427,43 +458,15 @@ Outcome Store::takeLock()
 // put back as it was before that store began, and the journal goes.
 Outcome Store::recoverJournal()
 {
-    const Os::NativePath journalPath = ResultsJournal::journalPath(m_path);
-    Os::Result<Os::File> journal = Os::openFile(journalPath, { Os::Access::ReadWrite });
-    if (journal.status.fault() == Os::Fault::Denied)
-        journal = Os::openFile(journalPath, { Os::Access::Read });
-    switch (journal.status.fault()) {
-    case Os::Fault::None:
-        break;
-    case Os::Fault::Missing:
-        return Outcome::done();
-    case Os::Fault::Link:
-    case Os::Fault::NotRegular:
-    case Os::Fault::IsFolder:
-        // Not a journal this program wrote: only a link, a pipe or a folder someone put there.
-        Os::remove(journalPath);
-        return Outcome::done();
-    default:
-        return Outcome::failed(causeOf(journal.status));
-    }
-    Os::Result<Os::Info> file = Os::linkInfo(m_path);
-    if (!file.ok() || file.value.kind == Os::Kind::Missing) {
-        file.value.user = Os::currentUser();
-        file.value.group = Os::currentGroup();
-        file.value.mode = 0;
-    }
-    // One no store of this file made (a second name of the lock file, say, which is
-    // locked by this very store) is looked at no further: it only needs to go.
-    const Os::Result<Os::Info> info = journal.value.info();
-    const Os::Result<bool> trust
-        = info.ok() ? ResultsJournal::trusted(info.value, m_path, file.value) : Os::Result<bool>(true);
-    if (trust.ok() && !trust.value) {
-        Os::remove(journalPath);
-        return Outcome::done();
-    }
+    Os::File journal;
+    Os::Info file;
+    if (const Outcome opened = openJournal(journal, file); !opened.isDone() || !journal.isOpen())
+        return opened;
     // Another writer, one without the lock, is using it.
-    if (journal.value.lock(0).fault() == Os::Fault::Busy)
+    if (journal.lock(0).fault() == Os::Fault::Busy)
         return Outcome::busy();
-    const ResultsJournal::Found found = ResultsJournal::read(journal.value, m_path, file.value);
+    const Os::NativePath journalPath = ResultsJournal::journalPath(m_path);
+    const ResultsJournal::Found found = ResultsJournal::read(journal, m_path, file);
     switch (found.state) {
     case ResultsJournal::Found::Unreadable:
         return Outcome::failed(causeOf(found.status));
@@ -484,25 +487,75 @@ Outcome Store::recoverJournal()
     case ResultsJournal::Found::Complete:
         break;
     }
+    return restoreFromJournal(journal, found.content, file.user);
+}
 
+// Opens the journal beside the file, and tells what is known of the file itself
+// (this login's, as a file it would make, when there is none). Nothing is opened
+// where there is no journal, or where what stands under its name is none a store of
+// this file could have written (a link, a pipe, a folder, another login's file):
+// that only needs to go.
+Outcome Store::openJournal(Os::File &journal, Os::Info &file)
+{
+    const Os::NativePath journalPath = ResultsJournal::journalPath(m_path);
+    Os::Result<Os::File> opened = Os::openFile(journalPath, { Os::Access::ReadWrite });
+    if (opened.status.fault() == Os::Fault::Denied)
+        opened = Os::openFile(journalPath, { Os::Access::Read });
+    switch (opened.status.fault()) {
+    case Os::Fault::None:
+        break;
+    case Os::Fault::Missing:
+        return Outcome::done();
+    case Os::Fault::Link:
+    case Os::Fault::NotRegular:
+    case Os::Fault::IsFolder:
+        Os::remove(journalPath);
+        return Outcome::done();
+    default:
+        return Outcome::failed(causeOf(opened.status));
+    }
+    const Os::Result<Os::Info> there = Os::linkInfo(m_path);
+    file = there.value;
+    if (!there.ok() || there.value.kind == Os::Kind::Missing) {
+        file.user = Os::currentUser();
+        file.group = Os::currentGroup();
+        file.mode = 0;
+    }
+    // One no store of this file made (a second name of the lock file, say, which is
+    // locked by this very store) is looked at no further.
+    const Os::Result<Os::Info> info = opened.value.info();
+    const Os::Result<bool> trust
+        = info.ok() ? ResultsJournal::trusted(info.value, m_path, file) : Os::Result<bool>(true);
+    if (trust.ok() && !trust.value) {
+        Os::remove(journalPath);
+        return Outcome::done();
+    }
+    journal = std::move(opened.value);
+    return Outcome::done();
+}
+
+// Puts the old content a journal holds back into the results file, onto the
+// disk, and then ends the journal.
+Outcome Store::restoreFromJournal(Os::File &journal, const QByteArray &content, quint64 owner)
+{
+    const Os::NativePath journalPath = ResultsJournal::journalPath(m_path);
     Os::Result<Os::File> out = Os::openFile(m_path, { Os::Access::ReadWrite });
     if (out.status.fault() == Os::Fault::Missing)
         out = Os::openFile(m_path, { Os::Access::ReadWrite, Os::Create::Exclusive });
     const QString interrupted = QStringLiteral("прошлое сохранение в этот файл прервалось на середине, и его "
                                                "прежнее содержимое, записанное в «%1», вернуть в файл нельзя: %2")
                                     .arg(shownPath(journalPath));
-    if (!out.ok()) {
-        return Outcome::failed(interrupted.arg(
-            out.status.fault() == Os::Fault::Denied ? notWritable(file.value.user) : causeOf(out.status)));
-    }
+    if (!out.ok())
+        return Outcome::failed(
+            interrupted.arg(out.status.fault() == Os::Fault::Denied ? notWritable(owner) : causeOf(out.status)));
     const Os::Result<Os::Info> now = out.value.info();
     if (!now.ok())
         return Outcome::failed(interrupted.arg(causeOf(now.status)));
     if (now.value.kind != Os::Kind::Regular)
         return Outcome::failed(interrupted.arg(QStringLiteral("под именем файла теперь не обычный файл")));
-    if (const Os::Status restored = restore(out.value, found.content); !restored.ok())
+    if (const Os::Status restored = restore(out.value, content); !restored.ok())
         return Outcome::failed(interrupted.arg(causeOf(restored)));
-    if (!endJournal(journal.value, journalPath, m_folder))
+    if (!endJournal(journal, journalPath, m_folder).ok())
         return Outcome::failed(journalInTheWay(journalPath));
     return Outcome::done();
 }
@@ -511,7 +564,7 @@ Outcome Store::recoverJournal()
 // without it they may be another writer's work in progress.
 Outcome Store::removeLeftoverTemps()
 {
-    if (m_lockState != LockState::Held)
+    if (!m_locked)
         return Outcome::done();
     const Os::Result<QList<Os::NativePath>> names = Os::folderNames(m_folder);
     const QByteArray base = Os::fileNameOf(m_path);
@@ -587,15 +640,15 @@ Outcome Store::composeNewContent(const QByteArray &record)
     while (lineEnd < m_old.size() && m_old.at(lineEnd) != '\r' && m_old.at(lineEnd) != '\n')
         ++lineEnd;
     const QByteArray counterLine = m_old.left(lineEnd);
-    const std::optional<qint32> counter = parseCounter(counterLine);
-    if (!counter || *counter == INT_MAX) {
-        const QString what = looksLikeNumber(counterLine)
+    const CounterLine counter = readCounterLine(counterLine);
+    if (!counter.value || *counter.value == INT_MAX) {
+        const QString what = counter.number
             ? QStringLiteral("число записей в первой строке файла («%1») выходит за допустимые пределы")
             : QStringLiteral("первая строка файла («%1») должна быть числом записей, а это не число");
         return Outcome::failed(what.arg(shownLine(counterLine))
             + QStringLiteral(". Исправьте первую строку или укажите в Save.txt другую папку"));
     }
-    m_counter = *counter + 1;
+    m_counter = *counter.value + 1;
     m_pieces[0] = QByteArray::number(m_counter) + "\r\n";
     // Skip the counter line's own line break; the rest keeps its lines.
     qsizetype rest = lineEnd;
@@ -641,7 +694,7 @@ Outcome Store::replaceWithNewCopy()
             // The file stays itself, with its owner, group and access list, and gets the record where it is.
             out.value = Os::File();
             Os::remove(temp);
-            return storeInPlace();
+            return Outcome::copyRefused();
         default:
             return abandon(kept);
         }
@@ -745,15 +798,8 @@ Outcome Store::storeInPlace()
         return undo(s);
     reach(InPlaceStep::Rewritten);
 
-    const bool emptied = journal.truncate(0).ok() && journal.flush().ok();
-    if (!emptied) {
-        if (s = Os::remove(journalPath); !s.ok())
-            return undo(s);
-    }
-    reach(InPlaceStep::JournalEmptied);
-    if (emptied)
-        Os::remove(journalPath);
-    Os::syncFolder(m_folder);
+    if (s = endJournal(journal, journalPath, m_folder, [this] { reach(InPlaceStep::JournalEmptied); }); !s.ok())
+        return undo(s);
     return Outcome::done();
 }
 
@@ -771,33 +817,7 @@ QString tempFileName(const QString &fileName)
 
 std::optional<qint32> parseCounter(const QByteArray &line)
 {
-    qsizetype end = line.size();
-    while (end > 0 && static_cast<unsigned char>(line.at(end - 1)) <= 32)
-        --end;
-    qsizetype i = 0;
-    while (i < end && (line.at(i) == ' ' || line.at(i) == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < end && (line.at(i) == '+' || line.at(i) == '-')) {
-        negative = line.at(i) == '-';
-        ++i;
-    }
-    if (i == end)
-        return std::nullopt;
-    qint64 value = 0;
-    for (; i < end; ++i) {
-        const char c = line.at(i);
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > qint64(INT_MAX) + 1)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX || value < INT_MIN)
-        return std::nullopt;
-    return qint32(value);
+    return readCounterLine(line).value;
 }
 
 StoreResult StoreRecord(const QString &fileName, const QByteArray &record, const StoreOptions &options)

@@ -2,6 +2,7 @@
 #include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
 #include "os/FileSystem.h"
+#include "os/SystemCalls.h"
 #include "results/ResultRecord.h"
 #include "results/ResultsFile.h"
 #include "results/ResultsJournal.h"
@@ -282,6 +283,8 @@ private slots:
     void tooManyOpenFiles();
 #endif
     void busyLockGivesUp();
+    void fileHeldForAMoment_data();
+    void fileHeldForAMoment();
     void killedLockHolderLeavesNoLock();
     void storesFromThreads();
 #ifndef Q_OS_WIN
@@ -710,6 +713,78 @@ void TestResultsFile::busyLockGivesUp()
     const StoreResult again = StoreRecord(m_file, R2, quick);
     QVERIFY2(again.ok, qPrintable(again.error));
     QCOMPARE(again.counter, 2);
+}
+
+namespace
+{
+
+// An antivirus or an indexer holding the file open for a moment: the system's
+// call finds it held the first heldTimes times.
+int heldTimes = 0;
+int heldCalls = 0;
+
+Os::Status heldStatus()
+{
+#ifdef Q_OS_WIN
+    return Os::Status(Os::Fault::Busy, 32); // ERROR_SHARING_VIOLATION
+#else
+    return Os::Status(Os::Fault::Busy, EAGAIN);
+#endif
+}
+
+Os::Status heldRename(const Os::NativePath &from, const Os::NativePath &to)
+{
+    return ++heldCalls <= heldTimes ? heldStatus() : Os::System::systemCalls().rename(from, to);
+}
+
+Os::Result<Os::System::RawHandle> heldOpen(const Os::NativePath &path, const Os::OpenMode &mode)
+{
+    // Only the results file itself is held, not its lock or its copy.
+    if (Os::fileNameOf(path) == "730.14c" && ++heldCalls <= heldTimes)
+        return heldStatus();
+    return Os::System::systemCalls().open(path, mode);
+}
+
+void noPause(int) { }
+
+} // namespace
+
+void TestResultsFile::fileHeldForAMoment_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("its new copy cannot take its name") << "rename";
+    QTest::newRow("it cannot be read") << "open";
+}
+
+// On Windows the store waits for the file to be let go and stores the record
+// once; on POSIX, where no file is held that way, a failure is believed at
+// once. Either way nothing is lost or doubled, and no copy is left behind.
+void TestResultsFile::fileHeldForAMoment()
+{
+    QFETCH(QString, call);
+    QVERIFY(StoreRecord(m_file, R).ok);
+    heldTimes = 3;
+    heldCalls = 0;
+    Os::System::Calls &calls = Os::System::calls();
+    calls.sleep = noPause;
+    if (call == QLatin1String("rename"))
+        calls.rename = heldRename;
+    else
+        calls.open = heldOpen;
+    const StoreResult r = StoreRecord(m_file, R2);
+    calls = Os::System::systemCalls();
+
+#ifdef Q_OS_WIN
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(heldCalls, heldTimes + 1);
+    QCOMPARE(readBytes(m_file), "2\r\n" + R + "\r\n" + R2 + "\r\n");
+#else
+    QVERIFY(!r.ok);
+    QCOMPARE(heldCalls, 1);
+    QVERIFY2(r.error.contains(QStringLiteral("занят другой программой")), qPrintable(r.error));
+    QCOMPARE(readBytes(m_file), "1\r\n" + R + "\r\n");
+#endif
+    checkNoStrayFiles();
 }
 
 void TestResultsFile::killedLockHolderLeavesNoLock()
