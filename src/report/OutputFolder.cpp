@@ -52,10 +52,10 @@ QString OutputFolder::open(const QString &folder, const std::function<void()> &w
         return QStringLiteral("Не удалось создать папку отчёта «%1»: под этим именем уже есть файл. Укажите ключом -o "
                               "другую папку или уберите этот файл.")
             .arg(folder);
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("Не удалось создать папку отчёта «%1». Проверьте права на запись или укажите другую "
-                              "папку ключом -o.")
-            .arg(folder);
+    if (const Os::Status made = Os::makeFolders(m_native); !made.ok())
+        return QStringLiteral("Не удалось создать папку отчёта «%1»: %2. Проверьте права на запись или укажите "
+                              "другую папку ключом -o.")
+            .arg(folder, made.text());
     // The lock is ours only when it is a regular file of this login with no other name; a link or
     // anything else planted under its name is neither followed nor waited on, and the report goes
     // on without taking turns.

@@ -210,6 +210,10 @@ void TestReportProgram::exitCodes_data()
                                       << "В папке «пусто» нет ни одного файла результатов (*.14c)";
     QTest::newRow("report folder is a file") << QStringList { schoolFolder(), "-o", "файл" } << 3
                                              << "Не удалось создать папку отчёта «файл»: под этим именем уже есть файл";
+    QTest::newRow("report folder under a file")
+        << QStringList { schoolFolder(), "-o", "файл/отчёт" } << 3
+        << "Не удалось создать папку отчёта «файл/отчёт»: в пути к файлу вместо папки стоит файл. Проверьте права на "
+           "запись или укажите другую папку ключом -o.";
     QTest::newRow("a file that is no results file")
         << QStringList { "файл" } << 2 << "«файл» — файл, а не папка и не файл результатов (*.14c)";
     QTest::newRow("report file cannot be written") << QStringList { schoolFolder(), "-o",
