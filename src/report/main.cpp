@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -69,17 +68,20 @@ std::vector<Report::FoundFile> gather(QStringList folders, const QString &whose,
     std::vector<Report::FoundFile> given;
     for (qsizetype i = 0; i < folders.size();) {
         const QString f = folders[i];
-        const QFileInfo info(f);
-        if (info.isDir()) {
+        // What the name leads to, through any links; a name the system cannot look up is not there.
+        const Os::NativePath native = Os::nativePath(f);
+        const Os::Result<Os::Info> info = Os::info(native);
+        const Os::Kind kind = info.ok() ? info.value.kind : Os::Kind::Missing;
+        if (kind == Os::Kind::Folder) {
             ++i;
             continue;
         }
-        if (info.exists() && Report::isResultsFileName(Os::nativePath(info.fileName()))) {
+        if (kind != Os::Kind::Missing && Report::isResultsFileName(Os::fileNameOf(native))) {
             given.push_back(Report::givenResultsFile(f));
             folders.removeAt(i);
             continue;
         }
-        if (info.exists())
+        if (kind != Os::Kind::Missing)
             say(QStringLiteral("«%1» — файл, а не папка и не файл результатов (*.14c). Укажите папку %2с файлами "
                                "результатов (первая строка Save.txt), или сам файл результатов.")
                     .arg(f, whose));
