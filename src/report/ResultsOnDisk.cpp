@@ -101,16 +101,6 @@ QString decodeFileName(QByteArrayView bytes)
     return utf8.hasError() ? Cp1251::toUnicode(bytes.toByteArray()) : text;
 }
 
-QStringList findResultsFiles(const QString &folder)
-{
-    QStringList found;
-    for (const FoundFile &f : findUnder(folder)) {
-        if (f.error.isEmpty())
-            found << f.shownName;
-    }
-    return found;
-}
-
 std::vector<FoundFile> findResultsFiles(const QStringList &folders)
 {
     std::vector<FoundFile> found;

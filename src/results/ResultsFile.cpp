@@ -764,11 +764,6 @@ QString lockFileName(const QString &fileName)
     return fileName + QLatin1String(LockSuffix);
 }
 
-QString tempFileName(const QString &fileName)
-{
-    return Os::displayPath(tempPath(Os::nativePath(fileName)));
-}
-
 std::optional<qint32> parseCounter(const QByteArray &line)
 {
     qsizetype end = line.size();

@@ -66,11 +66,10 @@ StoreResult StoreRecord(const QString &fileName, const QByteArray &record, const
 // code 32 removed, leading spaces and a sign accepted, 32-bit range.
 std::optional<qint32> parseCounter(const QByteArray &line);
 
-// The name of the lock file beside a results file, and a fresh name for a
-// temporary copy of it: "<file>.<12 random small letters and digits>.tmp".
-// For a results file that is a symbolic link the store uses the names beside
-// the file at the end of the chain.
+// The name of the lock file beside a results file. A store's temporary copy
+// of the file is named "<file>.<12 random small letters and digits>.tmp". For
+// a results file that is a symbolic link the store uses the names beside the
+// file at the end of the chain.
 QString lockFileName(const QString &fileName);
-QString tempFileName(const QString &fileName);
 
 } // namespace ResultsFile

@@ -1,3 +1,4 @@
+#include "FoundNames.h"
 #include "PlantedJournal.h"
 #include "ReportRecord.h"
 #include "WorkingFolder.h"

@@ -1,4 +1,5 @@
 #include "StoreWorker.h"
+#include "TempFileName.h"
 #include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
 #include "os/FileSystem.h"
