@@ -41,8 +41,7 @@ QString readRegularFile(const Os::NativePath &path, Os::Links links, QByteArray 
             .arg(read.fault() == Os::Fault::IsFolder ? QStringLiteral("папка")
                                                      : QStringLiteral("канал (FIFO), устройство или сокет"));
     default:
-        return QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл")
-            .arg(Os::systemText(read.code()));
+        return QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл").arg(read.text());
     }
 }
 
@@ -172,6 +171,11 @@ ResultsBytes readResultsBytes(const FoundFile &file)
                                 "файл, и его последние строки могут быть записаны не до конца. Постройте отчёт, "
                                 "когда каталог пользователей будет доступен")
                      .arg(journalName, Os::userName(journal.owner), journal.status.text());
+    } else if (journal.state == ResultsJournal::Found::Unreadable) {
+        r.note = QStringLiteral("рядом с ним лежит журнал сохранения «%1», но прочитать его не удалось (%2): прочитан "
+                                "сам файл, и если сохранение ответов в него прервалось, его последние строки могут "
+                                "быть записаны не до конца. Проверьте права на «%1» и постройте отчёт снова")
+                     .arg(journalName, journal.status.text());
     }
     return r;
 }
