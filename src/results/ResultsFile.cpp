@@ -233,7 +233,6 @@ private:
     Outcome replaceWithNewCopy();
     Outcome storeInPlace();
     Outcome beginJournal(Os::File &journal);
-    void reach(InPlaceStep step) const;
 
     StoreResult fail(const QString &cause);
     StoreResult finish(const Outcome &outcome);
@@ -284,12 +283,6 @@ QString Store::noFolder() const
         .arg(QFileInfo(Os::displayPath(m_folder)).absoluteFilePath(),
             m_viaLink ? QStringLiteral("Исправьте ссылку или создайте папку")
                       : QStringLiteral("Проверьте путь в Save.txt"));
-}
-
-void Store::reach(InPlaceStep step) const
-{
-    if (m_options.onStep)
-        m_options.onStep(step);
 }
 
 StoreResult Store::run(const QByteArray &record)
@@ -724,7 +717,6 @@ Outcome Store::storeInPlace()
         return Outcome::failed(causeOf(s));
     }
     Os::syncFolder(m_folder);
-    reach(InPlaceStep::JournalWritten);
 
     // From here the file may be half new: a failure puts the old content back.
     auto undo = [&](const Os::Status &status) {
@@ -736,21 +728,18 @@ Outcome Store::storeInPlace()
     const qsizetype half = content.size() / 2;
     if (s = file.value.writeAt(0, QByteArrayView(content).first(half)); !s.ok())
         return undo(s);
-    reach(InPlaceStep::HalfRewritten);
     if (s = file.value.writeAt(half, QByteArrayView(content).sliced(half)); !s.ok())
         return undo(s);
     if (s = file.value.truncate(content.size()); !s.ok())
         return undo(s);
     if (s = file.value.flush(); !s.ok())
         return undo(s);
-    reach(InPlaceStep::Rewritten);
 
     const bool emptied = journal.truncate(0).ok() && journal.flush().ok();
     if (!emptied) {
         if (s = Os::remove(journalPath); !s.ok())
             return undo(s);
     }
-    reach(InPlaceStep::JournalEmptied);
     if (emptied)
         Os::remove(journalPath);
     Os::syncFolder(m_folder);

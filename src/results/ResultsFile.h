@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <optional>
 
 // The results file of a class: line 1 counts the records, one record a line
@@ -10,19 +9,9 @@
 namespace ResultsFile
 {
 
-// The steps of a store made in place (see StoreRecord), in order.
-enum class InPlaceStep {
-    JournalWritten, // the old content is in the journal, on disk; the file is untouched
-    HalfRewritten, // half of the new content is written over the old
-    Rewritten, // the new content is on disk; the journal still holds the old
-    JournalEmptied, // the journal is emptied, not yet removed
-};
-
 struct StoreOptions {
     // How long to wait for another writer to finish before giving up.
     int lockTimeoutMs = 5000;
-    // Called as a store in place reaches each step: the tests stop a store there.
-    std::function<void(InPlaceStep)> onStep;
 };
 
 struct StoreResult {

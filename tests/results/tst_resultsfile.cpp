@@ -1,3 +1,4 @@
+#include "InPlaceStep.h"
 #include "StoreWorker.h"
 #include "TempFileName.h"
 #include "codec/Cp1251.h"
