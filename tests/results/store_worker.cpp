@@ -6,8 +6,9 @@
 // With WAIT 1 it waits for one byte (or the end) on standard input before the
 // first store, so that several writers can be started together. With STOP_AT,
 // the number of an InPlaceStep (InPlaceStep.h), the worker kills itself as its
-// first store in place reaches that step, as a power cut or a kill would stop
-// it there: the stop is planted in the file layer's calls.
+// first store, made in place with no journal left to restore, reaches that
+// step, as a power cut or a kill would stop it there: the stop is planted in
+// the file layer's calls.
 //
 // store_worker --hold FILE [MS]
 // Takes an exclusive lock of FILE as another writer would, prints "locked" (or
@@ -161,6 +162,7 @@ int main(int argc, char **argv)
         say("> " + id);
         const ResultsFile::StoreResult r = ResultsFile::StoreRecord(file, workerRecord(id), options);
         if (!r.ok) {
+            Os::System::calls() = Os::System::systemCalls();
             say("FAIL " + r.error.toUtf8());
             return 2;
         }
