@@ -7,6 +7,7 @@
 #include "GraphvizSociogram.h"
 #include "codec/Cp1251.h"
 #include "report/Dynamics.h"
+#include "report/OutputFolder.h"
 #include "report/School.h"
 #include "report/Writers.h"
 
@@ -291,13 +292,16 @@ int main(int argc, char **argv)
         const Report::School again = readSchool(school30);
         const double read = seconds(t);
         Report::WriteOptions options;
-        QString error = Report::writeCsv(again, out + QStringLiteral("/results.csv"), options);
-        const double csv = seconds(t);
+        Report::OutputFolder folder;
+        QString error = folder.open(out);
+        double csv = 0, xlsx = 0;
         if (error.isEmpty())
-            error = Report::writeXlsx(again, out + QStringLiteral("/results.xlsx"), options);
-        const double xlsx = seconds(t);
-        if (error.isEmpty())
-            error = Report::writeHtml(again, out + QStringLiteral("/index.html"), options);
+            error = Report::writeOutputs(folder, again, options, [&](const Report::Output &written) {
+                if (&written == &Report::Csv)
+                    csv = seconds(t);
+                else if (&written == &Report::Xlsx)
+                    xlsx = seconds(t);
+            });
         const double all = seconds(t);
         if (all < whole) {
             whole = all;
@@ -324,11 +328,10 @@ int main(int argc, char **argv)
         const Report::Dynamics dynamics = Report::compareSurveys(now, then);
         Report::WriteOptions options;
         options.dynamics = &dynamics;
-        QString error = Report::writeCsv(now, out + QStringLiteral("/results.csv"), options);
+        Report::OutputFolder folder;
+        QString error = folder.open(out);
         if (error.isEmpty())
-            error = Report::writeXlsx(now, out + QStringLiteral("/results.xlsx"), options);
-        if (error.isEmpty())
-            error = Report::writeHtml(now, out + QStringLiteral("/index.html"), options);
+            error = Report::writeOutputs(folder, now, options);
         both = std::min(both, seconds(t));
         if (!error.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -285,9 +285,7 @@ Result read(const QString &path)
                                       "нет. Удалите его и сохраните список класса под этим именем как %2 или %3.")
                            .arg(quoted(name), SaveAsXls, SaveAsXlsx));
     default:
-        return failure(QStringLiteral("Не удалось открыть файл списка класса %1: нет доступа к нему, или он занят "
-                                      "другой программой.")
-                           .arg(quoted(name)));
+        return failure(QStringLiteral("Не удалось открыть файл списка класса %1: %2.").arg(quoted(name), read.text()));
     }
     return readData(bytes, name);
 }

@@ -68,11 +68,10 @@ PrefixResult ReadSavePrefix(const QString &path)
                       .arg(shown);
         return r;
     default:
+        // A file that was never made is no more than missing; any other failure says its own cause.
         r.error = QStringLiteral("Не удалось открыть файл настроек «%1» (%2). "
                                  "Ответы будут сохранены в текущую папку.")
-                      .arg(shown,
-                          read.fault() == Os::Fault::Missing ? QStringLiteral("файла нет")
-                                                             : QStringLiteral("нет прав на чтение"));
+                      .arg(shown, read.fault() == Os::Fault::Missing ? QStringLiteral("файла нет") : read.text());
         return r;
     }
     r.ok = true;

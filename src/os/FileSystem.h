@@ -215,6 +215,12 @@ Status syncFile(const NativePath &path);
 // Makes a folder under a new name no one could foresee, prefix followed by six
 // letters, that only this login may enter. Its path is the value.
 Result<NativePath> makePrivateFolder(const NativePath &prefix);
+// Makes the folder and those above it that are missing, as mkdir -p does, each
+// with the permissions given before the system's mask (on Windows a folder
+// takes the access list of the one it stands in). A folder already there, or
+// a link to one, is left as it is; Fault::Exists or NotFolder where a file
+// stands in the way.
+Status makeFolders(const NativePath &path, quint32 permissions = 0777);
 // Removes a folder and everything in it, never following a link out of it.
 Status removeTree(const NativePath &folder);
 

@@ -224,6 +224,25 @@ Result<NativePath> makePrivateFolder(const NativePath &prefix)
     return in(Operation::Create, System::makePrivateFolder(prefix));
 }
 
+Status makeFolders(const NativePath &path, quint32 permissions)
+{
+    const Result<Info> there = info(path);
+    if (there.ok() && there.value.kind == Kind::Folder)
+        return {};
+    if (there.ok() && there.value.kind == Kind::Missing) {
+        const NativePath above = folderOf(path);
+        if (above != path) {
+            if (const Status s = makeFolders(above, permissions); !s.ok())
+                return s;
+        }
+    }
+    const Status made = System::makeFolder(path, permissions);
+    // Another program may have made it in the meantime.
+    if (made.fault() == Fault::Exists && info(path).value.kind == Kind::Folder)
+        return {};
+    return in(Operation::Create, made);
+}
+
 Result<QList<NativePath>> folderNames(const NativePath &folder)
 {
     return in(Operation::List, System::folderNames(folder));

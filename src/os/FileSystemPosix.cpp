@@ -703,6 +703,11 @@ Result<NativePath> makePrivateFolder(const NativePath &prefix)
     return path;
 }
 
+Status makeFolder(const NativePath &path, quint32 permissions)
+{
+    return ::mkdir(path.constData(), mode_t(permissions)) == 0 ? Status() : lastError();
+}
+
 Result<QList<NativePath>> folderNames(const NativePath &folder)
 {
     DIR *dir = ::opendir(folder.constData());

@@ -921,6 +921,12 @@ Result<NativePath> makePrivateFolder(const NativePath &prefix)
     return Status(Fault::Exists, ERROR_ALREADY_EXISTS);
 }
 
+// The folder inherits the access list of the one it stands in: POSIX permissions mean nothing here.
+Status makeFolder(const NativePath &path, quint32)
+{
+    return CreateDirectoryW(wide(path).c_str(), nullptr) ? Status() : lastError();
+}
+
 Result<QList<NativePath>> folderNames(const NativePath &folder)
 {
     const Result<QList<Folder::Entry>> entries = entriesAt(folder);

@@ -58,6 +58,8 @@ Status statusOf(int code, std::span<const CodeFault> table);
 
 // Folders, called directly: nothing of them is planted by tests.
 Result<NativePath> makePrivateFolder(const NativePath &prefix);
+// One folder, whose own folder is there.
+Status makeFolder(const NativePath &path, quint32 permissions);
 Result<QList<NativePath>> folderNames(const NativePath &folder);
 Result<QList<Folder::Entry>> folderEntries(RawHandle folder);
 // A folder by its path, or a sub-folder of an open one by its name (never through a link).

@@ -5,8 +5,6 @@
 #include <QDir>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 namespace Report
 {
@@ -22,14 +20,6 @@ QString failure(const QString &folder, const QString &cause)
     return QStringLiteral("Не удалось записать отчёт в папку «%1»: %2. Проверьте, что папка доступна для записи и на "
                           "диске есть место, или укажите другую папку ключом -o.")
         .arg(folder, cause);
-}
-
-// A test stops the program at a named step, as a power cut would.
-void stopHere(const char *step)
-{
-    const char *at = std::getenv("ANKETA_REPORT_STOP_AT");
-    if (at && std::strcmp(at, step) == 0)
-        std::_Exit(70);
 }
 
 } // namespace
@@ -52,10 +42,10 @@ QString OutputFolder::open(const QString &folder, const std::function<void()> &w
         return QStringLiteral("Не удалось создать папку отчёта «%1»: под этим именем уже есть файл. Укажите ключом -o "
                               "другую папку или уберите этот файл.")
             .arg(folder);
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("Не удалось создать папку отчёта «%1». Проверьте права на запись или укажите другую "
-                              "папку ключом -o.")
-            .arg(folder);
+    if (const Os::Status made = Os::makeFolders(m_native); !made.ok())
+        return QStringLiteral("Не удалось создать папку отчёта «%1»: %2. Проверьте права на запись или укажите "
+                              "другую папку ключом -o.")
+            .arg(folder, made.text());
     // The lock is ours only when it is a regular file of this login with no other name; a link or
     // anything else planted under its name is neither followed nor waited on, and the report goes
     // on without taking turns.
@@ -149,7 +139,6 @@ QString OutputFolder::commit()
             return failure(m_folder,
                 QStringLiteral("файл «%1» не записан на диск (%2)").arg(w.name, Os::systemText(synced.code())));
     }
-    stopHere("synced");
     for (const Written &w : m_written) {
         const Os::NativePath to = Os::joined(m_native, Os::nativePath(w.name));
         if (Os::linkInfo(to).value.kind == Os::Kind::Folder)
@@ -160,7 +149,6 @@ QString OutputFolder::commit()
             return failure(m_folder,
                 QStringLiteral("готовый файл «%1» не удалось поставить на место (%2)")
                     .arg(w.name, Os::systemText(replaced.code())));
-        stopHere(QStringLiteral("renamed %1").arg(w.name).toUtf8().constData());
     }
     if (const Os::Status synced = Os::syncFolder(m_native); !synced.ok())
         return failure(m_folder, QStringLiteral("папка не записана на диск (%1)").arg(Os::systemText(synced.code())));

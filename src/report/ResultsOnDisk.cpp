@@ -41,8 +41,7 @@ QString readRegularFile(const Os::NativePath &path, Os::Links links, QByteArray 
             .arg(read.fault() == Os::Fault::IsFolder ? QStringLiteral("папка")
                                                      : QStringLiteral("канал (FIFO), устройство или сокет"));
     default:
-        return QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл")
-            .arg(Os::systemText(read.code()));
+        return QStringLiteral("файл не открывается для чтения (%1). Проверьте права на файл").arg(read.text());
     }
 }
 
@@ -99,16 +98,6 @@ QString decodeFileName(QByteArrayView bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     return utf8.hasError() ? Cp1251::toUnicode(bytes.toByteArray()) : text;
-}
-
-QStringList findResultsFiles(const QString &folder)
-{
-    QStringList found;
-    for (const FoundFile &f : findUnder(folder)) {
-        if (f.error.isEmpty())
-            found << f.shownName;
-    }
-    return found;
 }
 
 std::vector<FoundFile> findResultsFiles(const QStringList &folders)
@@ -182,6 +171,11 @@ ResultsBytes readResultsBytes(const FoundFile &file)
                                 "файл, и его последние строки могут быть записаны не до конца. Постройте отчёт, "
                                 "когда каталог пользователей будет доступен")
                      .arg(journalName, Os::userName(journal.owner), journal.status.text());
+    } else if (journal.state == ResultsJournal::Found::Unreadable) {
+        r.note = QStringLiteral("рядом с ним лежит журнал сохранения «%1», но прочитать его не удалось (%2): прочитан "
+                                "сам файл, и если сохранение ответов в него прервалось, его последние строки могут "
+                                "быть записаны не до конца. Проверьте права на «%1» и постройте отчёт снова")
+                     .arg(journalName, journal.status.text());
     }
     return r;
 }

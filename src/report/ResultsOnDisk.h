@@ -29,13 +29,11 @@ struct FoundFile {
 // otherwise Windows-1251 (names copied from Windows), so that no name is lost.
 QString decodeFileName(QByteArrayView bytes);
 
-// Every results file (*.14c in any letter case) under the folder,
+// Every results file (*.14c in any letter case) under each folder in turn,
 // recursively at any depth, in name order of their paths relative to the
 // folder. Entries are read by their bytes, so names that are not UTF-8 are
 // found too; links to folders are not followed. A folder that cannot be
-// searched is found too, with its error (the list of names leaves it out).
-QStringList findResultsFiles(const QString &folder);
-// The results files under each folder in turn.
+// searched is found too, with its error.
 std::vector<FoundFile> findResultsFiles(const QStringList &folders);
 
 // Whether a name is that of a results file (*.14c in any letter case).

@@ -44,4 +44,9 @@ inline constexpr Output Html { "index.html",
     "Не удалось записать страницу отчёта «%1»: %2. Проверьте, что папка доступна для записи и на диске есть место, "
     "или укажите другую папку ключом -o." };
 
+// Writes the three outputs into the open folder in their order and commits
+// them; written is told after each output is written, the last after the commit.
+QString writeOutputs(OutputFolder &folder, const School &school, const WriteOptions &options,
+    const std::function<void(const Output &)> &written = {});
+
 } // namespace Report

@@ -220,22 +220,14 @@ Os::Status restore(Os::File &file, const QByteArray &content)
 
 // Ends a journal whose work is done: emptied and flushed first, so that a
 // journal whose removal is lost in a crash holds nothing to restore, then
-// removed (ended, it is told first). A failure when it is neither emptied nor
-// removed and would be restored.
-Os::Status endJournal(Os::File &journal, const Os::NativePath &journalPath, const Os::NativePath &folder,
-    const std::function<void()> &ended = {})
+// removed. A failure when it is neither emptied nor removed and would be restored.
+Os::Status endJournal(Os::File &journal, const Os::NativePath &journalPath, const Os::NativePath &folder)
 {
     const bool emptied = journal.isOpen() && journal.truncate(0).ok() && journal.flush().ok();
-    Os::Status removed = emptied ? Os::Status(Os::Fault::Missing) : Os::remove(journalPath);
-    if (!emptied && !removed.ok())
-        return removed;
-    if (ended)
-        ended();
-    if (emptied)
-        removed = Os::remove(journalPath);
+    const Os::Status removed = Os::remove(journalPath);
     if (removed.ok())
         Os::syncFolder(folder);
-    return {};
+    return emptied ? Os::Status() : removed;
 }
 
 // One store of one record, step by step. The steps run under the lock of the
@@ -264,7 +256,6 @@ private:
     Outcome replaceWithNewCopy();
     Outcome storeInPlace();
     Outcome beginJournal(Os::File &journal);
-    void reach(InPlaceStep step) const;
 
     StoreResult fail(const QString &cause);
     StoreResult finish(const Outcome &outcome);
@@ -316,12 +307,6 @@ QString Store::noFolder() const
         .arg(QFileInfo(Os::displayPath(m_folder)).absoluteFilePath(),
             m_viaLink ? QStringLiteral("Исправьте ссылку или создайте папку")
                       : QStringLiteral("Проверьте путь в Save.txt"));
-}
-
-void Store::reach(InPlaceStep step) const
-{
-    if (m_options.onStep)
-        m_options.onStep(step);
 }
 
 StoreResult Store::run(const QByteArray &record)
@@ -777,7 +762,6 @@ Outcome Store::storeInPlace()
         return Outcome::failed(causeOf(s));
     }
     Os::syncFolder(m_folder);
-    reach(InPlaceStep::JournalWritten);
 
     // From here the file may be half new: a failure puts the old content back.
     auto undo = [&](const Os::Status &status) {
@@ -789,16 +773,14 @@ Outcome Store::storeInPlace()
     const qsizetype half = content.size() / 2;
     if (s = file.value.writeAt(0, QByteArrayView(content).first(half)); !s.ok())
         return undo(s);
-    reach(InPlaceStep::HalfRewritten);
     if (s = file.value.writeAt(half, QByteArrayView(content).sliced(half)); !s.ok())
         return undo(s);
     if (s = file.value.truncate(content.size()); !s.ok())
         return undo(s);
     if (s = file.value.flush(); !s.ok())
         return undo(s);
-    reach(InPlaceStep::Rewritten);
 
-    if (s = endJournal(journal, journalPath, m_folder, [this] { reach(InPlaceStep::JournalEmptied); }); !s.ok())
+    if (s = endJournal(journal, journalPath, m_folder); !s.ok())
         return undo(s);
     return Outcome::done();
 }
@@ -808,11 +790,6 @@ Outcome Store::storeInPlace()
 QString lockFileName(const QString &fileName)
 {
     return fileName + QLatin1String(LockSuffix);
-}
-
-QString tempFileName(const QString &fileName)
-{
-    return Os::displayPath(tempPath(Os::nativePath(fileName)));
 }
 
 std::optional<qint32> parseCounter(const QByteArray &line)

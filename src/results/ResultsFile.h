@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <optional>
 
 // The results file of a class: line 1 counts the records, one record a line
@@ -10,19 +9,9 @@
 namespace ResultsFile
 {
 
-// The steps of a store made in place (see StoreRecord), in order.
-enum class InPlaceStep {
-    JournalWritten, // the old content is in the journal, on disk; the file is untouched
-    HalfRewritten, // half of the new content is written over the old
-    Rewritten, // the new content is on disk; the journal still holds the old
-    JournalEmptied, // the journal is emptied, not yet removed
-};
-
 struct StoreOptions {
     // How long to wait for another writer to finish before giving up.
     int lockTimeoutMs = 5000;
-    // Called as a store in place reaches each step: the tests stop a store there.
-    std::function<void(InPlaceStep)> onStep;
 };
 
 struct StoreResult {
@@ -66,11 +55,10 @@ StoreResult StoreRecord(const QString &fileName, const QByteArray &record, const
 // code 32 removed, leading spaces and a sign accepted, 32-bit range.
 std::optional<qint32> parseCounter(const QByteArray &line);
 
-// The name of the lock file beside a results file, and a fresh name for a
-// temporary copy of it: "<file>.<12 random small letters and digits>.tmp".
-// For a results file that is a symbolic link the store uses the names beside
-// the file at the end of the chain.
+// The name of the lock file beside a results file. A store's temporary copy
+// of the file is named "<file>.<12 random small letters and digits>.tmp". For
+// a results file that is a symbolic link the store uses the names beside the
+// file at the end of the chain.
 QString lockFileName(const QString &fileName);
-QString tempFileName(const QString &fileName);
 
 } // namespace ResultsFile

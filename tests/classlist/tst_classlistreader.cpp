@@ -1,6 +1,7 @@
 #include "../fuzz/ReaderChecks.h"
 #include "classlist/ClassListReader.h"
 #include "codec/Cp1251.h"
+#include "os/SystemCalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,6 +109,8 @@ private slots:
     void namesAreWindows1251Bytes();
     void reportsFailures_data();
     void reportsFailures();
+    void openFailureSaysItsCause_data();
+    void openFailureSaysItsCause();
 #ifndef Q_OS_WIN // pipes and links to devices: POSIX's
     void notARegularFile_data();
     void notARegularFile();
@@ -217,6 +220,41 @@ void TestClassListReader::reportsFailures()
     QString name = QFileInfo(path).fileName();
     if (!name.isEmpty())
         QVERIFY2(r.error.contains(QStringLiteral("«") + name + QStringLiteral("»")), qPrintable(r.error));
+}
+
+namespace
+{
+
+// The fault an open of the list meets, planted in the file layer.
+Os::Fault plantedFault = Os::Fault::None;
+
+Os::Result<Os::System::RawHandle> failingOpen(const Os::NativePath &, const Os::OpenMode &)
+{
+    return Os::Status(plantedFault);
+}
+
+} // namespace
+
+// A list that cannot be opened is named with the cause the file layer gives.
+void TestClassListReader::openFailureSaysItsCause_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no right to read") << int(Os::Fault::Denied) << "нет прав на чтение этого файла";
+    QTest::newRow("held by another program") << int(Os::Fault::Busy) << "файл занят другой программой";
+    QTest::newRow("a disk that fails") << int(Os::Fault::Io) << "ошибка чтения диска";
+}
+
+void TestClassListReader::openFailureSaysItsCause()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, cause);
+    plantedFault = Os::Fault(fault);
+    Os::System::calls().open = failingOpen;
+    const ClassListReader::Result r = ClassListReader::read(fixture("plain.xls"));
+    Os::System::calls() = Os::System::systemCalls();
+    QVERIFY(!r.ok);
+    QCOMPARE(r.error, QStringLiteral("Не удалось открыть файл списка класса «plain.xls»: %1.").arg(cause));
 }
 
 // A name of a class list that is no regular file: the reader returns at once,

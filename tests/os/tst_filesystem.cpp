@@ -37,6 +37,8 @@ private slots:
 #endif
     void folderWalkSeesLinksAsLinks();
     void appendWritesEveryPieceInOrder();
+    void makeFoldersMakesWhatIsMissing_data();
+    void makeFoldersMakesWhatIsMissing();
 #ifndef Q_OS_WIN
     void whoMayWrite_data();
     void whoMayWrite();
@@ -215,6 +217,40 @@ void TestFileSystem::appendWritesEveryPieceInOrder()
     QVERIFY(both.value.append({ "2" }).ok());
     QVERIFY(both.value.readAll(1 << 20, bytes).ok());
     QCOMPARE(bytes, "2\r\n" + big + "\r\n");
+}
+
+void TestFileSystem::makeFoldersMakesWhatIsMissing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QStringList>("made"); // the folders there afterwards; those it made have the permissions asked
+
+    QTest::newRow("one level") << "new" << int(Fault::None) << QStringList { "new" };
+    QTest::newRow("with its parents") << "a/b/c" << int(Fault::None) << QStringList { "a", "a/b", "a/b/c" };
+    QTest::newRow("already there") << "folder" << int(Fault::None) << QStringList { "folder" };
+    QTest::newRow("a file in the way") << "ten" << int(Fault::Exists) << QStringList();
+    QTest::newRow("a file in the path") << "ten/sub" << int(Fault::NotFolder) << QStringList();
+}
+
+void TestFileSystem::makeFoldersMakesWhatIsMissing()
+{
+    QFETCH(QString, path);
+    QFETCH(int, fault);
+    QFETCH(QStringList, made);
+    const Status s = makeFolders(at(path), 0700);
+    QCOMPARE(int(s.fault()), fault);
+    if (!s.ok()) {
+        QCOMPARE(s.operation(), Operation::Create);
+        return;
+    }
+    for (const QString &folder : made) {
+        const Result<Info> i = linkInfo(at(folder));
+        QCOMPARE(i.value.kind, Kind::Folder);
+#ifndef Q_OS_WIN
+        if (folder != QLatin1String("folder"))
+            QCOMPARE(i.value.mode, 0700u);
+#endif
+    }
 }
 
 #ifndef Q_OS_WIN

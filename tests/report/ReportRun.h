@@ -15,9 +15,9 @@ struct Run {
     QString err;
 };
 
-// The report program with the arguments; the environment and a step in the
-// child before it starts (a resource limit, say) may be given.
-inline Run runReport(const QStringList &args, const QString &workingDir,
+// A program with the arguments; the environment and a step in the child
+// before it starts (a resource limit, say) may be given.
+inline Run runProgram(const QString &program, const QStringList &args, const QString &workingDir,
     const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
     const std::function<void()> &inChild = {})
 {
@@ -26,7 +26,7 @@ inline Run runReport(const QStringList &args, const QString &workingDir,
     p.setProcessEnvironment(env);
     if (inChild)
         p.setChildProcessModifier(inChild);
-    p.start(QStringLiteral(ANKETA_REPORT), args);
+    p.start(program, args);
     Run r;
     if (!p.waitForFinished(120000))
         return r;
@@ -34,6 +34,14 @@ inline Run runReport(const QStringList &args, const QString &workingDir,
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+// The report program with the arguments, as runProgram.
+inline Run runReport(const QStringList &args, const QString &workingDir,
+    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+    const std::function<void()> &inChild = {})
+{
+    return runProgram(QStringLiteral(ANKETA_REPORT), args, workingDir, env, inChild);
 }
 
 inline QByteArray readAll(const QString &path)

@@ -116,19 +116,17 @@ void TestReportOutputs::plantedLinksAreReplaced()
 
 void TestReportOutputs::stoppedAtEachStep_data()
 {
-    QTest::addColumn<QString>("step");
     QTest::addColumn<int>("renamed"); // outputs already in place when it stops
 
-    QTest::newRow("all written and synced") << "synced" << 0;
-    QTest::newRow("the table in place") << "renamed results.csv" << 1;
-    QTest::newRow("the workbook in place") << "renamed results.xlsx" << 2;
-    QTest::newRow("the page in place") << "renamed index.html" << 3;
+    QTest::newRow("all written and synced") << 0;
+    QTest::newRow("the table in place") << 1;
+    QTest::newRow("the workbook in place") << 2;
+    QTest::newRow("the page in place") << 3;
 }
 
 void TestReportOutputs::stoppedAtEachStep()
 {
     // Each output is the old one or the new one, whole, wherever the report stops.
-    QFETCH(QString, step);
     QFETCH(int, renamed);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -139,9 +137,9 @@ void TestReportOutputs::stoppedAtEachStep()
         old[name] = "old " + name.toUtf8();
         writeFile(QDir(out).filePath(name), old[name]);
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ANKETA_REPORT_STOP_AT"), step);
-    const Run stopped = runReport({ schoolFolder(), QStringLiteral("-o"), out }, dir.path(), env);
+    // The report program, stopped after it has put the given number of outputs in place.
+    const Run stopped = runProgram(QStringLiteral(REPORT_STOPPER),
+        { QString::number(renamed), schoolFolder(), QStringLiteral("-o"), out }, dir.path());
     QCOMPARE(stopped.exitCode, 70);
     for (int i = 0; i < Outputs.size(); ++i) {
         const QByteArray bytes = readAll(QDir(out).filePath(Outputs[i]));

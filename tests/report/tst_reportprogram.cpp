@@ -168,6 +168,7 @@ private slots:
     void initTestCase();
     void exitCodes_data();
     void exitCodes();
+    void resultsFileGiven_data();
     void resultsFileGiven();
     void csvCellForCell();
     void csvWithoutNames();
@@ -206,10 +207,15 @@ void TestReportProgram::exitCodes_data()
     QTest::newRow("unknown option") << QStringList { "--nonames", "." } << 2 << "Неизвестный ключ «--nonames»";
     QTest::newRow("-o without a folder") << QStringList { ".", "-o" } << 2 << "После -o укажите папку";
     QTest::newRow("missing folder") << QStringList { "нет такой" } << 2 << "Папка «нет такой» не найдена";
+    QTest::newRow("missing results file") << QStringList { "нет.14c" } << 2 << "Папка «нет.14c» не найдена";
     QTest::newRow("no results files") << QStringList { "пусто" } << 1
                                       << "В папке «пусто» нет ни одного файла результатов (*.14c)";
     QTest::newRow("report folder is a file") << QStringList { schoolFolder(), "-o", "файл" } << 3
                                              << "Не удалось создать папку отчёта «файл»: под этим именем уже есть файл";
+    QTest::newRow("report folder under a file")
+        << QStringList { schoolFolder(), "-o", "файл/отчёт" } << 3
+        << "Не удалось создать папку отчёта «файл/отчёт»: в пути к файлу вместо папки стоит файл. Проверьте права на "
+           "запись или укажите другую папку ключом -o.";
     QTest::newRow("a file that is no results file")
         << QStringList { "файл" } << 2 << "«файл» — файл, а не папка и не файл результатов (*.14c)";
     QTest::newRow("report file cannot be written") << QStringList { schoolFolder(), "-o",
@@ -238,16 +244,35 @@ void TestReportProgram::exitCodes()
         QVERIFY(r.out.startsWith(QStringLiteral("Использование: anketa-report")));
 }
 
-// A results file named instead of its folder is read as it would be found there.
+// A results file named instead of its folder is read as it would be found
+// there; a link to the file or to the folder is read as what it leads to.
+void TestReportProgram::resultsFileGiven_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<QString>("written");
+
+    const QString file = QDir(schoolFolder()).filePath(QStringLiteral("920.14c"));
+    QTest::newRow("the file") << file << false << "файлов 1, классов 1";
+    QTest::newRow("a link to the file") << file << true << "файлов 1, классов 1";
+    QTest::newRow("a link to the folder") << schoolFolder() << true << "файлов 4, классов 4";
+}
+
 void TestReportProgram::resultsFileGiven()
 {
+    QFETCH(QString, given);
+    QFETCH(bool, throughLink);
+    QFETCH(QString, written);
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    const Run r = runReport(
-        { QDir(schoolFolder()).filePath(QStringLiteral("920.14c")), QStringLiteral("-o"), QStringLiteral("один") },
-        work.path());
+    if (throughLink) {
+        const QString link = work.filePath(QFileInfo(given).fileName());
+        QVERIFY(QFile::link(given, link));
+        given = link;
+    }
+    const Run r = runReport({ given, QStringLiteral("-o"), QStringLiteral("один") }, work.path());
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QVERIFY2(r.out.contains(QStringLiteral("файлов 1, классов 1")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(written), qPrintable(r.out));
 }
 
 void TestReportProgram::csvCellForCell()

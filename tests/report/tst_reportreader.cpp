@@ -1,8 +1,10 @@
+#include "FoundNames.h"
 #include "PlantedJournal.h"
 #include "ReportRecord.h"
 #include "WorkingFolder.h"
 #include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
+#include "os/SystemCalls.h"
 #include "report/ResultsReader.h"
 #include "results/ResultRecord.h"
 #include "results/ResultsFile.h"
@@ -13,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +66,7 @@ private slots:
     void namesThatAreNotUtf8();
     void storeCutShortInPlace_data();
     void storeCutShortInPlace();
+    void unreadableJournalIsNoted();
     void plantedJournal_data();
     void plantedJournal();
     void strangersLinkNotRead();
@@ -455,7 +459,7 @@ void TestReportReader::unreadableFileIsAProblem_data()
     QTest::newRow("larger than any results file") << "huge"
                                                   << "файл больше, чем бывает файл результатов";
     QTest::newRow("a link to nothing") << "dangling"
-                                       << "файл не открывается для чтения";
+                                       << "файл не открывается для чтения (файла нет";
     QTest::newRow("a name that tells no class") << "no class"
                                                 << "по имени файла не понять класс";
 }
@@ -592,6 +596,45 @@ void TestReportReader::storeCutShortInPlace()
     writeFile(ResultsFile::lockFileName(path), QByteArray());
     writeFile(dir.filePath(QStringLiteral("920.14c.abcdefghijkl.tmp")), "1\r\n");
     QCOMPARE(findResultsFiles(dir.path()), QStringList { "920.14c" });
+}
+
+namespace
+{
+
+// An open of any journal that this login may not read; every other open as the system does it.
+Os::Result<Os::System::RawHandle> journalDenied(const Os::NativePath &path, const Os::OpenMode &mode)
+{
+    if (path.endsWith("-journal"))
+        return Os::Status(Os::Fault::Denied, EACCES);
+    return Os::System::systemCalls().open(path, mode);
+}
+
+} // namespace
+
+// A journal beside the file that cannot be read: the file is read as it is,
+// and the note names the journal, the cause and what to do.
+void TestReportReader::unreadableJournalIsNoted()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("920.14c"));
+    const QByteArray a = recordWith(tenOf("5"), pad("95") + pad("610"), cp("Антонов"));
+    writeFile(path, "1\r\n" + a + "\r\n");
+    writeFile(ResultsJournal::journalName(path), ResultsJournal::encode("0\r\n"));
+
+    Os::System::calls().open = journalDenied;
+    std::vector<Problem> problems;
+    const auto data = readResultsFile(path, QStringLiteral("920.14c"), problems);
+    Os::System::calls() = Os::System::systemCalls();
+    QVERIFY(data);
+    QCOMPARE(int(data->records.size()), 1);
+    QCOMPARE(problems.size(), size_t(1));
+    QCOMPARE(problems[0].file, path);
+    QCOMPARE(problems[0].cause,
+        QStringLiteral("рядом с ним лежит журнал сохранения «920.14c-journal», но прочитать его не удалось (нет прав "
+                       "на чтение этого файла): прочитан сам файл, и если сохранение ответов в него прервалось, его "
+                       "последние строки могут быть записаны не до конца. Проверьте права на «920.14c-journal» и "
+                       "постройте отчёт снова"));
 }
 
 // A journal no store of the file could have made is not read in place of the

@@ -5,15 +5,18 @@
 // so that whoever kills the worker can tell whether a store was under way.
 // With WAIT 1 it waits for one byte (or the end) on standard input before the
 // first store, so that several writers can be started together. With STOP_AT,
-// the number of a ResultsFile::InPlaceStep, the worker kills itself as a store
-// in place reaches that step, as a power cut or a kill would stop it there.
+// the number of an InPlaceStep (InPlaceStep.h), the worker kills itself as its
+// first store, made in place with no journal left to restore, reaches that
+// step, as a power cut or a kill would stop it there: the stop is planted in
+// the file layer's calls.
 //
 // store_worker --hold FILE [MS]
 // Takes an exclusive lock of FILE as another writer would, prints "locked" (or
 // "FAIL" and the cause) and waits until it is killed, or MS milliseconds and
 // ends, which lets the lock go as a store on another computer would.
+#include "InPlaceStep.h"
 #include "WorkerRecord.h"
-#include "os/FileSystem.h"
+#include "os/SystemCalls.h"
 #include "results/ResultsFile.h"
 
 #include <QFile>
@@ -77,6 +80,52 @@ void say(const QByteArray &line)
         std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
+// A store in place shows its steps by the calls it makes: it writes the journal
+// and syncs it (the first sync), writes the first half of the file (the second
+// write), then the rest, and syncs the file (the second sync), and empties the
+// journal and syncs it (the third sync). The worker is killed right after the
+// call that ends the step it is to stop at.
+int stopAfterSyncs = 0;
+int stopAfterWrites = 0;
+int syncs = 0;
+int writes = 0;
+
+Os::Status syncThenStop(Os::System::RawHandle file)
+{
+    const Os::Status s = Os::System::systemCalls().sync(file);
+    if (++syncs == stopAfterSyncs)
+        killSelf();
+    return s;
+}
+
+Os::Result<qint64> writeThenStop(Os::System::RawHandle file, const char *from, qint64 size, qint64 offset)
+{
+    const Os::Result<qint64> n = Os::System::systemCalls().writeAt(file, from, size, offset);
+    if (++writes == stopAfterWrites)
+        killSelf();
+    return n;
+}
+
+void stopAt(InPlaceStep step)
+{
+    switch (step) {
+    case InPlaceStep::JournalWritten:
+        stopAfterSyncs = 1;
+        break;
+    case InPlaceStep::HalfRewritten:
+        stopAfterWrites = 2;
+        break;
+    case InPlaceStep::Rewritten:
+        stopAfterSyncs = 2;
+        break;
+    case InPlaceStep::JournalEmptied:
+        stopAfterSyncs = 3;
+        break;
+    }
+    Os::System::calls().sync = syncThenStop;
+    Os::System::calls().writeAt = writeThenStop;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -102,13 +151,8 @@ int main(int argc, char **argv)
     if (args.size() > 3)
         options.lockTimeoutMs = args[3].toInt();
     const bool wait = args.size() > 4 && args[4].toInt() != 0;
-    if (args.size() > 5) {
-        const int stopAt = args[5].toInt();
-        options.onStep = [stopAt](ResultsFile::InPlaceStep reached) {
-            if (int(reached) == stopAt)
-                killSelf();
-        };
-    }
+    if (args.size() > 5)
+        stopAt(InPlaceStep(args[5].toInt()));
 
     say("ready");
     if (wait)
@@ -118,10 +162,12 @@ int main(int argc, char **argv)
         say("> " + id);
         const ResultsFile::StoreResult r = ResultsFile::StoreRecord(file, workerRecord(id), options);
         if (!r.ok) {
+            Os::System::calls() = Os::System::systemCalls();
             say("FAIL " + r.error.toUtf8());
             return 2;
         }
         say(id);
     }
+    Os::System::calls() = Os::System::systemCalls();
     return 0;
 }

@@ -1,4 +1,6 @@
+#include "InPlaceStep.h"
 #include "StoreWorker.h"
+#include "TempFileName.h"
 #include "codec/Cp1251.h"
 #include "flow/AnswerSheet.h"
 #include "os/FileSystem.h"
