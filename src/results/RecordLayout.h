@@ -48,7 +48,38 @@ inline constexpr int TeacherCount = TeacherChoice::MaxSelected;
 inline constexpr int ExtraCount = SubjectCatalogue::ExtraDisciplineCount;
 inline constexpr int PickCount = ClassmateFields;
 
-inline constexpr int Grades[] = { 0, 2, 3, 4, 5 }; // 0: a subject the class does not study
+// What a grade field can say of a studied subject, each a bucket of the
+// report's counts, in the order of the grades page's buttons and of the
+// report's columns: a grade 2 to 5, or no grade. The text is the field's
+// (UTF-8; Windows-1251 in the record) and the report's heading.
+inline constexpr int NoGrade = -1;
+struct GradeBucket {
+    int grade; // NoGrade for "нет"
+    const char *text;
+};
+inline constexpr GradeBucket GradeBuckets[] = { { 2, "2" }, { 3, "3" }, { 4, "4" }, { 5, "5" }, { NoGrade, "нет" } };
+inline constexpr int GradeBucketCount = int(std::size(GradeBuckets));
+// The bucket of a grade field's value; -1 for 0, a subject the class does not study.
+constexpr int gradeBucket(int grade)
+{
+    for (int b = 0; b < GradeBucketCount; ++b) {
+        if (GradeBuckets[b].grade == grade)
+            return b;
+    }
+    return -1;
+}
+inline constexpr const GradeBucket &NoGradeBucket = GradeBuckets[gradeBucket(NoGrade)];
+// The numbers a grade field may hold: 0 for a subject the class does not
+// study, then every bucket's grade but "нет".
+inline constexpr auto Grades = [] {
+    std::array<int, GradeBucketCount> numbers {};
+    size_t n = 1;
+    for (const GradeBucket &b : GradeBuckets) {
+        if (b.grade != NoGrade)
+            numbers[n++] = b.grade;
+    }
+    return numbers;
+}();
 inline constexpr int HomeworkMinutes[] = { 0, 10, 20, 30, 40, 60, 90 };
 inline constexpr int DistractionMinutes[] = { 0, 5, 10, 20, 30, 40 };
 inline constexpr int Scale[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
