@@ -1,7 +1,8 @@
 // Every label of every page shows its whole text in its rectangle: the
 // rectangles were drawn for the Windows faces, and Debian's face is wider in
 // places, so a text that would be cut at the right edge («…за одной партой?»
-// without its question mark) is set smaller instead.
+// without its question mark) is set smaller instead. Every button's caption
+// likewise shows whole, under Fusion and under the Windows style.
 #include "ManualClock.h"
 #include "TestMessages.h"
 #include "app/Questionnaire.h"
