@@ -198,7 +198,7 @@ Columns<PupilChangeRow> pupilChangeColumns(bool noNames)
     columns.push_back({ QStringLiteral("Статус"), CellKind::Text, SameWidth,
         [](R r) -> CellValue { return statusText(r.pupil, false); } });
     columns.push_back(
-        { QStringLiteral("Изменение"), CellKind::Text, 26, [](R r) -> CellValue { return r.pupil.change; } });
+        { QStringLiteral("Изменение"), CellKind::Text, 26, [](R r) -> CellValue { return changeText(r.pupil); } });
     return columns;
 }
 

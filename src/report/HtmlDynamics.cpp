@@ -96,11 +96,12 @@ public:
         changeList(ch);
         m_out += QStringLiteral("<table class=\"changes\">\n<tr><th>Показатель</th><th>Раньше</th><th>Сейчас</th>"
                                 "<th>Разница</th></tr>\n");
-        // Counts stay whole; means and shares get two places.
-        auto cell = [](double v) { return !std::isnan(v) && v == std::floor(v) ? countCell(int(v)) : numberCell(v); };
-        for (const FigureChange &f : ch.figures)
+        for (const FigureChange &f : ch.figures) {
+            const FigureKind kind = f.figure->kind;
             m_out += QStringLiteral("<tr><td>%1</td>%2%3%4</tr>\n")
-                         .arg(esc(f.name), cell(f.then), cell(f.now), cell(f.difference()));
+                         .arg(esc(f.figure->name), figureCell(kind, f.then), figureCell(kind, f.now),
+                             figureCell(kind, f.difference()));
+        }
         m_out += QStringLiteral("</table>\n");
         if (ch.pupilsCompared)
             changedPupils(ch);
@@ -111,6 +112,12 @@ public:
     }
 
 private:
+    // Counts stay whole; means and shares get two places; "—" where a survey cannot give the figure.
+    static QString figureCell(FigureKind kind, double value)
+    {
+        return kind == FigureKind::Count && !std::isnan(value) ? countCell(int(value)) : numberCell(value);
+    }
+
     // «Изменения»: who became isolated, left isolation, joined or left a group; the stars.
     void changeList(const ClassChange &ch)
     {
@@ -181,7 +188,7 @@ private:
                 m_out += QStringLiteral("<td class=\"n\">%1 → %2</td>").arg(then, now);
             }
             m_out += QStringLiteral("<td>%1</td><td>%2</td><td>%3</td></tr>\n")
-                         .arg(statusText(p, true), statusText(p, false), esc(p.change));
+                         .arg(statusText(p, true), statusText(p, false), esc(changeText(p)));
         }
         m_out += QStringLiteral("</table>\n<p class=\"note\">Получено — выборов по всем четырём вопросам и по каждому. "
                                 "Номера — по списку этого опроса; выбывшие — после последнего.</p>\n");

@@ -368,7 +368,7 @@ void writeClassChangesSheet(Sheet &s, const Dynamics &d)
         for (const FigureChange &f : c.figures) {
             s.text(++row, 0, c.now->name);
             s.text(row, 1, c.then->name);
-            s.text(row, 2, f.name);
+            s.text(row, 2, f.figure->name);
             s.fraction(row, 3, f.then);
             s.fraction(row, 4, f.now);
             s.fraction(row, 5, f.difference());

@@ -78,6 +78,7 @@ private slots:
     void pupilsThenAndNow();
     void classesThenAndNow();
     void pageChanges();
+    void pageFigures();
     void withoutNames();
     void sameSurveyTwice();
     void splitAndMerged();
@@ -200,6 +201,23 @@ void TestReportDynamics::pageChanges()
     QVERIFY(html.contains(QStringLiteral(">4. Громова Д. — вышла из изоляции</text>")));
 }
 
+void TestReportDynamics::pageFigures()
+{
+    // A figure's kind decides how it is shown, whatever its value: a count whole, a mean or a
+    // share with two places even where it happens to be whole.
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
+    for (const char *figure : {
+             "<tr><td>В списке</td><td class=\"n\">6</td><td class=\"n\">6</td><td class=\"n\">0</td></tr>",
+             "<tr><td>Изолированные</td><td class=\"n\">2</td><td class=\"n\">1</td><td class=\"n\">-1</td></tr>",
+             "<tr><td>КБВ</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td></tr>",
+             "<tr><td>Интерес: ФИЗИКА</td><td class=\"n\">8,00</td><td class=\"n\">3,00</td>"
+             "<td class=\"n\">-5,00</td></tr>",
+             "<tr><td>Любимый учитель, %: ФИЗИКА</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td>"
+             "<td class=\"n\">0,00</td></tr>",
+         })
+        QVERIFY2(html.contains(QString::fromUtf8(figure)), figure);
+}
+
 void TestReportDynamics::withoutNames()
 {
     const QJsonArray got = book(QStringLiteral("без имён")).value(QStringLiteral("Динамика")).toArray();
@@ -306,6 +324,9 @@ void TestReportDynamics::namesAlikeInTwelveLetters()
     QCOMPARE(got.size(), qsizetype(1 + 4));
     QCOMPARE(got.at(2).toArray().at(3).toString(), QStringLiteral("Иванова Мария"));
     QCOMPARE(got.at(2).toArray().at(8).toString(), QStringLiteral("не различить"));
+    // Her status then and now is not told either: no survey gives it apart from Марина's.
+    QCOMPARE(got.at(2).toArray().at(6).toString(), QStringLiteral("не различить"));
+    QCOMPARE(got.at(2).toArray().at(7).toString(), QStringLiteral("не различить"));
     QCOMPARE(got.at(4).toArray().at(3).toString(), QStringLiteral("Иванова Марина"));
     QCOMPARE(got.at(4).toArray().at(8).toString(), QStringLiteral("новый ученик")); // her record says a boy's sex
 }
