@@ -129,7 +129,7 @@ private:
         auto names = [&](const std::vector<size_t> &who) {
             QStringList out;
             for (size_t k : who)
-                out << changeName(ch.pupils[k]);
+                out << esc(changeName(ch.pupils[k], m_options.noNames));
             return out.isEmpty() ? QStringLiteral("никто") : out.join(QStringLiteral(", "));
         };
         std::vector<size_t> newcomers, leavers;
@@ -164,32 +164,12 @@ private:
         return text + QLatin1Char('.');
     }
 
-    // A pupil of the change tables: "3. Васильев Глеб" or "№ 3".
-    QString changeName(const PupilChange &p) const
-    {
-        return m_options.noNames ? QStringLiteral("№ %1").arg(p.number)
-                                 : QStringLiteral("%1. %2").arg(p.number).arg(esc(p.fullName));
-    }
-
     void changedPupils(const ClassChange &ch)
     {
-        m_out += QStringLiteral("<table class=\"pupils\">\n<tr><th>Ученик</th><th>Получено раньше</th><th>Получено "
-                                "сейчас</th>");
-        for (int q = 0; q < QuestionCount; ++q)
-            m_out += QStringLiteral("<th>%1: раньше → сейчас</th>").arg(questionShortTitle(q));
-        m_out += QStringLiteral("<th>Статус раньше</th><th>Статус сейчас</th><th>Изменение</th></tr>\n");
-        for (const PupilChange &p : ch.pupils) {
-            m_out += QStringLiteral("<tr><td>%1</td>%2%3")
-                         .arg(changeName(p), p.thenKnown ? countCell(p.totalThen) : QStringLiteral("<td></td>"),
-                             p.nowKnown ? countCell(p.totalNow) : QStringLiteral("<td></td>"));
-            for (int q = 0; q < QuestionCount; ++q) {
-                const QString then = p.thenKnown ? QString::number(p.receivedThen[size_t(q)]) : QStringLiteral("—");
-                const QString now = p.nowKnown ? QString::number(p.receivedNow[size_t(q)]) : QStringLiteral("—");
-                m_out += QStringLiteral("<td class=\"n\">%1 → %2</td>").arg(then, now);
-            }
-            m_out += QStringLiteral("<td>%1</td><td>%2</td><td>%3</td></tr>\n")
-                         .arg(statusText(p, true), statusText(p, false), esc(changeText(p)));
-        }
+        const Columns<PupilChangeRow> columns = pupilChangeColumns(m_options.noNames);
+        m_out += QStringLiteral("<table class=\"pupils\">\n<tr>") + titlesHtml(columns) + QStringLiteral("</tr>\n");
+        for (const PupilChange &p : ch.pupils)
+            m_out += QStringLiteral("<tr>") + cellsHtml(columns, PupilChangeRow { ch, p }) + QStringLiteral("</tr>\n");
         m_out += QStringLiteral("</table>\n<p class=\"note\">Получено — выборов по всем четырём вопросам и по каждому. "
                                 "Номера — по списку этого опроса; выбывшие — после последнего.</p>\n");
     }

@@ -210,51 +210,13 @@ void writeSubjectsSheet(Sheet &s, const School &school)
 
 void writeClassesSheet(Sheet &s, const School &school)
 {
-    QStringList titles { QStringLiteral("Класс"), QStringLiteral("В списке"), QStringLiteral("Ответили"),
-        QStringLiteral("Доля ответивших") };
-    for (const char *what : { "Взаимных пар", "Взаимность Кв", "Сплочённость Cg" }) {
-        for (int q = 0; q < QuestionCount; ++q)
-            titles << QString::fromUtf8(what) + QStringLiteral(": ") + questionShortTitle(q);
-    }
-    titles << QStringLiteral("КБВ") << QStringLiteral("Индекс изолированности");
-    for (int g = 0; g < StatusGroupCount; ++g)
-        titles << statusGroupTitle(StatusGroup(g));
-    titles << QStringLiteral("Групп") << QStringLiteral("Выборы другого пола, %") << QStringLiteral("Примечание");
-    s.header(0, titles);
+    const Columns<ClassSummary> columns = classSociometryColumns();
+    s.header(0, bookTitles(columns));
     int row = 0;
-    for (const ClassSummary &c : school.classes) {
-        const ClassSociometry &so = c.sociometry;
-        s.text(++row, 0, c.name);
-        s.text(row, int(titles.size()) - 1, sociometryNote(so).text());
-        if (so.hasList()) {
-            s.number(row, 1, so.listed);
-            s.fraction(row, 3, so.answeredShare());
-        }
-        if (so.hasList() || so.hasChoices())
-            s.number(row, 2, so.answered);
-        if (!so.hasChoices())
-            continue;
-        int col = 4;
-        for (const QuestionFigures &f : so.questions)
-            s.number(row, col++, f.mutualPairs);
-        for (const QuestionFigures &f : so.questions)
-            s.fraction(row, col++, f.reciprocity);
-        for (const QuestionFigures &f : so.questions)
-            s.fraction(row, col++, f.cohesion);
-        s.fraction(row, col++, so.wellBeing);
-        s.fraction(row, col++, so.isolation);
-        for (int n : so.groupsTotal) {
-            if (!so.statusesWithheld())
-                s.number(row, col, n);
-            ++col;
-        }
-        s.number(row, col++, double(so.groups.size()));
-        s.fraction(row, col++, 100 * so.otherSexShare(-1));
-    }
+    for (const ClassSummary &c : school.classes)
+        bookCells(s, ++row, columns, c);
     s.freeze(1, 1);
-    s.widths(0, 0, 8);
-    s.widths(1, lxw_col_t(titles.size() - 2), 14);
-    s.widths(lxw_col_t(titles.size() - 1), lxw_col_t(titles.size() - 1), 50);
+    bookWidths(s, columns);
 }
 
 void writePupilsSheet(Sheet &s, const School &school, bool noNames)

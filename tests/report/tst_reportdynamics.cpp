@@ -187,6 +187,11 @@ void TestReportDynamics::pageChanges()
              "<li><strong>Выбыли:</strong> 7. Дроздов Егор</li>" })
         QVERIFY2(changes.contains(QString::fromUtf8(line)), line);
     QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>8Б</strong> (общих имён 5 из 6).")));
+    // The table of the pupils' changes: the totals, each question then and now, the statuses, the change.
+    QVERIFY(html.contains(QStringLiteral(
+        "<tr><th>Ученик</th><th>Получено раньше</th><th>Получено сейчас</th><th>Парта: раньше → сейчас</th>"
+        "<th>Староста: раньше → сейчас</th><th>Соревнования: раньше → сейчас</th><th>Олимпиада: раньше → сейчас</th>"
+        "<th>Статус раньше</th><th>Статус сейчас</th><th>Изменение</th></tr>")));
     // Each pupil per question: Белова was chosen three times as desk mate and once as class
     // monitor then, once and twice now.
     QVERIFY(
@@ -232,6 +237,11 @@ void TestReportDynamics::withoutNames()
     for (const QString &name : Autumn + Spring)
         QVERIFY2(!html.contains(name.section(QLatin1Char(' '), 0, 0)), qPrintable(name));
     QVERIFY(html.contains(QStringLiteral("<li><strong>Выбыли:</strong> № 7</li>")));
+    // The one who left: known then, not now.
+    QVERIFY(
+        html.contains(QStringLiteral("<tr><td>№ 7</td><td class=\"n\">0</td><td></td><td class=\"n\">0 → —</td>"
+                                     "<td class=\"n\">0 → —</td><td class=\"n\">0 → —</td><td class=\"n\">0 → —</td>"
+                                     "<td>изолированный</td><td></td><td>выбыл</td></tr>")));
 }
 
 void TestReportDynamics::sameSurveyTwice()
