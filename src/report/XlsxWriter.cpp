@@ -145,6 +145,24 @@ template <typename Row> void bookWidths(Sheet &s, const Columns<Row> &columns)
         s.widths(first, col - 1, width);
 }
 
+// Whether a sheet of a table filters its rows.
+enum class Filter { None, Rows };
+
+// A sheet of one table: the titles, a row for each that forEach gives to the function it is
+// passed, the title row and frozenColumns frozen, the widths, and the filter.
+template <typename Row, typename ForEach>
+void writeTableSheet(Sheet &s, const Columns<Row> &columns, int frozenColumns, Filter filter, ForEach forEach)
+{
+    const QStringList titles = bookTitles(columns);
+    s.header(0, titles);
+    int row = 0;
+    forEach([&](const Row &r) { bookCells(s, ++row, columns, r); });
+    s.freeze(1, frozenColumns);
+    bookWidths(s, columns);
+    if (filter == Filter::Rows)
+        s.filter(row, int(titles.size()) - 1);
+}
+
 // A sheet name may not hold []:*?/\ and has at most 31 characters.
 QByteArray sheetName(const QString &name)
 {
@@ -191,51 +209,35 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
 // For the deputy head: every subject in every class that studies it, a row each.
 void writeSubjectsSheet(Sheet &s, const School &school)
 {
-    const Columns<SubjectRow> columns = subjectByClassColumns();
-    const QStringList titles = bookTitles(columns);
-    s.header(0, titles);
-    int row = 0;
-    for (int i = 0; i < SubjectCount; ++i) {
-        for (const ClassSummary &c : school.classes) {
-            if (c.subjects[size_t(i)].notStudied == int(c.records.size()))
-                continue;
-            bookCells(s, ++row, columns, SubjectRow { c, i });
+    writeTableSheet(s, subjectByClassColumns(), 2, Filter::Rows, [&](auto write) {
+        for (int i = 0; i < SubjectCount; ++i) {
+            for (const ClassSummary &c : school.classes) {
+                if (c.subjects[size_t(i)].notStudied != int(c.records.size()))
+                    write(SubjectRow { c, i });
+            }
         }
-    }
-    s.freeze(1, 2);
-    bookWidths(s, columns);
-    if (row > 0)
-        s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
+    });
 }
 
 void writeClassesSheet(Sheet &s, const School &school)
 {
-    const Columns<ClassSummary> columns = classSociometryColumns();
-    s.header(0, bookTitles(columns));
-    int row = 0;
-    for (const ClassSummary &c : school.classes)
-        bookCells(s, ++row, columns, c);
-    s.freeze(1, 1);
-    bookWidths(s, columns);
+    writeTableSheet(s, classSociometryColumns(), 1, Filter::None, [&](auto write) {
+        for (const ClassSummary &c : school.classes)
+            write(c);
+    });
 }
 
 void writePupilsSheet(Sheet &s, const School &school, bool noNames)
 {
-    const Columns<PupilRow> columns = pupilColumns(noNames);
-    const QStringList titles = bookTitles(columns);
-    s.header(0, titles);
-    int row = 0;
-    for (const ClassSummary &c : school.classes) {
-        const ClassSociometry &so = c.sociometry;
-        if (!so.hasChoices())
-            continue;
-        for (size_t i = 0; i < so.pupils.size(); ++i)
-            bookCells(s, ++row, columns, PupilRow { c, so.pupils[i], pupilTexts(so, i) });
-    }
-    s.freeze(1, 3);
-    bookWidths(s, columns);
-    if (row > 0)
-        s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
+    writeTableSheet(s, pupilColumns(noNames), 3, Filter::Rows, [&](auto write) {
+        for (const ClassSummary &c : school.classes) {
+            const ClassSociometry &so = c.sociometry;
+            if (!so.hasChoices())
+                continue;
+            for (size_t i = 0; i < so.pupils.size(); ++i)
+                write(PupilRow { c, so.pupils[i], pupilTexts(so, i) });
+        }
+    });
 }
 
 // The sociomatrix: who chose (rows) whom (columns) in which questions.
@@ -305,18 +307,12 @@ void writeGroupsSheet(Sheet &s, const School &school, bool noNames)
 // One row per pupil of each matched class: then and now.
 void writeChangesSheet(Sheet &s, const Dynamics &d, bool noNames)
 {
-    const Columns<PupilChangeRow> columns = pupilChangeColumns(noNames);
-    const QStringList titles = bookTitles(columns);
-    s.header(0, titles);
-    int row = 0;
-    for (const ClassChange &c : d.classes) {
-        for (const PupilChange &p : c.pupils)
-            bookCells(s, ++row, columns, PupilChangeRow { c, p });
-    }
-    s.freeze(1, 4);
-    bookWidths(s, columns);
-    if (row > 0)
-        s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
+    writeTableSheet(s, pupilChangeColumns(noNames), 4, Filter::Rows, [&](auto write) {
+        for (const ClassChange &c : d.classes) {
+            for (const PupilChange &p : c.pupils)
+                write(PupilChangeRow { c, p });
+        }
+    });
 }
 
 // One row per matched class and figure: then, now and the difference.
