@@ -256,13 +256,14 @@ private:
     std::set<size_t> m_matchedThen; // the earlier list's pupils already found
 };
 
+// The word for a boy, a girl, or a pupil whose sex is not known.
 QString word(const PupilChange &p, const char *male, const char *female, const char *unknown)
 {
     return QString::fromUtf8(!p.sexKnown ? unknown : p.male ? male : female);
 }
 
 // A figure of the class, of the kind given, from its figures in one survey.
-ClassFigure figureOfClass(const QString &name, FigureKind kind, double (*get)(const ClassFiguresAt &))
+ClassFigure figureOfClass(const QString &name, FigureKind kind, std::function<double(const ClassFiguresAt &)> get)
 {
     return { name, kind, [get](const ClassSummary &c) { return get(classFiguresAt(c)); } };
 }
@@ -276,11 +277,13 @@ ClassFigure figureOfSubject(
         kind, [get, subject](const ClassSummary &c) { return get(c, subject); } };
 }
 
+// A subject's figures in the class.
 const SubjectSummary &of(const ClassSummary &c, int subject)
 {
     return c.subjects[size_t(subject)];
 }
 
+// The class's figures, then each subject's; a share in percent, as its name says.
 std::vector<ClassFigure> makeClassFigures()
 {
     using F = const ClassFiguresAt &;
@@ -293,10 +296,9 @@ std::vector<ClassFigure> makeClassFigures()
         figureOfClass(
             QStringLiteral("Сплочённость Cg (среднее по вопросам)"), FigureKind::Mean, [](F f) { return f.cohesion; }),
     };
-    const std::array<double (*)(F), StatusGroupCount> groups { [](F f) { return f.groups[0]; },
-        [](F f) { return f.groups[1]; }, [](F f) { return f.groups[2]; }, [](F f) { return f.groups[3]; } };
     for (int g = 0; g < StatusGroupCount; ++g)
-        figures.push_back(figureOfClass(statusGroupTitle(StatusGroup(g)), FigureKind::Count, groups[size_t(g)]));
+        figures.push_back(figureOfClass(
+            statusGroupTitle(StatusGroup(g)), FigureKind::Count, [g](F f) { return f.groups[size_t(g)]; }));
     using C = const ClassSummary &;
     for (int i = 0; i < SubjectCount; ++i) {
         figures.insert(figures.end(),
