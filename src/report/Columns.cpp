@@ -1,6 +1,7 @@
 #include "Columns.h"
 
 #include "report/Sociometry.h"
+#include "results/RecordLayout.h"
 
 #include "subjects/SubjectCatalogue.h"
 
@@ -105,10 +106,10 @@ Columns<SubjectRow> classSubjectColumns()
         [](const SubjectRow &r) -> CellValue {
             return QString::fromUtf8(SubjectCatalogue::Subjects[size_t(r.subject)].name);
         } } };
-    const char *const grades[] = { "2", "3", "4", "5", "нет" };
-    for (int g = 0; g < 5; ++g)
-        columns.push_back({ QString::fromUtf8(grades[g]), CellKind::Count, g == 0 ? 12 : SameWidth,
-            [g](const SubjectRow &r) -> CellValue { return double(subjectOf(r).grades[size_t(g)]); } });
+    for (int g = 0; g < RecordLayout::GradeBucketCount; ++g)
+        columns.push_back(
+            { QString::fromUtf8(RecordLayout::GradeBuckets[size_t(g)].text), CellKind::Count, g == 0 ? 12 : SameWidth,
+                [g](const SubjectRow &r) -> CellValue { return double(subjectOf(r).grades[size_t(g)]); } });
     columns.insert(columns.end(),
         {
             count("Не изучают", [](const SubjectRow &r) { return subjectOf(r).notStudied; }),
