@@ -242,6 +242,10 @@ Status makeFolders(const NativePath &path, quint32 permissions)
     if (there.ok() && there.value.kind == Kind::Missing) {
         const NativePath above = folderOf(path);
         if (above != path) {
+            // A file in the path: POSIX says so of the path itself, Windows calls the path missing.
+            const Kind kind = info(above).value.kind;
+            if (kind != Kind::Missing && kind != Kind::Folder)
+                return Status(Fault::NotFolder, 0, Operation::Create);
             if (const Status s = makeFolders(above, permissions); !s.ok())
                 return s;
         }

@@ -427,12 +427,17 @@ void TestFileSystem::aFileHeldForAMomentIsTriedAgain()
     heldTimes = times;
     calls = 0;
     pauses = 0;
+    // Only the call under test is held.
     System::Calls &table = System::calls();
     table.sleep = countedSleep;
-    table.rename = heldRename;
-    table.unlink = heldUnlink;
-    table.open = heldOpen;
-    table.readAt = heldRead;
+    if (call == QLatin1String("replace"))
+        table.rename = heldRename;
+    else if (call == QLatin1String("remove"))
+        table.unlink = heldUnlink;
+    else if (call == QLatin1String("open"))
+        table.open = heldOpen;
+    else
+        table.readAt = heldRead;
     QByteArray bytes;
     Status s;
     if (call == QLatin1String("replace"))
@@ -447,12 +452,12 @@ void TestFileSystem::aFileHeldForAMomentIsTriedAgain()
 
 #ifdef Q_OS_WIN
     const bool passes = times == 3;
-    QCOMPARE(calls, passes ? 4 : 101);
+    QCOMPARE(pauses, passes ? 3 : 100);
 #else
     const bool passes = false;
     QCOMPARE(calls, 1);
+    QCOMPARE(pauses, 0);
 #endif
-    QCOMPARE(pauses, calls - 1);
     QCOMPARE(s.ok(), passes);
     if (!passes)
         QCOMPARE(s.fault(), Fault::Busy);

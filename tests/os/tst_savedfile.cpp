@@ -95,8 +95,9 @@ void TestSavedFile::temporaryFileInTheFolderGiven()
     Os::SavedFile file(Os::nativePath(target), Os::nativePath(dir.filePath(QStringLiteral("private"))));
     QVERIFY(file.open(QIODevice::WriteOnly));
     const QString temporary = Os::displayPath(file.temporaryPath());
-    QVERIFY2(
-        QRegularExpression(QStringLiteral("/private/index\\.html\\.[a-z0-9]{12}\\.tmp$")).match(temporary).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("[/\\\\]private[/\\\\]index\\.html\\.[a-z0-9]{12}\\.tmp$"))
+                 .match(temporary)
+                 .hasMatch(),
         qPrintable(temporary));
     QVERIFY(QFileInfo(temporary).isFile());
     QCOMPARE(file.write("<html>"), 6);
