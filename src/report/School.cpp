@@ -1,6 +1,7 @@
 #include "School.h"
 
 #include "classlist/ClassListLookup.h"
+#include "os/FileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,18 +58,34 @@ TimeMedian median(std::vector<qint32> times, size_t n)
     return m;
 }
 
-// The median of whole numbers; NaN of none.
-double medianOf(std::vector<int> values)
-{
-    if (values.empty())
-        return NaN;
-    const size_t half = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + qsizetype(half), values.end());
-    const double upper = values[half];
-    if (values.size() % 2)
-        return upper;
-    return (*std::max_element(values.begin(), values.begin() + qsizetype(half)) + upper) / 2;
-}
+// Answers of one kind, counted by value: a record's field holds a small number, so their median
+// is found in a pass over the counts, not by sorting them.
+struct Counts {
+    std::array<int, 256> ofValue {}; // by value + 128
+    int total = 0;
+    void add(qint8 v)
+    {
+        ++ofValue[size_t(v + 128)];
+        ++total;
+    }
+    // The i-th value in ascending order, i < total.
+    int at(int i) const
+    {
+        size_t v = 0;
+        for (int seen = ofValue[0]; seen <= i; seen += ofValue[++v]) { }
+        return int(v) - 128;
+    }
+    // NaN of none.
+    double median() const
+    {
+        if (total == 0)
+            return NaN;
+        const double upper = at(total / 2);
+        if (total % 2)
+            return upper;
+        return (at(total / 2 - 1) + upper) / 2;
+    }
+};
 
 // A list from a folder of lists, not beside the class's files, that holds fewer than half of the
 // names in the class's records is another class's of the same name (this year's 9Б beside last
@@ -96,6 +113,22 @@ ListOfClass fitting(
             .arg(
                 QDir::toNativeSeparators(list.path), c.name, QString::number(onList), QString::number(names.size())) });
     return {};
+}
+
+// Whether a file's name may be a class list's: it ends in a list's extension in any letter case,
+// or it holds a character beyond ASCII, whose text alone can tell. A folder of thousands of
+// results files is matched class by class among the few names left.
+bool mayBeList(const Os::NativePath &name)
+{
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return true;
+    const QByteArrayView n(name);
+    for (const char *extension : { ".xls", ".xlsx", ".ods", ".csv" }) {
+        const QByteArrayView e(extension);
+        if (n.size() >= e.size() && n.last(e.size()).compare(e, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -154,24 +187,24 @@ QString ClassSummary::display(const SociometricPupil &pupil, bool noNames) const
     return noNames ? QString::number(pupil.number) : pupil.fullName;
 }
 
-ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool numberNames, bool hastyInMeans)
+ClassSummary summarise(ClassId id, std::vector<RecordRef> records, bool numberNames, bool hastyInMeans)
 {
     ClassSummary s;
     s.id = id;
     s.name = className(id);
-    s.records = records;
+    s.records = std::move(records);
     std::array<Mean, SubjectCount> grade, homework, distraction, interest;
     std::array<Mean, ExtraCount> extra;
-    std::array<std::vector<int>, SubjectCount> homeworkMinutes;
+    std::array<Counts, SubjectCount> homeworkMinutes;
     std::set<const ResultsFileData *> files;
     const ResultsFileData *lastFile = nullptr;
     std::vector<qint32> times; // the total times present, for their median
-    times.reserve(records.size());
+    times.reserve(s.records.size());
     auto number = [&s](const Name &n) {
         if (!isBlank(n))
-            s.numbers.emplace(n, int(s.numbers.size()) + 1);
+            s.numbers.try_emplace(n, int(s.numbers.size()) + 1);
     };
-    for (const RecordRef &ref : records) {
+    for (const RecordRef &ref : s.records) {
         const Record &r = *ref.record;
         if (isBlank(r.surname))
             s.blankSurnames.emplace(&r, int(s.blankSurnames.size()) + 1);
@@ -196,7 +229,7 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
             }
             if (g != 0 && inMeans) {
                 homework[i].add(r.homework[i]);
-                homeworkMinutes[i].push_back(r.homework[i]);
+                homeworkMinutes[i].add(r.homework[i]);
                 subject.homeworkTop += r.homework[i] >= HomeworkTopMinutes;
                 distraction[i].add(r.distraction[i]);
                 interest[i].add(r.interest[i]);
@@ -229,13 +262,13 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
         s.subjects[i].meanHomework = homework[i].value();
         s.subjects[i].meanDistraction = distraction[i].value();
         s.subjects[i].meanInterest = interest[i].value();
-        s.subjects[i].homeworkAnswers = int(homeworkMinutes[i].size());
-        s.subjects[i].medianHomework = medianOf(std::move(homeworkMinutes[i]));
+        s.subjects[i].homeworkAnswers = homeworkMinutes[i].total;
+        s.subjects[i].medianHomework = homeworkMinutes[i].median();
     }
     for (size_t i = 0; i < ExtraCount; ++i)
         s.extraInterest[i] = extra[i].value();
     s.files = int(files.size());
-    s.medianTotal = median(std::move(times), records.size());
+    s.medianTotal = median(std::move(times), s.records.size());
     return s;
 }
 
@@ -243,6 +276,13 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
 {
     std::map<ClassId, std::vector<RecordRef>> byClass;
     std::vector<RecordRef> all;
+    std::map<ClassId, size_t> sizes;
+    for (const ResultsFileData &f : school.files)
+        sizes[f.classId] += f.records.size();
+    for (const auto &[id, size] : sizes) {
+        byClass[id].reserve(size);
+        all.reserve(all.capacity() + size);
+    }
     for (const ResultsFileData &f : school.files) {
         std::vector<RecordRef> &list = byClass[f.classId];
         for (const Record &r : f.records) {
@@ -256,12 +296,15 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
     std::map<QString, QList<Os::NativePath>> folderFiles;
     auto holdsList = [&folderFiles](const QString &folder, ClassId id) {
         auto [it, added] = folderFiles.try_emplace(folder);
-        if (added)
+        if (added) {
             it->second = ClassListLookup::filesOf(folder);
-        return !ClassListLookup::match(it->second, classListFile(id)).isEmpty();
+            it->second.removeIf([](const Os::NativePath &name) { return !mayBeList(name); });
+        }
+        return !it->second.isEmpty() && !ClassListLookup::match(it->second, classListFile(id)).isEmpty();
     };
-    for (const auto &[id, records] : byClass) {
-        ClassSummary c = summarise(id, records, true, hastyInMeans);
+    for (auto &[id, classRecords] : byClass) {
+        ClassSummary c = summarise(id, std::move(classRecords), true, hastyInMeans);
+        const std::vector<RecordRef> &records = c.records;
         QStringList folders = Report::listFolders(records, listFolders);
         folders.removeIf([&](const QString &folder) { return !holdsList(folder, id); });
         ListOfClass list = findClassList(id, folders);
@@ -279,7 +322,7 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
         }
         school.classes.push_back(std::move(c));
     }
-    school.whole = summarise(ClassId {}, all, false, hastyInMeans);
+    school.whole = summarise(ClassId {}, std::move(all), false, hastyInMeans);
     school.whole.name = QStringLiteral("Вся школа");
 }
 

@@ -93,8 +93,7 @@ struct ClassSummary {
 // Summarises the records (the subject figures, the teachers, the times) and,
 // if asked, numbers the names. Hasty records are left out of the means unless
 // hastyInMeans.
-ClassSummary summarise(
-    ClassId id, const std::vector<RecordRef> &records, bool numberNames = true, bool hastyInMeans = false);
+ClassSummary summarise(ClassId id, std::vector<RecordRef> records, bool numberNames = true, bool hastyInMeans = false);
 
 struct School {
     std::vector<ResultsFileData> files; // in name order
