@@ -250,17 +250,32 @@ void readGrade(Cursor &c, const Field &field, qint8 &out)
 template <size_t N> void read(Cursor &c, const RecordLayout::Part &part, std::array<qint8, N> &numbers)
 {
     const Allowed &allowed = allowedOf(part);
+    const bool grades = part.kind == RecordLayout::Kind::Grade;
     size_t i = 0;
-    if (part.kind != RecordLayout::Kind::Grade) {
-        // The usual fields in a run, then the first that is not one for its cause.
+    {
+        // The usual fields in a run (a grade may be "нет" and its spaces), then the first that is
+        // not one for its cause.
         const QByteArrayView rest = c.rest();
-        for (; i < N && qsizetype(i + 1) * NameWidth <= rest.size(); ++i) {
-            const int n = plainNumber(rest.data() + i * NameWidth);
-            if (n < 0 || !allowed[size_t(n)])
-                break;
-            numbers[i] = qint8(n);
+        const char *p = rest.data();
+        const char *const end = p + rest.size();
+        for (; i < N; ++i) {
+            if (end - p >= NameWidth) {
+                const int n = plainNumber(p);
+                if (n >= 0 && allowed[size_t(n)]) {
+                    numbers[i] = qint8(n);
+                    p += NameWidth;
+                    continue;
+                }
+            }
+            if (grades && end - p >= RecordLayout::NoGradeWidth && std::memcmp(p, NoGradeText, NoGradeLength) == 0
+                && allSpaces(p + NoGradeLength, RecordLayout::NoGradeWidth - NoGradeLength)) {
+                numbers[i] = NoGrade;
+                p += RecordLayout::NoGradeWidth;
+                continue;
+            }
+            break;
         }
-        c.skip(qsizetype(i) * NameWidth);
+        c.skip(p - rest.data());
     }
     for (; i < N && !c.failed(); ++i) {
         const Field field { part, int(i) };
