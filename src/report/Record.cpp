@@ -346,11 +346,6 @@ QString nameText(const Name &name)
     return Cp1251::toUnicode(QByteArray(name.data(), len));
 }
 
-bool Record::hasClassmates() const
-{
-    return std::any_of(classmates.begin(), classmates.end(), [](const Name &n) { return !isBlank(n); });
-}
-
 QString parseRecord(QByteArrayView line, Record &out)
 {
     if (hasControlCharacter(line)) {

@@ -144,11 +144,6 @@ bool mayBeList(const Os::NativePath &name)
 
 } // namespace
 
-bool isHasty(const Record &r)
-{
-    return r.totalSeconds && *r.totalSeconds >= 0 && *r.totalSeconds < HastySeconds;
-}
-
 double SubjectSummary::homeworkTopShare() const
 {
     return homeworkAnswers ? double(homeworkTop) / homeworkAnswers : NaN;
@@ -399,7 +394,9 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
         ListOfClass list = findClassList(id, folders);
         if (extraListsMustFit && list.usable())
             list = fitting(std::move(list), c, records, school.problems);
-        c.sociometry = sociometry(c.name, records, list, school.problems);
+        // Without a list, records that choose nobody give no sociometry.
+        if (!list.path.isEmpty() || c.hasClassmates)
+            c.sociometry = sociometry(c.name, records, list, school.problems);
         if (c.sociometry.hasList() || c.sociometry.hasChoices()) {
             // Names withheld are the list's numbers, and the sociometry's numbers (after the list's
             // last) for the surnames and picks not on it: every name of the class is one of its pupils.

@@ -50,7 +50,10 @@ struct TimeMedian {
 
 // Records whose total time is under this many seconds are flagged as hasty.
 inline constexpr int HastySeconds = 120;
-bool isHasty(const Record &record);
+inline bool isHasty(const Record &record)
+{
+    return record.totalSeconds && *record.totalSeconds >= 0 && *record.totalSeconds < HastySeconds;
+}
 
 struct ClassSummary {
     ClassId id;
