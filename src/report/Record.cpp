@@ -348,6 +348,20 @@ QString nameText(const Name &name)
 
 QString parseRecord(QByteArrayView line, Record &out)
 {
+    out.gradeSeconds.reset();
+    out.totalSeconds.reset();
+    Cursor c(line);
+    forEachPart(out, [&c](const RecordLayout::Part &part, auto &field) {
+        if (!c.failed())
+            read(c, part, field);
+    });
+    // A sound record's fields hold only digits, "нет", a minus and spaces, checked as they are
+    // read; its names are bytes as they stand, so a control character can only be in them. The
+    // whole line is looked through only when something is wrong, for the cause that comes first.
+    static_assert(sizeof out.classmates == size_t(PickCount) * NameWidth);
+    if (!c.failed() && c.atEnd() && !hasControlCharacter(QByteArrayView(out.surname.data(), NameWidth))
+        && !hasControlCharacter(QByteArrayView(out.classmates.front().data(), qsizetype(sizeof out.classmates))))
+        return {};
     if (hasControlCharacter(line)) {
         const auto at = std::find_if(line.begin(), line.end(), [](char ch) {
             const auto u = static_cast<unsigned char>(ch);
@@ -358,13 +372,6 @@ QString parseRecord(QByteArrayView line, Record &out)
                 .arg(at - line.begin() + 1)
                 .arg(int(static_cast<unsigned char>(*at)));
     }
-    out.gradeSeconds.reset();
-    out.totalSeconds.reset();
-    Cursor c(line);
-    forEachPart(out, [&c](const RecordLayout::Part &part, auto &field) {
-        if (!c.failed())
-            read(c, part, field);
-    });
     if (c.failed())
         return c.error();
     if (!c.atEnd())
