@@ -126,22 +126,6 @@ ListOfClass fitting(
     return {};
 }
 
-// Whether a file's name may be a class list's: it ends in a list's extension in any letter case,
-// or it holds a character beyond ASCII, whose text alone can tell. A folder of thousands of
-// results files is matched class by class among the few names left.
-bool mayBeList(const Os::NativePath &name)
-{
-    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-        return true;
-    const QByteArrayView n(name);
-    for (const char *extension : { ".xls", ".xlsx", ".ods", ".csv" }) {
-        const QByteArrayView e(extension);
-        if (n.size() >= e.size() && n.last(e.size()).compare(e, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 double SubjectSummary::homeworkTopShare() const
@@ -376,11 +360,28 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
     // Each folder's files, listed once for every class: a class's list is looked for only in
     // the folders that hold it.
     std::map<QString, QList<Os::NativePath>> folderFiles;
-    auto holdsList = [&folderFiles](const QString &folder, ClassId id) {
+    // A folder whose walk saw no name that may be a list is not listed again.
+    std::set<QString> withoutLists;
+    {
+        QStringView lastFolder;
+        bool any = false;
+        for (const ResultsFileData &f : school.files) {
+            const QStringView folderPart = QStringView(f.path).first(
+                std::max(f.path.lastIndexOf(QLatin1Char('/')), f.path.lastIndexOf(QLatin1Char('\\'))) + 1);
+            if (f.listBeside || (any && folderPart == lastFolder))
+                continue;
+            any = true;
+            lastFolder = folderPart;
+            withoutLists.insert(QFileInfo(f.path).absolutePath());
+        }
+    }
+    auto holdsList = [&folderFiles, &withoutLists](const QString &folder, ClassId id) {
+        if (withoutLists.count(folder))
+            return false;
         auto [it, added] = folderFiles.try_emplace(folder);
         if (added) {
             it->second = ClassListLookup::filesOf(folder);
-            it->second.removeIf([](const Os::NativePath &name) { return !mayBeList(name); });
+            it->second.removeIf([](const Os::NativePath &name) { return !mayBeClassListName(name); });
         }
         return !it->second.isEmpty() && !ClassListLookup::match(it->second, classListFile(id)).isEmpty();
     };
