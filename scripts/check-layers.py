@@ -11,7 +11,9 @@ script) and fails, naming the files that make each fault, when
   and classlist/pages are folders of their own);
 - a folder includes from a layer that is not below it in LAYERS, or is in
   no layer at all;
-- a toolkit-free layer includes a Qt header that is not Qt Core's.
+- a toolkit-free layer includes a Qt header that is not Qt Core's;
+- a sealed folder (SEALED: the widget kit ui/widgets) includes anything but
+  its own files, Qt's headers and the standard library's.
 Qt Core's headers are found in DIR (CTest passes Qt6::Core's include folder),
 else where qtpaths6 says Qt's headers are. Exit code: 0 all hold, 1 a fault,
 2 the check cannot be made.
@@ -24,11 +26,11 @@ import sys
 
 # The layers, from the bottom. A folder includes from its own layer and from
 # the layers below it: those it builds on, what they build on, and so on down.
-# A sub-folder counts as its folder (ui/widgets is ui), except a pages/
-# folder: each feature's pages, "*/pages", is a layer of its own, so one
-# feature's pages never include another's. Nothing builds on report (the
-# report program, which nothing but itself uses) or on app. A folder that is
-# missing is left out; a folder in no layer is a fault.
+# A sub-folder counts as its folder (ui/widgets is ui, which SEALED narrows
+# below), except a pages/ folder: each feature's pages, "*/pages", is a layer
+# of its own, so one feature's pages never include another's. Nothing builds
+# on report (the report program, which nothing but itself uses) or on app. A
+# folder that is missing is left out; a folder in no layer is a fault.
 LAYERS = {
     # folder       toolkit-free  builds on
     "codec":      (True,  []),
@@ -44,8 +46,19 @@ LAYERS = {
     "app":        (False, ["*/pages"]),
 }
 
+# Folders that include nothing of ours but their own files (and their own
+# sub-folders'), and of the rest only Qt's headers and the standard library's:
+# the widget kit, which ui builds on and which knows nothing of the questionnaire.
+SEALED = ["ui/widgets"]
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.MULTILINE)
 QT_HEADER = re.compile(r"^(?:Q\w*|Qt\w+/.*)$")  # <QString>, <QtCore/QString>
+STD_HEADER = re.compile(r"^[a-z_]+$")  # <vector>, <string_view>, <cmath>: no extension, no folder
+
+
+def sealed_of(folder):
+    """The SEALED folder a folder under src/ stands in, or None."""
+    return next((s for s in SEALED if folder == s or folder.startswith(s + "/")), None)
 
 
 def layer_of(folder):
@@ -173,6 +186,16 @@ def main(argv):
             continue
         if angle and LAYERS[key][0] and QT_HEADER.match(written) and not in_qt_core(written, qt_core):
             faults.append(f"{path} includes <{written}>, which is not Qt Core: {name} is toolkit-free")
+        sealed = sealed_of(folder)
+        if sealed and (target is None or sealed_of(os.path.dirname(target)) != sealed):
+            if target is not None:
+                faults.append(f"{path} includes {target}: {sealed} includes nothing of ours but its own files")
+            elif not (angle and (QT_HEADER.match(written) or STD_HEADER.match(written))):
+                shown = f"<{written}>" if angle else f'"{written}"'
+                faults.append(f"{path} includes {shown}, "
+                              f"which is neither Qt's nor the standard library's: {sealed} includes only those "
+                              f"and its own files")
+            continue
         if target is None:
             continue
         target_folder = os.path.dirname(target) or "."

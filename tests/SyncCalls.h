@@ -1,108 +1,107 @@
 #pragma once
 
-// Puts this test program's own fsync, fdatasync, rename, unlink and open in
-// front of the C library's, so that every call the code under test makes is
-// seen as it is made. Include it in one file of a test program only.
-#include <QByteArrayList>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
+// Puts calls of this test program's own in the file layer's table of system
+// calls, each doing what the system's does after noting it, so that every
+// sync, rename, removal and open the code under test makes is seen as it is
+// made. Include it in one file of a test program only.
+#include "os/SystemCalls.h"
 
-#include <cstdarg>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QByteArrayList>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace
 {
 
 bool recording = false;
-ino_t watchedFolder = 0; // its syncs show as "fsync folder"
+Os::Info watchedFolder; // its syncs show as "fsync folder"
 QByteArrayList events; // syncs, renames and removals
-QByteArrayList opens; // of names ending ".lock" and of temporary copies, with the flags that matter
+QByteArrayList opens; // of names ending ".lock" and of temporary copies, with the modes that matter
+QHash<Os::System::RawHandle, Os::NativePath> openNames; // what each open file was opened as
 
-template <typename F> F next(const char *name)
+const Os::System::Calls &system()
 {
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+    return Os::System::systemCalls();
 }
 
 // A file's name as the events show it: a temporary copy's random part hidden.
-QByteArray shown(const QByteArray &path)
+QByteArray shown(const Os::NativePath &path)
 {
     static const QRegularExpression temporary(QStringLiteral("\\.[a-z0-9]{12}\\.tmp$"));
-    QString name = QFileInfo(QFile::decodeName(path)).fileName();
+    QString name = Os::displayPath(Os::fileNameOf(path));
     name.replace(temporary, QStringLiteral(".<temporary>"));
     return name.toUtf8();
 }
 
-void noteSync(int fd)
+void watchFolder(const QString &folder)
 {
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0)
-        return;
-    if (S_ISDIR(st.st_mode)) {
-        events << (st.st_ino == watchedFolder ? "fsync folder" : "fsync another folder");
-        return;
-    }
-    char target[4096];
-    const ssize_t n
-        = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target, sizeof target);
-    events << "fsync " + (n > 0 ? shown(QByteArray(target, n)) : QByteArray("?"));
+    watchedFolder = Os::info(Os::nativePath(folder)).value;
 }
 
-} // namespace
-
-extern "C" int fsync(int fd)
+Os::Result<Os::System::RawHandle> notedOpen(const Os::NativePath &path, const Os::OpenMode &mode)
 {
-    if (recording)
-        noteSync(fd);
-    static const auto real = next<int (*)(int)>("fsync");
-    return real(fd);
-}
-
-extern "C" int fdatasync(int fd)
-{
-    if (recording)
-        noteSync(fd);
-    static const auto real = next<int (*)(int)>("fdatasync");
-    return real(fd);
-}
-
-extern "C" int rename(const char *from, const char *to) noexcept
-{
-    if (recording)
-        events << "rename " + shown(from) + " " + shown(to);
-    static const auto real = next<int (*)(const char *, const char *)>("rename");
-    return real(from, to);
-}
-
-extern "C" int open(const char *path, int flags, ...)
-{
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = mode_t(va_arg(args, int));
-        va_end(args);
-    }
     const QByteArray name = shown(path);
     if (recording && (name.endsWith(".lock") || name.endsWith(".<temporary>"))) {
         QByteArray seen = "open " + name;
-        if (flags & O_CREAT)
-            seen += (flags & O_EXCL) ? " create-new" : " create";
-        if (flags & O_NOFOLLOW)
+        if (mode.create != Os::Create::Never)
+            seen += mode.create == Os::Create::Exclusive ? " create-new" : " create";
+        if (mode.links == Os::Links::Refuse)
             seen += " nofollow";
         opens << seen;
     }
-    static const auto real = next<int (*)(const char *, int, ...)>("open");
-    return real(path, flags, mode);
+    const Os::Result<Os::System::RawHandle> opened = system().open(path, mode);
+    if (opened.ok())
+        openNames.insert(opened.value, path);
+    return opened;
 }
 
-extern "C" int unlink(const char *path) noexcept
+Os::Status notedSync(Os::System::RawHandle file)
+{
+    if (recording)
+        events << "fsync " + (openNames.contains(file) ? shown(openNames.value(file)) : QByteArray("?"));
+    return system().sync(file);
+}
+
+Os::Status notedSyncFolder(const Os::NativePath &folder)
+{
+    if (recording) {
+        const Os::Info i = Os::info(folder).value;
+        events << (i.device == watchedFolder.device && i.file == watchedFolder.file ? "fsync folder"
+                                                                                    : "fsync another folder");
+    }
+    return system().syncFolder(folder);
+}
+
+Os::Status notedSyncFile(const Os::NativePath &path)
+{
+    if (recording)
+        events << "fsync " + shown(path);
+    return system().syncFile(path);
+}
+
+Os::Status notedRename(const Os::NativePath &from, const Os::NativePath &to)
+{
+    if (recording)
+        events << "rename " + shown(from) + " " + shown(to);
+    return system().rename(from, to);
+}
+
+Os::Status notedUnlink(const Os::NativePath &path)
 {
     if (recording)
         events << "unlink " + shown(path);
-    static const auto real = next<int (*)(const char *)>("unlink");
-    return real(path);
+    return system().unlink(path);
 }
+
+const bool noting = [] {
+    Os::System::Calls &calls = Os::System::calls();
+    calls.open = notedOpen;
+    calls.sync = notedSync;
+    calls.syncFolder = notedSyncFolder;
+    calls.syncFile = notedSyncFile;
+    calls.rename = notedRename;
+    calls.unlink = notedUnlink;
+    return true;
+}();
+
+} // namespace

@@ -6,10 +6,12 @@
 
 #include <QCoreApplication>
 
-PageFlow::PageFlow(AnswerSheet &sheet, ClassListState &classList, std::function<void()> onEnd)
+PageFlow::PageFlow(
+    AnswerSheet &sheet, ClassListState &classList, std::function<void()> onEnd, std::span<const Route::Row> route)
     : m_sheet(sheet)
     , m_classList(classList)
     , m_onEnd(std::move(onEnd))
+    , m_route(route)
 {
     // exit(), not quit(): quit() first asks every window to close, and a page
     // made unusable by a modal showing refuses, which would keep the program
@@ -86,12 +88,12 @@ void PageFlow::onReport(PageId from, Route::Trigger trigger)
             p->hide();
     }
     bool available = false;
-    if (Route::testsClassList(from, trigger)) {
+    if (Route::testsClassList(from, trigger, m_route)) {
         if (trigger == Route::Trigger::Continue)
             m_sheet.formClassListFile();
         available = ClassListExists();
     }
-    const Route::Move move = Route::next(from, trigger, available);
+    const Route::Move move = Route::next(from, trigger, available, m_route);
     if (trigger == Route::Trigger::Activated && Route::runsActivation(move)) {
         if (PageBase *p = page(from))
             p->runActivation();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <functional>
+#include <span>
 
 class PageBase;
 struct AnswerSheet;
@@ -21,8 +22,10 @@ class PageFlow : public QObject
 public:
     // onEnd runs once, when the end is requested; by default it ends the
     // event loop with code 0 once the current event has been handled, without
-    // asking any page to close.
-    PageFlow(AnswerSheet &sheet, ClassListState &classList, std::function<void()> onEnd = {});
+    // asking any page to close. The flow follows `route`, the program's own
+    // unless a test gives another.
+    PageFlow(AnswerSheet &sheet, ClassListState &classList, std::function<void()> onEnd = {},
+        std::span<const Route::Row> route = Route::table());
 
     void add(PageBase *page);
     // The page added for the id, or null.
@@ -51,6 +54,7 @@ private:
     AnswerSheet &m_sheet;
     ClassListState &m_classList;
     std::function<void()> m_onEnd;
+    std::span<const Route::Row> m_route;
     QList<PageBase *> m_pages;
     QList<PageId> m_shown;
     bool m_endRequested = false;

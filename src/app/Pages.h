@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flow/Route.h"
+
 #include <memory>
 #include <span>
 
@@ -15,5 +17,13 @@ namespace Pages
 using Factory = std::unique_ptr<PageBase> (*)(Session &session);
 
 std::span<const Factory> all();
+
+// What a run is made of: the pages it creates, in this order, and the route
+// between them. The program's own by default; a test may give its own list
+// and route, such as the program's with a page of the test's added.
+struct Setup {
+    std::span<const Factory> pages = all();
+    std::span<const Route::Row> route = Route::table();
+};
 
 } // namespace Pages

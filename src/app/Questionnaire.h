@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageFlow.h"
+#include "Pages.h"
 #include "classlist/ClassListState.h"
 #include "flow/AnswerSheet.h"
 #include "ui/Session.h"
@@ -14,12 +15,13 @@ class Messages;
 class PageBase;
 
 // One run of the questionnaire: the answer sheet, the state the pages share,
-// the page flow and every page of Pages::all(), created once, hidden, in
-// the order listed there.
+// the page flow and every page of the setup (by default Pages::all() on the
+// program's route), created once, hidden, in the order listed there.
 class Questionnaire
 {
 public:
-    Questionnaire(const Clock &clock, Messages &messages, std::function<void()> onEnd = {});
+    Questionnaire(
+        const Clock &clock, Messages &messages, std::function<void()> onEnd = {}, const Pages::Setup &setup = {});
     ~Questionnaire();
 
     AnswerSheet &sheet() { return m_sheet; }

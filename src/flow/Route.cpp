@@ -69,18 +69,18 @@ std::span<const Row> table()
     return Rows;
 }
 
-bool testsClassList(PageId from, Trigger trigger)
+bool testsClassList(PageId from, Trigger trigger, std::span<const Row> rows)
 {
-    for (const Row &row : Rows) {
+    for (const Row &row : rows) {
         if (row.from == from && row.trigger == trigger && row.when != When::Always)
             return true;
     }
     return false;
 }
 
-Move next(PageId from, Trigger trigger, bool classListAvailable)
+Move next(PageId from, Trigger trigger, bool classListAvailable, std::span<const Row> rows)
 {
-    for (const Row &row : Rows) {
+    for (const Row &row : rows) {
         if (row.from == from && row.trigger == trigger && holds(row.when, classListAvailable))
             return row.move;
     }

@@ -43,16 +43,18 @@ struct Row {
     Move move;
 };
 
-// Every row, in the order of a run.
+// Every row, in the order of a run: the program's route. The functions below
+// follow it unless they are given another table (a test's, with a page of its
+// own added).
 std::span<const Row> table();
 
 // Whether the move after this trigger depends on the class list; ClassListFile
 // is formed again (from ClassNumber and StreamLetter) before it is tested.
-bool testsClassList(PageId from, Trigger trigger);
+bool testsClassList(PageId from, Trigger trigger, std::span<const Row> rows = table());
 
 // The move after a trigger: the first row of the table that matches. A
 // trigger no row names stays, except that closing a page ends the program.
-Move next(PageId from, Trigger trigger, bool classListAvailable);
+Move next(PageId from, Trigger trigger, bool classListAvailable, std::span<const Row> rows = table());
 
 // Whether a page's own activation runs after this move (it does not when the
 // page passes the pupil straight on).

@@ -219,6 +219,16 @@ Status remove(const NativePath &path)
     return retried(System::Retry::SharingOrPendingDelete, [&] { return calls().unlink(path); });
 }
 
+Status syncFolder(const NativePath &folder)
+{
+    return calls().syncFolder(folder);
+}
+
+Status syncFile(const NativePath &path)
+{
+    return calls().syncFile(path);
+}
+
 Result<NativePath> makePrivateFolder(const NativePath &prefix)
 {
     return in(Operation::Create, System::makePrivateFolder(prefix));

@@ -286,15 +286,20 @@ Status syncOpened(const NativePath &path, int flags)
 
 } // namespace
 
-Status syncFolder(const NativePath &folder)
+namespace
+{
+
+Status syncFolderCall(const NativePath &folder)
 {
     return syncOpened(folder, O_DIRECTORY);
 }
 
-Status syncFile(const NativePath &path)
+Status syncFileCall(const NativePath &path)
 {
     return syncOpened(path, O_NOFOLLOW | O_NONBLOCK);
 }
+
+} // namespace
 
 namespace
 {
@@ -688,7 +693,7 @@ namespace System
 {
 
 constexpr Calls Native { openCall, infoCall, readAtCall, writeAtCall, appendCall, truncateCall, syncCall, tryLockCall,
-    renameCall, unlinkCall, sleepCall };
+    renameCall, unlinkCall, sleepCall, syncFolderCall, syncFileCall };
 
 bool mayPass(const Status &, Retry)
 {

@@ -481,7 +481,10 @@ Status pathNotFound(const NativePath &path)
 
 // Windows writes a folder's names through its own journal; a folder has no
 // buffers of its own to flush (a move is written through where it is made).
-Status syncFolder(const NativePath &folder)
+namespace
+{
+
+Status syncFolderCall(const NativePath &folder)
 {
     const Result<Info> i = info(folder);
     if (!i.ok())
@@ -489,7 +492,7 @@ Status syncFolder(const NativePath &folder)
     return i.value.kind == Kind::Folder ? Status() : Status(Fault::NotFolder, ERROR_DIRECTORY);
 }
 
-Status syncFile(const NativePath &path)
+Status syncFileCall(const NativePath &path)
 {
     HANDLE h = CreateFileW(
         wide(path).c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -500,6 +503,8 @@ Status syncFile(const NativePath &path)
     CloseHandle(h);
     return s;
 }
+
+} // namespace
 
 namespace
 {
@@ -889,7 +894,7 @@ namespace System
 {
 
 constexpr Calls Native { openCall, infoCall, readAtCall, writeAtCall, appendCall, truncateCall, syncCall, tryLockCall,
-    renameCall, unlinkCall, sleepCall };
+    renameCall, unlinkCall, sleepCall, syncFolderCall, syncFileCall };
 
 // Another program holding the file open without sharing it (an antivirus
 // scanning it, an indexer, a backup), or holding a range of it locked, lets

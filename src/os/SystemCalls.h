@@ -39,6 +39,9 @@ struct Calls {
     Status (*rename)(const NativePath &from, const NativePath &to);
     Status (*unlink)(const NativePath &path);
     void (*sleep)(int ms);
+    // What was written in a folder (names made, replaced, removed), or to a file by its name, reaches the disk.
+    Status (*syncFolder)(const NativePath &folder);
+    Status (*syncFile)(const NativePath &path);
 };
 
 // The table the layer calls through.

@@ -1,6 +1,7 @@
 #include "Columns.h"
 
 #include "report/Sociometry.h"
+#include "results/RecordLayout.h"
 
 #include "subjects/SubjectCatalogue.h"
 
@@ -105,10 +106,10 @@ Columns<SubjectRow> classSubjectColumns()
         [](const SubjectRow &r) -> CellValue {
             return QString::fromUtf8(SubjectCatalogue::Subjects[size_t(r.subject)].name);
         } } };
-    const char *const grades[] = { "2", "3", "4", "5", "нет" };
-    for (int g = 0; g < 5; ++g)
-        columns.push_back({ QString::fromUtf8(grades[g]), CellKind::Count, g == 0 ? 12 : SameWidth,
-            [g](const SubjectRow &r) -> CellValue { return double(subjectOf(r).grades[size_t(g)]); } });
+    for (int g = 0; g < RecordLayout::GradeBucketCount; ++g)
+        columns.push_back(
+            { QString::fromUtf8(RecordLayout::GradeBuckets[size_t(g)].text), CellKind::Count, g == 0 ? 12 : SameWidth,
+                [g](const SubjectRow &r) -> CellValue { return double(subjectOf(r).grades[size_t(g)]); } });
     columns.insert(columns.end(),
         {
             count("Не изучают", [](const SubjectRow &r) { return subjectOf(r).notStudied; }),
@@ -172,33 +173,117 @@ Columns<PupilChangeRow> pupilChangeColumns(bool noNames)
 {
     using R = const PupilChangeRow &;
     Columns<PupilChangeRow> columns {
-        { QStringLiteral("Класс"), CellKind::Text, 9, [](R r) -> CellValue { return r.change.now->name; } },
+        { QStringLiteral("Класс"), CellKind::Text, 9, [](R r) -> CellValue { return r.change.now->name; },
+            Shown::Book },
         { QStringLiteral("Класс раньше"), CellKind::Text, SameWidth,
-            [](R r) -> CellValue { return r.change.then->name; } },
-        { QStringLiteral("№"), CellKind::Count, SameWidth, [](R r) -> CellValue { return double(r.pupil.number); } },
+            [](R r) -> CellValue { return r.change.then->name; }, Shown::Book },
+        { QStringLiteral("№"), CellKind::Count, SameWidth, [](R r) -> CellValue { return double(r.pupil.number); },
+            Shown::Book },
     };
+    // The book gives the name, or the number again with names withheld; the page one column of both.
     if (noNames)
-        columns.push_back(
-            { QStringLiteral("Ученик"), CellKind::Count, 8, [](R r) -> CellValue { return double(r.pupil.number); } });
+        columns.push_back({ QStringLiteral("Ученик"), CellKind::Count, 8,
+            [](R r) -> CellValue { return double(r.pupil.number); }, Shown::Book });
     else
-        columns.push_back(
-            { QStringLiteral("Ученик"), CellKind::Text, 28, [](R r) -> CellValue { return r.pupil.fullName; } });
-    columns.push_back({ QStringLiteral("Получено всего раньше"), CellKind::Count, 14, [](R r) -> CellValue {
-                           if (!r.pupil.thenKnown)
-                               return {};
-                           return double(r.pupil.totalThen);
-                       } });
-    columns.push_back({ QStringLiteral("Получено всего"), CellKind::Count, SameWidth, [](R r) -> CellValue {
-                           if (!r.pupil.nowKnown)
-                               return {};
-                           return double(r.pupil.totalNow);
-                       } });
+        columns.push_back({ QStringLiteral("Ученик"), CellKind::Text, 28,
+            [](R r) -> CellValue { return r.pupil.fullName; }, Shown::Book });
+    columns.push_back({ QStringLiteral("Ученик"), CellKind::Text, SameWidth,
+        [noNames](R r) -> CellValue { return changeName(r.pupil, noNames); }, Shown::Page });
+    columns.push_back({ QStringLiteral("Получено всего раньше"), CellKind::Count, 14,
+        [](R r) -> CellValue {
+            if (!r.pupil.thenKnown)
+                return {};
+            return double(r.pupil.totalThen);
+        },
+        Shown::Both, {}, QStringLiteral("Получено раньше") });
+    columns.push_back({ QStringLiteral("Получено всего"), CellKind::Count, SameWidth,
+        [](R r) -> CellValue {
+            if (!r.pupil.nowKnown)
+                return {};
+            return double(r.pupil.totalNow);
+        },
+        Shown::Both, {}, QStringLiteral("Получено сейчас") });
+    // Each question's choices received on the page: "3 → 1", "—" where a survey does not give them.
+    for (int q = 0; q < QuestionCount; ++q)
+        columns.push_back({ questionShortTitle(q) + QStringLiteral(": раньше → сейчас"), CellKind::Count, SameWidth,
+            [q](R r) -> CellValue {
+                const PupilChange &p = r.pupil;
+                return QStringLiteral("%1 → %2").arg(
+                    p.thenKnown ? QString::number(p.receivedThen[size_t(q)]) : QStringLiteral("—"),
+                    p.nowKnown ? QString::number(p.receivedNow[size_t(q)]) : QStringLiteral("—"));
+            },
+            Shown::Page });
     columns.push_back({ QStringLiteral("Статус раньше"), CellKind::Text, SameWidth,
         [](R r) -> CellValue { return statusText(r.pupil, true); } });
     columns.push_back({ QStringLiteral("Статус"), CellKind::Text, SameWidth,
-        [](R r) -> CellValue { return statusText(r.pupil, false); } });
+        [](R r) -> CellValue { return statusText(r.pupil, false); }, Shown::Both, {},
+        QStringLiteral("Статус сейчас") });
     columns.push_back(
-        { QStringLiteral("Изменение"), CellKind::Text, 26, [](R r) -> CellValue { return r.pupil.change; } });
+        { QStringLiteral("Изменение"), CellKind::Text, 26, [](R r) -> CellValue { return changeText(r.pupil); } });
+    return columns;
+}
+
+QString changeName(const PupilChange &p, bool noNames)
+{
+    return noNames ? QStringLiteral("№ %1").arg(p.number) : QStringLiteral("%1. %2").arg(p.number).arg(p.fullName);
+}
+
+Columns<ClassSummary> classSociometryColumns()
+{
+    using C = const ClassSummary &;
+    // A figure of a class whose pupils chose; blank for another.
+    auto chosen = [](CellKind kind, const QString &title, std::function<double(const ClassSociometry &)> get) {
+        return Column<ClassSummary> { title, kind, SameWidth, [get](C c) -> CellValue {
+                                         if (!c.sociometry.hasChoices())
+                                             return {};
+                                         return get(c.sociometry);
+                                     } };
+    };
+    Columns<ClassSummary> columns {
+        { QStringLiteral("Класс"), CellKind::Text, 8, [](C c) -> CellValue { return c.name; } },
+        { QStringLiteral("В списке"), CellKind::Count, 14,
+            [](C c) -> CellValue {
+                if (!c.sociometry.hasList())
+                    return {};
+                return double(c.sociometry.listed);
+            } },
+        { QStringLiteral("Ответили"), CellKind::Count, SameWidth,
+            [](C c) -> CellValue {
+                if (!c.sociometry.hasList() && !c.sociometry.hasChoices())
+                    return {};
+                return double(c.sociometry.answered);
+            } },
+        { QStringLiteral("Доля ответивших"), CellKind::Fraction, SameWidth,
+            [](C c) -> CellValue {
+                if (!c.sociometry.hasList())
+                    return {};
+                return c.sociometry.answeredShare();
+            } },
+    };
+    using S = const ClassSociometry &;
+    const std::pair<const char *, CellKind> perQuestion[] = { { "Взаимных пар", CellKind::Count },
+        { "Взаимность Кв", CellKind::Fraction }, { "Сплочённость Cg", CellKind::Fraction } };
+    for (size_t what = 0; what < std::size(perQuestion); ++what) {
+        for (int q = 0; q < QuestionCount; ++q) {
+            columns.push_back(chosen(perQuestion[what].second,
+                QString::fromUtf8(perQuestion[what].first) + QStringLiteral(": ") + questionShortTitle(q),
+                [what, q](S s) {
+                    const QuestionFigures &f = s.questions[size_t(q)];
+                    return what == 0 ? double(f.mutualPairs) : what == 1 ? f.reciprocity : f.cohesion;
+                }));
+        }
+    }
+    columns.push_back(chosen(CellKind::Fraction, QStringLiteral("КБВ"), [](S s) { return s.wellBeing; }));
+    columns.push_back(
+        chosen(CellKind::Fraction, QStringLiteral("Индекс изолированности"), [](S s) { return s.isolation; }));
+    for (int g = 0; g < StatusGroupCount; ++g)
+        columns.push_back(chosen(CellKind::Count, statusGroupTitle(StatusGroup(g)),
+            [g](S s) { return s.statusesWithheld() ? NoValue : double(s.groupsTotal[size_t(g)]); }));
+    columns.push_back(chosen(CellKind::Count, QStringLiteral("Групп"), [](S s) { return double(s.groups.size()); }));
+    columns.push_back(
+        chosen(CellKind::Percent, QStringLiteral("Выборы другого пола, %"), [](S s) { return s.otherSexShare(-1); }));
+    columns.push_back({ QStringLiteral("Примечание"), CellKind::Text, 50,
+        [](C c) -> CellValue { return sociometryNote(c.sociometry).text(); } });
     return columns;
 }
 

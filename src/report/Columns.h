@@ -66,11 +66,17 @@ Columns<SubjectRow> classSubjectColumns();
 // linked to its chapter before the columns), the sheet «Предметы» of the book.
 Columns<SubjectRow> subjectByClassColumns();
 
-// A pupil of a class then and now, in the book's sheet of changes.
+// A pupil of a class then and now: the table of a class's changes on the page, the sheet «Динамика» of the book.
 struct PupilChangeRow {
     const ClassChange &change;
     const PupilChange &pupil;
 };
 Columns<PupilChangeRow> pupilChangeColumns(bool noNames);
+
+// A pupil of the changes as the page names him: "3. Васильев Глеб", or "№ 3" with names withheld.
+QString changeName(const PupilChange &pupil, bool noNames);
+
+// The classes' sociometry, a row each: the sheet «Классы» of the book.
+Columns<ClassSummary> classSociometryColumns();
 
 } // namespace Report

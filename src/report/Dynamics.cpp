@@ -57,36 +57,32 @@ bool inAGroup(const ClassSociometry &s, size_t pupil)
         [&](const std::vector<size_t> &g) { return std::find(g.begin(), g.end(), pupil) != g.end(); });
 }
 
-QString word(const PupilChange &p, const char *male, const char *female, const char *unknown)
-{
-    return QString::fromUtf8(!p.sexKnown ? unknown : p.male ? male : female);
-}
-
-// The plain word for a pupil's change.
-QString changeWord(const PupilChange &p)
+// What became of a pupil found in one survey or both.
+PupilChange::Change changeOf(const PupilChange &p)
 {
     using P = PupilChange::Presence;
+    using C = PupilChange::Change;
     if (p.presence == P::New)
-        return word(p, "новый ученик", "новая ученица", "новый ученик (ученица)");
+        return C::New;
     if (p.presence == P::Left)
-        return word(p, "выбыл", "выбыла", "выбыл(а)");
+        return C::Left;
     if (!p.comparable())
-        return {};
+        return C::Unknown;
     const bool wasIsolated = p.groupThen == StatusGroup::Isolated;
     const bool isIsolated = p.groupNow == StatusGroup::Isolated;
     if (!wasIsolated && isIsolated)
-        return word(p, "стал изолированным", "стала изолированной", "стал(а) изолированным(ой)");
+        return C::BecameIsolated;
     if (wasIsolated && !isIsolated)
-        return word(p, "вышел из изоляции", "вышла из изоляции", "вышел(а) из изоляции");
+        return C::LeftIsolation;
     if (p.groupNow < p.groupThen)
-        return QStringLiteral("положение улучшилось");
+        return C::Better;
     if (p.groupNow > p.groupThen)
-        return QStringLiteral("положение ухудшилось");
+        return C::Worse;
     if (p.totalNow - p.totalThen >= PicksPerQuestion)
-        return QStringLiteral("выбирают чаще");
+        return C::ChosenMore;
     if (p.totalThen - p.totalNow >= PicksPerQuestion)
-        return QStringLiteral("выбирают реже");
-    return QStringLiteral("без перемен");
+        return C::ChosenLess;
+    return C::Same;
 }
 
 class ClassComparer
@@ -157,8 +153,7 @@ private:
                 takeThen(p, *then, j);
             }
             // A new pupil is new, twin or not; a staying twin's change cannot be told.
-            p.change
-                = then && (now.indistinct() || then->indistinct()) ? QStringLiteral("не различить") : changeWord(p);
+            p.change = then && (now.indistinct() || then->indistinct()) ? PupilChange::Change::Indistinct : changeOf(p);
             m_c.pupils.push_back(p);
         }
         // Those who left come after the class's last number.
@@ -177,7 +172,7 @@ private:
             takeThen(p, then, size_t(&then - m_then.pupils.data()));
             if (p.thenKnown && then.groupTotal == StatusGroup::Star)
                 m_c.starsThen.push_back(m_c.pupils.size());
-            p.change = changeWord(p);
+            p.change = changeOf(p);
             m_c.pupils.push_back(p);
         }
         for (size_t k = 0; k < m_c.pupils.size(); ++k) {
@@ -251,24 +246,8 @@ private:
 
     void compareFigures()
     {
-        const ClassFiguresAt then = classFiguresAt(*m_c.then), now = classFiguresAt(*m_c.now);
-        const QStringList names = classFigureNames();
-        const double thenValues[] = { then.listed, then.answered, then.mutualPairs, then.wellBeing, then.cohesion,
-            then.groups[0], then.groups[1], then.groups[2], then.groups[3] };
-        const double nowValues[] = { now.listed, now.answered, now.mutualPairs, now.wellBeing, now.cohesion,
-            now.groups[0], now.groups[1], now.groups[2], now.groups[3] };
-        size_t k = 0;
-        for (; k < std::size(thenValues); ++k)
-            m_c.figures.push_back({ names[qsizetype(k)], thenValues[k], nowValues[k] });
-        for (int i = 0; i < SubjectCount; ++i) {
-            const SubjectSummary &a = m_c.then->subjects[size_t(i)], &b = m_c.now->subjects[size_t(i)];
-            const double thenSubject[] = { a.meanGrade, a.meanInterest, a.meanHomework, a.meanDistraction,
-                100 * m_c.then->favouriteShare(i), 100 * m_c.then->demandingShare(i) };
-            const double nowSubject[] = { b.meanGrade, b.meanInterest, b.meanHomework, b.meanDistraction,
-                100 * m_c.now->favouriteShare(i), 100 * m_c.now->demandingShare(i) };
-            for (size_t f = 0; f < std::size(thenSubject); ++f, ++k)
-                m_c.figures.push_back({ names[qsizetype(k)], thenSubject[f], nowSubject[f] });
-        }
+        for (const ClassFigure &f : classFigures())
+            m_c.figures.push_back({ &f, f.value(*m_c.then), f.value(*m_c.now) });
     }
 
     ClassChange &m_c;
@@ -277,8 +256,67 @@ private:
     std::set<size_t> m_matchedThen; // the earlier list's pupils already found
 };
 
-const char *const SubjectFigures[] = { "Средняя оценка", "Интерес", "Домашняя работа, мин", "Отвлечение, мин",
-    "Любимый учитель, %", "Требовательный учитель, %" };
+// The word for a boy, a girl, or a pupil whose sex is not known.
+QString word(const PupilChange &p, const char *male, const char *female, const char *unknown)
+{
+    return QString::fromUtf8(!p.sexKnown ? unknown : p.male ? male : female);
+}
+
+// A figure of the class, of the kind given, from its figures in one survey.
+ClassFigure figureOfClass(const QString &name, FigureKind kind, std::function<double(const ClassFiguresAt &)> get)
+{
+    return { name, kind, [get](const ClassSummary &c) { return get(classFiguresAt(c)); } };
+}
+
+// A figure of a subject in the class: "Интерес: АЛГЕБРА".
+ClassFigure figureOfSubject(
+    const char *name, int subject, FigureKind kind, double (*get)(const ClassSummary &, int subject))
+{
+    return { QStringLiteral("%1: %2").arg(
+                 QString::fromUtf8(name), QString::fromUtf8(SubjectCatalogue::Subjects[size_t(subject)].name)),
+        kind, [get, subject](const ClassSummary &c) { return get(c, subject); } };
+}
+
+// A subject's figures in the class.
+const SubjectSummary &of(const ClassSummary &c, int subject)
+{
+    return c.subjects[size_t(subject)];
+}
+
+// The class's figures, then each subject's; a share in percent, as its name says.
+std::vector<ClassFigure> makeClassFigures()
+{
+    using F = const ClassFiguresAt &;
+    std::vector<ClassFigure> figures {
+        figureOfClass(QStringLiteral("В списке"), FigureKind::Count, [](F f) { return f.listed; }),
+        figureOfClass(QStringLiteral("Ответили"), FigureKind::Count, [](F f) { return f.answered; }),
+        figureOfClass(
+            QStringLiteral("Взаимных пар (по вопросам)"), FigureKind::Count, [](F f) { return f.mutualPairs; }),
+        figureOfClass(QStringLiteral("КБВ"), FigureKind::Mean, [](F f) { return f.wellBeing; }),
+        figureOfClass(
+            QStringLiteral("Сплочённость Cg (среднее по вопросам)"), FigureKind::Mean, [](F f) { return f.cohesion; }),
+    };
+    for (int g = 0; g < StatusGroupCount; ++g)
+        figures.push_back(figureOfClass(
+            statusGroupTitle(StatusGroup(g)), FigureKind::Count, [g](F f) { return f.groups[size_t(g)]; }));
+    using C = const ClassSummary &;
+    for (int i = 0; i < SubjectCount; ++i) {
+        figures.insert(figures.end(),
+            {
+                figureOfSubject("Средняя оценка", i, FigureKind::Mean, [](C c, int s) { return of(c, s).meanGrade; }),
+                figureOfSubject("Интерес", i, FigureKind::Mean, [](C c, int s) { return of(c, s).meanInterest; }),
+                figureOfSubject(
+                    "Домашняя работа, мин", i, FigureKind::Mean, [](C c, int s) { return of(c, s).meanHomework; }),
+                figureOfSubject(
+                    "Отвлечение, мин", i, FigureKind::Mean, [](C c, int s) { return of(c, s).meanDistraction; }),
+                figureOfSubject(
+                    "Любимый учитель, %", i, FigureKind::Share, [](C c, int s) { return 100 * c.favouriteShare(s); }),
+                figureOfSubject("Требовательный учитель, %", i, FigureKind::Share,
+                    [](C c, int s) { return 100 * c.demandingShare(s); }),
+            });
+    }
+    return figures;
+}
 
 } // namespace
 
@@ -289,7 +327,37 @@ QString statusText(const PupilChange &p, bool then)
         return {};
     if (then ? p.thenKnown : p.nowKnown)
         return statusGroupName(then ? p.groupThen : p.groupNow);
-    return p.change == QStringLiteral("не различить") ? p.change : QStringLiteral("нет данных");
+    return p.change == PupilChange::Change::Indistinct ? changeText(p) : QStringLiteral("нет данных");
+}
+
+QString changeText(const PupilChange &p)
+{
+    using C = PupilChange::Change;
+    switch (p.change) {
+    case C::Unknown:
+        return {};
+    case C::New:
+        return word(p, "новый ученик", "новая ученица", "новый ученик (ученица)");
+    case C::Left:
+        return word(p, "выбыл", "выбыла", "выбыл(а)");
+    case C::Indistinct:
+        return QStringLiteral("не различить");
+    case C::BecameIsolated:
+        return word(p, "стал изолированным", "стала изолированной", "стал(а) изолированным(ой)");
+    case C::LeftIsolation:
+        return word(p, "вышел из изоляции", "вышла из изоляции", "вышел(а) из изоляции");
+    case C::Better:
+        return QStringLiteral("положение улучшилось");
+    case C::Worse:
+        return QStringLiteral("положение ухудшилось");
+    case C::ChosenMore:
+        return QStringLiteral("выбирают чаще");
+    case C::ChosenLess:
+        return QStringLiteral("выбирают реже");
+    case C::Same:
+        return QStringLiteral("без перемен");
+    }
+    return {};
 }
 
 ClassFiguresAt classFiguresAt(const ClassSummary &c)
@@ -317,19 +385,10 @@ ClassFiguresAt classFiguresAt(const ClassSummary &c)
     return f;
 }
 
-QStringList classFigureNames()
+const std::vector<ClassFigure> &classFigures()
 {
-    QStringList names { QStringLiteral("В списке"), QStringLiteral("Ответили"),
-        QStringLiteral("Взаимных пар (по вопросам)"), QStringLiteral("КБВ"),
-        QStringLiteral("Сплочённость Cg (среднее по вопросам)") };
-    for (int g = 0; g < StatusGroupCount; ++g)
-        names << statusGroupTitle(StatusGroup(g));
-    for (int i = 0; i < SubjectCount; ++i) {
-        for (const char *f : SubjectFigures)
-            names << QStringLiteral("%1: %2").arg(
-                QString::fromUtf8(f), QString::fromUtf8(SubjectCatalogue::Subjects[size_t(i)].name));
-    }
-    return names;
+    static const std::vector<ClassFigure> figures = makeClassFigures();
+    return figures;
 }
 
 Dynamics compareSurveys(const School &now, const School &earlier)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 // This survey beside an earlier one: which class of then is which class of now
@@ -38,8 +39,26 @@ struct PupilChange {
     StatusGroup groupNow = StatusGroup::Isolated;
     bool inGroupThen = false; // a member of a group of friends
     bool inGroupNow = false;
-    QString change; // a plain word for it: "стал изолированным", "новая ученица", ...
+    // What became of the pupil; Unknown where the surveys cannot tell.
+    enum class Change {
+        Unknown,
+        New,
+        Left,
+        Indistinct, // a twin of the list, whose choices cannot be told from the other's
+        BecameIsolated,
+        LeftIsolation,
+        Better,
+        Worse,
+        ChosenMore,
+        ChosenLess,
+        Same,
+    };
+    Change change = Change::Unknown;
 };
+
+// A pupil's change in a plain word: "стал изолированным", "новая ученица", "не различить", ...;
+// empty where it is unknown.
+QString changeText(const PupilChange &pupil);
 
 // A pupil's status then or now as the tables give it: the group, "не различить" for twins,
 // "нет данных" where the survey gives none, empty where the pupil was not on the class's list.
@@ -56,9 +75,23 @@ struct ClassFiguresAt {
 };
 ClassFiguresAt classFiguresAt(const ClassSummary &summary);
 
+// How a figure is shown: a count whole; a mean, or a share in percent, with two places.
+enum class FigureKind { Count, Mean, Share };
+
+// A figure of a class in a survey: its name, its kind and how it is taken from the class.
+struct ClassFigure {
+    QString name;
+    FigureKind kind;
+    std::function<double(const ClassSummary &)> value; // NaN where the survey cannot give it
+};
+
+// The figures compared between the surveys, in order: the class's, then each subject's. A figure
+// is added here, once: the comparison, the page and the book read this table.
+const std::vector<ClassFigure> &classFigures();
+
 // One figure of a class then and now, by name: "КБВ", "Интерес: Алгебра".
 struct FigureChange {
-    QString name;
+    const ClassFigure *figure = nullptr;
     double then = NoValue;
     double now = NoValue;
     double difference() const { return now - then; }
@@ -94,8 +127,5 @@ struct Dynamics {
 // letters as the records hold them, or the records' own names without a list),
 // whatever its number and stream.
 Dynamics compareSurveys(const School &now, const School &earlier);
-
-// The figure names of «Динамика классов» in order: the class's, then per subject.
-QStringList classFigureNames();
 
 } // namespace Report

@@ -143,7 +143,7 @@ QString choicesChart(const ClassChange &c, bool noNames)
                              "%5 — %6</text>\n")
                   .arg(worse ? QStringLiteral("isolated") : QStringLiteral("left-isolation"),
                       QLatin1String(worse ? Worse : Better), svgNumber(right + 8), svgNumber(y(p.totalNow) + 4),
-                      esc(name), esc(p.change));
+                      esc(name), esc(changeText(p)));
     }
     svg += QStringLiteral("<g stroke=\"%1\" stroke-width=\"1.3\" stroke-opacity=\"0.7\">\n").arg(QLatin1String(Then))
         + plain + QStringLiteral("</g>\n") + marked;

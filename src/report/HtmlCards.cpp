@@ -12,18 +12,16 @@ namespace Report
 namespace
 {
 
-class CardsSection final : public HtmlSection
+class CardsSection final : public ChoicesSection
 {
 public:
-    using HtmlSection::HtmlSection;
+    using ChoicesSection::ChoicesSection;
 
+protected:
     // A card per pupil, for a talk with the pupil or a parent: whom the pupil chose and who chose
     // the pupil in each question, the statuses and the group of friends.
-    void writeClass(const ClassSummary &c) override
+    void writeChoices(const ClassSummary &c, const ClassSociometry &s) override
     {
-        if (!c.sociometry.hasChoices())
-            return;
-        const ClassSociometry &s = c.sociometry;
         m_out += QStringLiteral("<h3>Карточки учеников</h3>\n<p class=\"note\">↔ — взаимный выбор. Карточка "
                                 "печатается целиком, по несколько на лист.</p>\n<div class=\"cards\">\n");
         for (size_t i = 0; i < s.pupils.size(); ++i) {

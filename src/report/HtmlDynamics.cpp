@@ -96,11 +96,12 @@ public:
         changeList(ch);
         m_out += QStringLiteral("<table class=\"changes\">\n<tr><th>Показатель</th><th>Раньше</th><th>Сейчас</th>"
                                 "<th>Разница</th></tr>\n");
-        // Counts stay whole; means and shares get two places.
-        auto cell = [](double v) { return !std::isnan(v) && v == std::floor(v) ? countCell(int(v)) : numberCell(v); };
-        for (const FigureChange &f : ch.figures)
+        for (const FigureChange &f : ch.figures) {
+            const FigureKind kind = f.figure->kind;
             m_out += QStringLiteral("<tr><td>%1</td>%2%3%4</tr>\n")
-                         .arg(esc(f.name), cell(f.then), cell(f.now), cell(f.difference()));
+                         .arg(esc(f.figure->name), figureCell(kind, f.then), figureCell(kind, f.now),
+                             figureCell(kind, f.difference()));
+        }
         m_out += QStringLiteral("</table>\n");
         if (ch.pupilsCompared)
             changedPupils(ch);
@@ -111,6 +112,12 @@ public:
     }
 
 private:
+    // Counts stay whole; means and shares get two places; "—" where a survey cannot give the figure.
+    static QString figureCell(FigureKind kind, double value)
+    {
+        return kind == FigureKind::Count && !std::isnan(value) ? countCell(int(value)) : numberCell(value);
+    }
+
     // «Изменения»: who became isolated, left isolation, joined or left a group; the stars.
     void changeList(const ClassChange &ch)
     {
@@ -122,7 +129,7 @@ private:
         auto names = [&](const std::vector<size_t> &who) {
             QStringList out;
             for (size_t k : who)
-                out << changeName(ch.pupils[k]);
+                out << esc(changeName(ch.pupils[k], m_options.noNames));
             return out.isEmpty() ? QStringLiteral("никто") : out.join(QStringLiteral(", "));
         };
         std::vector<size_t> newcomers, leavers;
@@ -157,32 +164,12 @@ private:
         return text + QLatin1Char('.');
     }
 
-    // A pupil of the change tables: "3. Васильев Глеб" or "№ 3".
-    QString changeName(const PupilChange &p) const
-    {
-        return m_options.noNames ? QStringLiteral("№ %1").arg(p.number)
-                                 : QStringLiteral("%1. %2").arg(p.number).arg(esc(p.fullName));
-    }
-
     void changedPupils(const ClassChange &ch)
     {
-        m_out += QStringLiteral("<table class=\"pupils\">\n<tr><th>Ученик</th><th>Получено раньше</th><th>Получено "
-                                "сейчас</th>");
-        for (int q = 0; q < QuestionCount; ++q)
-            m_out += QStringLiteral("<th>%1: раньше → сейчас</th>").arg(questionShortTitle(q));
-        m_out += QStringLiteral("<th>Статус раньше</th><th>Статус сейчас</th><th>Изменение</th></tr>\n");
-        for (const PupilChange &p : ch.pupils) {
-            m_out += QStringLiteral("<tr><td>%1</td>%2%3")
-                         .arg(changeName(p), p.thenKnown ? countCell(p.totalThen) : QStringLiteral("<td></td>"),
-                             p.nowKnown ? countCell(p.totalNow) : QStringLiteral("<td></td>"));
-            for (int q = 0; q < QuestionCount; ++q) {
-                const QString then = p.thenKnown ? QString::number(p.receivedThen[size_t(q)]) : QStringLiteral("—");
-                const QString now = p.nowKnown ? QString::number(p.receivedNow[size_t(q)]) : QStringLiteral("—");
-                m_out += QStringLiteral("<td class=\"n\">%1 → %2</td>").arg(then, now);
-            }
-            m_out += QStringLiteral("<td>%1</td><td>%2</td><td>%3</td></tr>\n")
-                         .arg(statusText(p, true), statusText(p, false), esc(p.change));
-        }
+        const Columns<PupilChangeRow> columns = pupilChangeColumns(m_options.noNames);
+        m_out += QStringLiteral("<table class=\"pupils\">\n<tr>") + titlesHtml(columns) + QStringLiteral("</tr>\n");
+        for (const PupilChange &p : ch.pupils)
+            m_out += QStringLiteral("<tr>") + cellsHtml(columns, PupilChangeRow { ch, p }) + QStringLiteral("</tr>\n");
         m_out += QStringLiteral("</table>\n<p class=\"note\">Получено — выборов по всем четырём вопросам и по каждому. "
                                 "Номера — по списку этого опроса; выбывшие — после последнего.</p>\n");
     }

@@ -69,6 +69,23 @@ protected:
     QString &m_out;
 };
 
+// A section of each class whose pupils chose one another, in the class's chapter; nothing for
+// another class.
+class ChoicesSection : public HtmlSection
+{
+public:
+    using HtmlSection::HtmlSection;
+
+    void writeClass(const ClassSummary &c) final
+    {
+        if (c.sociometry.hasChoices())
+            writeChoices(c, c.sociometry);
+    }
+
+protected:
+    virtual void writeChoices(const ClassSummary &c, const ClassSociometry &s) = 0;
+};
+
 // The sections in the order the page shows them, made for one page.
 using MakeSection = std::unique_ptr<HtmlSection> (*)(HtmlPage &page);
 std::span<const MakeSection> htmlSections();

@@ -4,8 +4,10 @@
 #include "HtmlText.h"
 
 #include "report/Sociometry.h"
+#include "results/RecordLayout.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace Report
 {
@@ -13,8 +15,12 @@ namespace Report
 namespace
 {
 
+using RecordLayout::GradeBucketCount;
+using RecordLayout::GradeBuckets;
+
+// A colour for each grade bucket, in their order.
 const char *const GradeColours[] = { "#dc2626", "#f59e0b", "#84cc16", "#16a34a", "#9ca3af" };
-const char *const GradeLabels[] = { "2", "3", "4", "5", "нет" };
+static_assert(std::size(GradeColours) == GradeBucketCount);
 
 // A teacher named by this many of the class, and that share of it.
 QString teacherCell(int count, double share)
@@ -43,7 +49,7 @@ QString gradeBar(const SubjectSummary &s)
     if (total == 0)
         return svg + QStringLiteral("<rect width=\"160\" height=\"14\" fill=\"#f3f4f6\"/></svg>");
     double x = 0;
-    for (int g = 0; g < 5; ++g) {
+    for (int g = 0; g < GradeBucketCount; ++g) {
         const int n = s.grades[size_t(g)];
         if (n == 0)
             continue;
@@ -51,7 +57,7 @@ QString gradeBar(const SubjectSummary &s)
         svg += QStringLiteral("<rect x=\"%1\" width=\"%2\" height=\"14\" fill=\"%3\"><title>%4: %5</title></rect>")
                    .arg(x, 0, 'f', 2)
                    .arg(w, 0, 'f', 2)
-                   .arg(QLatin1String(GradeColours[g]), QString::fromUtf8(GradeLabels[g]))
+                   .arg(QLatin1String(GradeColours[g]), QString::fromUtf8(GradeBuckets[size_t(g)].text))
                    .arg(n);
         x += w;
     }
@@ -107,14 +113,15 @@ private:
     void subjects(const ClassSummary &c)
     {
         m_out += QStringLiteral("<h3>Предметы</h3>\n<p class=\"legend note\">Оценки:");
-        for (int g = 0; g < 5; ++g)
+        for (int g = 0; g < GradeBucketCount; ++g)
             m_out += QStringLiteral("<span style=\"background:%1\"></span>%2")
-                         .arg(QLatin1String(GradeColours[g]), QString::fromUtf8(GradeLabels[g]));
-        m_out
-            += QStringLiteral("</p>\n<table>\n<tr><th>Предмет</th><th>2</th><th>3</th><th>4</th><th>5</th><th>нет</th>"
-                              "<th>Распределение</th><th>Средняя оценка</th><th>Домашняя работа, мин</th>"
-                              "<th>Отвлечение на уроке, мин</th><th>Интерес (0–9)</th><th>Любимый учитель</th>"
-                              "<th>Требовательный учитель</th></tr>\n");
+                         .arg(QLatin1String(GradeColours[g]), QString::fromUtf8(GradeBuckets[size_t(g)].text));
+        m_out += QStringLiteral("</p>\n<table>\n<tr><th>Предмет</th>");
+        for (const RecordLayout::GradeBucket &b : GradeBuckets)
+            m_out += QStringLiteral("<th>%1</th>").arg(QString::fromUtf8(b.text));
+        m_out += QStringLiteral("<th>Распределение</th><th>Средняя оценка</th><th>Домашняя работа, мин</th>"
+                                "<th>Отвлечение на уроке, мин</th><th>Интерес (0–9)</th><th>Любимый учитель</th>"
+                                "<th>Требовательный учитель</th></tr>\n");
         for (int i = 0; i < SubjectCount; ++i) {
             const SubjectSummary &s = c.subjects[size_t(i)];
             m_out += QStringLiteral("<tr><td>%1%2</td>")

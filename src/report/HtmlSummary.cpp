@@ -14,18 +14,16 @@ namespace Report
 namespace
 {
 
-class SummarySection final : public HtmlSection
+class SummarySection final : public ChoicesSection
 {
 public:
-    using HtmlSection::HtmlSection;
+    using ChoicesSection::ChoicesSection;
 
+protected:
     // One landscape sheet for the class teacher: the figures read, the picture of all four
     // questions, the groups and who needs attention.
-    void writeClass(const ClassSummary &c) override
+    void writeChoices(const ClassSummary &c, const ClassSociometry &s) override
     {
-        if (!c.sociometry.hasChoices())
-            return;
-        const ClassSociometry &s = c.sociometry;
         m_out += QStringLiteral("<section class=\"summary-page\">\n<h3>Класс %1: сводка для классного "
                                 "руководителя</h3>\n<div class=\"summary-row\">\n<div class=\"summary-text\">\n<ul>\n")
                      .arg(esc(c.name));

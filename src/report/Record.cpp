@@ -13,8 +13,12 @@ namespace Report
 namespace
 {
 
-constexpr char NoGradeText[] = "\xED\xE5\xF2"; // "нет" in Windows-1251
-constexpr qsizetype NoGradeLength = sizeof NoGradeText - 1;
+// "нет" as the record holds it, in Windows-1251.
+const QByteArray &noGradeText()
+{
+    static const QByteArray text = Cp1251::fromUnicode(QString::fromUtf8(RecordLayout::NoGradeBucket.text));
+    return text;
+}
 constexpr char Spaces[] = "                ";
 static_assert(sizeof Spaces - 1 >= size_t(RecordLayout::NoGradeWidth));
 
@@ -218,11 +222,12 @@ void readGrade(Cursor &c, const Field &field, qint8 &out)
 {
     const qsizetype start = c.pos();
     const QByteArrayView rest = c.rest();
-    if (rest.size() >= NoGradeLength && std::memcmp(rest.data(), NoGradeText, NoGradeLength) == 0) {
+    const QByteArray &noGrade = noGradeText();
+    if (rest.startsWith(noGrade)) {
         const char *f = c.take(RecordLayout::NoGradeWidth, field);
         if (!f)
             return;
-        if (!allSpaces(f + NoGradeLength, RecordLayout::NoGradeWidth - NoGradeLength)) {
+        if (!allSpaces(f + noGrade.size(), RecordLayout::NoGradeWidth - noGrade.size())) {
             c.bad(field, start, QByteArrayView(f, RecordLayout::NoGradeWidth), RecordLayout::NoGradeWidth);
             return;
         }

@@ -47,7 +47,7 @@ inline bool isBlank(const Name &name)
 QString nameText(const Name &name);
 
 // Grade codes: the grade, 0 for a subject the class does not study, NoGrade for "нет".
-inline constexpr qint8 NoGrade = -1;
+inline constexpr qint8 NoGrade = RecordLayout::NoGrade;
 
 struct Record {
     int line = 0; // line of the file; the record's number in the file is line - 1

@@ -2,6 +2,8 @@
 
 #include "subjects/SubjectCatalogue.h"
 
+#include <span>
+
 namespace Report
 {
 
@@ -15,13 +17,64 @@ QString subject(int number)
 
 QString gradeText(int g)
 {
-    return g == NoGrade ? QStringLiteral("нет") : QString::number(g);
+    const int bucket = RecordLayout::gradeBucket(g);
+    return bucket < 0 ? QString::number(g) : QString::fromUtf8(RecordLayout::GradeBuckets[bucket].text);
 }
 
-// Columns before the record's, which differ between the tables.
+// A column before the record's: its heading, its kind and its cell.
+struct LeadingColumn {
+    const char *heading; // UTF-8
+    ColumnKind kind;
+    QString (*cell)(const ClassSummary &summary, const RecordRef &ref);
+};
+
+QString className(const ClassSummary &summary, const RecordRef &)
+{
+    return summary.name;
+}
+QString fileName(const ClassSummary &, const RecordRef &ref)
+{
+    return ref.file->shownName;
+}
+QString recordNumber(const ClassSummary &, const RecordRef &ref)
+{
+    return QString::number(ref.record->number());
+}
+QString classNumber(const ClassSummary &, const RecordRef &ref)
+{
+    return QString::number(ref.file->classId.number);
+}
+QString streamCode(const ClassSummary &, const RecordRef &ref)
+{
+    return QString::number(ref.file->classId.stream);
+}
+
+// The columns before the record's, which differ between the tables: the
+// workbook leads with the class as the school writes it.
+constexpr LeadingColumn CsvLeading[] = {
+    { "Файл", ColumnKind::Text, fileName },
+    { "Запись", ColumnKind::Number, recordNumber },
+    { "Класс", ColumnKind::Number, classNumber },
+    { "Код потока", ColumnKind::Number, streamCode },
+};
+constexpr LeadingColumn WorkbookLeading[] = {
+    { "Класс", ColumnKind::Text, className },
+    { "Файл", ColumnKind::Text, fileName },
+    { "Запись", ColumnKind::Number, recordNumber },
+    { "Параллель", ColumnKind::Number, classNumber },
+    { "Код потока", ColumnKind::Number, streamCode },
+};
+
+std::span<const LeadingColumn> leadingColumns(Table table)
+{
+    if (table == Table::Csv)
+        return CsvLeading;
+    return WorkbookLeading;
+}
+
 int leading(Table table)
 {
-    return table == Table::Csv ? 4 : 5;
+    return int(leadingColumns(table).size());
 }
 
 // The part a column of the record belongs to.
@@ -88,12 +141,8 @@ struct Cells {
 QStringList recordColumns(Table table)
 {
     QStringList c;
-    if (table == Table::Csv)
-        c << QStringLiteral("Файл") << QStringLiteral("Запись") << QStringLiteral("Класс")
-          << QStringLiteral("Код потока");
-    else
-        c << QStringLiteral("Класс") << QStringLiteral("Файл") << QStringLiteral("Запись")
-          << QStringLiteral("Параллель") << QStringLiteral("Код потока");
+    for (const LeadingColumn &column : leadingColumns(table))
+        c << QString::fromUtf8(column.heading);
     using RecordLayout::Label;
     for (const RecordLayout::Part &part : RecordLayout::Parts) {
         const QString heading = QString::fromUtf8(part.heading);
@@ -127,12 +176,8 @@ QStringList recordColumns(Table table)
 
 ColumnKind columnKind(Table table, int column, bool noNames)
 {
-    if (table == Table::Workbook && column < 2)
-        return ColumnKind::Text; // the class, the file
-    if (table == Table::Csv && column == 0)
-        return ColumnKind::Text;
     if (column < leading(table))
-        return ColumnKind::Number;
+        return leadingColumns(table)[size_t(column)].kind;
     if (column >= leading(table) + RecordLayout::FieldCount)
         return ColumnKind::Text; // the workbook's hasty flag
     using RecordLayout::Kind;
@@ -155,10 +200,8 @@ QStringList recordRow(Table table, const ClassSummary &summary, const RecordRef 
     const Record &r = *ref.record;
     QStringList row;
     row.reserve(leading(table) + RecordLayout::FieldCount);
-    if (table == Table::Workbook)
-        row << summary.name;
-    row << ref.file->shownName << QString::number(r.number()) << QString::number(ref.file->classId.number)
-        << QString::number(ref.file->classId.stream);
+    for (const LeadingColumn &column : leadingColumns(table))
+        row << column.cell(summary, ref);
     forEachPart(r, Cells { row, table, summary, r, noNames });
     if (table == Table::Workbook)
         row << (isHasty(r) ? QStringLiteral("да") : QStringLiteral("нет"));

@@ -227,13 +227,11 @@ void count(ClassSummary &s, Tally &t, bool numberNames, bool hastyInMeans)
         for (size_t i = 0; i < SubjectCount; ++i) {
             SubjectSummary &subject = s.subjects[i];
             const int g = r.grades[i];
-            if (g == NoGrade)
-                ++subject.grades[4];
-            else if (g == 0)
+            if (g == 0) {
                 ++subject.notStudied;
-            else {
-                ++subject.grades[size_t(g - 2)];
-                if (inMeans)
+            } else {
+                ++subject.grades[size_t(RecordLayout::gradeBucket(g))];
+                if (g != NoGrade && inMeans)
                     t.grade[i].add(g);
             }
             if (g != 0 && inMeans) {

@@ -20,7 +20,7 @@ struct NameHash {
 };
 
 struct SubjectSummary {
-    std::array<int, 5> grades {}; // pupils with 2, 3, 4, 5, "нет"
+    std::array<int, RecordLayout::GradeBucketCount> grades {}; // pupils in each of RecordLayout::GradeBuckets
     int notStudied = 0; // grade "0"
     // Means; NaN when no pupil counts. The grade mean leaves out "нет" and
     // "0"; the minutes and interest leave out pupils who do not study it.

@@ -25,10 +25,13 @@ struct WriteOptions {
 
 // results.csv: UTF-8 with a byte order mark, ';' separated, CR LF, a header row.
 QString writeCsv(const School &school, QIODevice &out, const WriteOptions &options);
-// results.xlsx: the sheets "Записи", "Классы", "Социометрия", a sheet per
-// class with its sociomatrix beside it, and "Проблемы" when there are any.
-// The library makes the file at path itself, and its temporary files in the
-// same folder; on a failure a part of the book may be left at path.
+// results.xlsx: the sheets "Записи" (going on in "Записи 2" and on beyond
+// rowsPerSheet), "Предметы", "Классы", "Социометрия", "Группы", with an
+// earlier survey "Динамика" and "Динамика классов", then a sheet per class,
+// each followed by its sociomatrix "Матрица <class>" when its pupils chose
+// classmates, and "Проблемы" when there are any. The library makes the file at
+// path itself, and its temporary files in the same folder; on a failure a part
+// of the book may be left at path.
 QString writeXlsx(const School &school, const QString &path, const WriteOptions &options);
 // index.html: one self-contained printable page with the summaries and sociograms.
 QString writeHtml(const School &school, QIODevice &out, const WriteOptions &options);

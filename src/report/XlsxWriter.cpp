@@ -145,6 +145,24 @@ template <typename Row> void bookWidths(Sheet &s, const Columns<Row> &columns)
         s.widths(first, col - 1, width);
 }
 
+// Whether a sheet of a table filters its rows.
+enum class Filter { None, Rows };
+
+// A sheet of one table: the titles, a row for each that forEach gives to the function it is
+// passed, the title row and frozenColumns frozen, the widths, and the filter.
+template <typename Row, typename ForEach>
+void writeTableSheet(Sheet &s, const Columns<Row> &columns, int frozenColumns, Filter filter, ForEach forEach)
+{
+    const QStringList titles = bookTitles(columns);
+    s.header(0, titles);
+    int row = 0;
+    forEach([&](const Row &r) { bookCells(s, ++row, columns, r); });
+    s.freeze(1, frozenColumns);
+    bookWidths(s, columns);
+    if (filter == Filter::Rows)
+        s.filter(row, int(titles.size()) - 1);
+}
+
 // A sheet name may not hold []:*?/\ and has at most 31 characters.
 QByteArray sheetName(const QString &name)
 {
@@ -191,89 +209,35 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
 // For the deputy head: every subject in every class that studies it, a row each.
 void writeSubjectsSheet(Sheet &s, const School &school)
 {
-    const Columns<SubjectRow> columns = subjectByClassColumns();
-    const QStringList titles = bookTitles(columns);
-    s.header(0, titles);
-    int row = 0;
-    for (int i = 0; i < SubjectCount; ++i) {
-        for (const ClassSummary &c : school.classes) {
-            if (c.subjects[size_t(i)].notStudied == int(c.records.size()))
-                continue;
-            bookCells(s, ++row, columns, SubjectRow { c, i });
+    writeTableSheet(s, subjectByClassColumns(), 2, Filter::Rows, [&](auto write) {
+        for (int i = 0; i < SubjectCount; ++i) {
+            for (const ClassSummary &c : school.classes) {
+                if (c.subjects[size_t(i)].notStudied != int(c.records.size()))
+                    write(SubjectRow { c, i });
+            }
         }
-    }
-    s.freeze(1, 2);
-    bookWidths(s, columns);
-    if (row > 0)
-        s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
+    });
 }
 
 void writeClassesSheet(Sheet &s, const School &school)
 {
-    QStringList titles { QStringLiteral("Класс"), QStringLiteral("В списке"), QStringLiteral("Ответили"),
-        QStringLiteral("Доля ответивших") };
-    for (const char *what : { "Взаимных пар", "Взаимность Кв", "Сплочённость Cg" }) {
-        for (int q = 0; q < QuestionCount; ++q)
-            titles << QString::fromUtf8(what) + QStringLiteral(": ") + questionShortTitle(q);
-    }
-    titles << QStringLiteral("КБВ") << QStringLiteral("Индекс изолированности");
-    for (int g = 0; g < StatusGroupCount; ++g)
-        titles << statusGroupTitle(StatusGroup(g));
-    titles << QStringLiteral("Групп") << QStringLiteral("Выборы другого пола, %") << QStringLiteral("Примечание");
-    s.header(0, titles);
-    int row = 0;
-    for (const ClassSummary &c : school.classes) {
-        const ClassSociometry &so = c.sociometry;
-        s.text(++row, 0, c.name);
-        s.text(row, int(titles.size()) - 1, sociometryNote(so).text());
-        if (so.hasList()) {
-            s.number(row, 1, so.listed);
-            s.fraction(row, 3, so.answeredShare());
-        }
-        if (so.hasList() || so.hasChoices())
-            s.number(row, 2, so.answered);
-        if (!so.hasChoices())
-            continue;
-        int col = 4;
-        for (const QuestionFigures &f : so.questions)
-            s.number(row, col++, f.mutualPairs);
-        for (const QuestionFigures &f : so.questions)
-            s.fraction(row, col++, f.reciprocity);
-        for (const QuestionFigures &f : so.questions)
-            s.fraction(row, col++, f.cohesion);
-        s.fraction(row, col++, so.wellBeing);
-        s.fraction(row, col++, so.isolation);
-        for (int n : so.groupsTotal) {
-            if (!so.statusesWithheld())
-                s.number(row, col, n);
-            ++col;
-        }
-        s.number(row, col++, double(so.groups.size()));
-        s.fraction(row, col++, 100 * so.otherSexShare(-1));
-    }
-    s.freeze(1, 1);
-    s.widths(0, 0, 8);
-    s.widths(1, lxw_col_t(titles.size() - 2), 14);
-    s.widths(lxw_col_t(titles.size() - 1), lxw_col_t(titles.size() - 1), 50);
+    writeTableSheet(s, classSociometryColumns(), 1, Filter::None, [&](auto write) {
+        for (const ClassSummary &c : school.classes)
+            write(c);
+    });
 }
 
 void writePupilsSheet(Sheet &s, const School &school, bool noNames)
 {
-    const Columns<PupilRow> columns = pupilColumns(noNames);
-    const QStringList titles = bookTitles(columns);
-    s.header(0, titles);
-    int row = 0;
-    for (const ClassSummary &c : school.classes) {
-        const ClassSociometry &so = c.sociometry;
-        if (!so.hasChoices())
-            continue;
-        for (size_t i = 0; i < so.pupils.size(); ++i)
-            bookCells(s, ++row, columns, PupilRow { c, so.pupils[i], pupilTexts(so, i) });
-    }
-    s.freeze(1, 3);
-    bookWidths(s, columns);
-    if (row > 0)
-        s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
+    writeTableSheet(s, pupilColumns(noNames), 3, Filter::Rows, [&](auto write) {
+        for (const ClassSummary &c : school.classes) {
+            const ClassSociometry &so = c.sociometry;
+            if (!so.hasChoices())
+                continue;
+            for (size_t i = 0; i < so.pupils.size(); ++i)
+                write(PupilRow { c, so.pupils[i], pupilTexts(so, i) });
+        }
+    });
 }
 
 // The sociomatrix: who chose (rows) whom (columns) in which questions.
@@ -343,18 +307,12 @@ void writeGroupsSheet(Sheet &s, const School &school, bool noNames)
 // One row per pupil of each matched class: then and now.
 void writeChangesSheet(Sheet &s, const Dynamics &d, bool noNames)
 {
-    const Columns<PupilChangeRow> columns = pupilChangeColumns(noNames);
-    const QStringList titles = bookTitles(columns);
-    s.header(0, titles);
-    int row = 0;
-    for (const ClassChange &c : d.classes) {
-        for (const PupilChange &p : c.pupils)
-            bookCells(s, ++row, columns, PupilChangeRow { c, p });
-    }
-    s.freeze(1, 4);
-    bookWidths(s, columns);
-    if (row > 0)
-        s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
+    writeTableSheet(s, pupilChangeColumns(noNames), 4, Filter::Rows, [&](auto write) {
+        for (const ClassChange &c : d.classes) {
+            for (const PupilChange &p : c.pupils)
+                write(PupilChangeRow { c, p });
+        }
+    });
 }
 
 // One row per matched class and figure: then, now and the difference.
@@ -368,7 +326,7 @@ void writeClassChangesSheet(Sheet &s, const Dynamics &d)
         for (const FigureChange &f : c.figures) {
             s.text(++row, 0, c.now->name);
             s.text(row, 1, c.then->name);
-            s.text(row, 2, f.name);
+            s.text(row, 2, f.figure->name);
             s.fraction(row, 3, f.then);
             s.fraction(row, 4, f.now);
             s.fraction(row, 5, f.difference());

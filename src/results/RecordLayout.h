@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/AnswerSheet.h"
+#include "subjects/SubjectAnswers.h"
 #include "subjects/SubjectCatalogue.h"
 #include "teachers/TeacherChoice.h"
 
@@ -48,7 +49,59 @@ inline constexpr int TeacherCount = TeacherChoice::MaxSelected;
 inline constexpr int ExtraCount = SubjectCatalogue::ExtraDisciplineCount;
 inline constexpr int PickCount = ClassmateFields;
 
-inline constexpr int Grades[] = { 0, 2, 3, 4, 5 }; // 0: a subject the class does not study
+// What a grade field can say of a studied subject, each a bucket of the
+// report's counts, in the order of the grades page's buttons and of the
+// report's columns: a grade 2 to 5, or no grade. Made from the grades page's
+// answers: the text is the field's (UTF-8; Windows-1251 in the record) and
+// the report's heading, the grade the number it spells.
+inline constexpr int NoGrade = -1;
+struct GradeBucket {
+    int grade = 0; // NoGrade for "нет"
+    const char *text = nullptr;
+};
+// The number a text spells in digits; NoGrade for any other text.
+constexpr int gradeOfText(const char *text)
+{
+    int n = 0;
+    if (!*text)
+        return NoGrade;
+    for (; *text; ++text) {
+        if (*text < '0' || *text > '9')
+            return NoGrade;
+        n = n * 10 + (*text - '0');
+    }
+    return n;
+}
+inline constexpr auto GradeBuckets = [] {
+    std::array<GradeBucket, std::size(SubjectQuestions::GradeOptions)> buckets {};
+    for (size_t i = 0; i < buckets.size(); ++i)
+        buckets[i]
+            = { gradeOfText(SubjectQuestions::GradeOptions[i].stored), SubjectQuestions::GradeOptions[i].stored };
+    return buckets;
+}();
+inline constexpr int GradeBucketCount = int(std::size(GradeBuckets));
+// The bucket of a grade field's value; -1 for 0, a subject the class does not study.
+constexpr int gradeBucket(int grade)
+{
+    for (int b = 0; b < GradeBucketCount; ++b) {
+        if (GradeBuckets[size_t(b)].grade == grade)
+            return b;
+    }
+    return -1;
+}
+static_assert(gradeBucket(NoGrade) >= 0 && gradeBucket(0) < 0, "one bucket is no grade, none is 0");
+inline constexpr const GradeBucket &NoGradeBucket = GradeBuckets[size_t(gradeBucket(NoGrade))];
+// The numbers a grade field may hold: 0 for a subject the class does not
+// study, then every bucket's grade but "нет".
+inline constexpr auto Grades = [] {
+    std::array<int, GradeBucketCount> numbers {};
+    size_t n = 1;
+    for (const GradeBucket &b : GradeBuckets) {
+        if (b.grade != NoGrade)
+            numbers[n++] = b.grade;
+    }
+    return numbers;
+}();
 inline constexpr int HomeworkMinutes[] = { 0, 10, 20, 30, 40, 60, 90 };
 inline constexpr int DistractionMinutes[] = { 0, 5, 10, 20, 30, 40 };
 inline constexpr int Scale[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 };

@@ -18,14 +18,6 @@ QByteArray cp1251(const char *utf8)
 // Screen positions 6, 7 and 8 word the last homework button differently.
 constexpr unsigned HomeworkMoreRows = (1u << 5) | (1u << 6) | (1u << 7);
 
-constexpr std::array<AnswerOption, 5> GradeOptions { {
-    { "2", "2" },
-    { "3", "3" },
-    { "4", "4" },
-    { "5", "5" },
-    { "НЕТ ОЦЕНКИ", "нет" },
-} };
-
 constexpr std::array<AnswerOption, 7> HomeworkOptions { {
     { "0 мин", "0 мин" },
     { "10 мин", "10 мин" },

@@ -39,6 +39,17 @@ struct SubjectQuestion {
 
 namespace SubjectQuestions
 {
+// The grades page's answers: the grades 2 to 5 and no grade, as the page
+// shows them and as the record holds them. RecordLayout::GradeBuckets, which
+// the report counts by, is made from them.
+inline constexpr AnswerOption GradeOptions[] = {
+    { "2", "2" },
+    { "3", "3" },
+    { "4", "4" },
+    { "5", "5" },
+    { "НЕТ ОЦЕНКИ", "нет" },
+};
+
 extern const SubjectQuestion Grades;
 extern const SubjectQuestion Homework;
 extern const SubjectQuestion Distraction;

@@ -2,12 +2,16 @@
 
 // One whole run with the class list, written once as the pupil's presses and
 // played either with the mouse or with the keys alone; both must store the
-// same record.
+// same record. The presses are played by the page in front, not in the order
+// written: each time a page comes in front, the script's steps for that page
+// are played, so a run goes through whatever pages the route shows, in its
+// order, and a page added to the route needs only its own steps here.
 #include "ManualClock.h"
 #include "PageDriver.h"
 #include "TestMessages.h"
 #include "Text1251.h"
 #include "WorkingFolder.h"
+#include "app/Pages.h"
 #include "app/Questionnaire.h"
 #include "classlist/pages/ClassListGrid.h"
 #include "flow/TestClock.h"
@@ -20,11 +24,13 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 
 namespace ScriptedRun
 {
 
-// One press of the pupil: a button, or a row of a class list grid. With the
+// One press of the pupil on a page: a button, or a row of a class list grid. With the
 // keys, the focus is first moved by `tabs` presses of Tab (Shift+Tab when
 // negative) from where the page left it, a grid's row is then reached with
 // the arrow keys, and `key` presses. `atMs`, when set, is the clock's reading
@@ -41,7 +47,7 @@ struct Step {
 constexpr Qt::Key Return = Qt::Key_Return;
 
 // Class 9 Б, a girl, the class list plain.xls (Иванов, Петрова, Сидоров,
-// Кузнецова, Смирнов).
+// Кузнецова, Смирнов). Each page's steps in the order they are pressed.
 inline const Step Script[] = {
     { PageId::Intro, "AdvGlassButton1", 0, Return },
     // "5", the first class that can be chosen, has the focus.
@@ -181,10 +187,12 @@ inline QByteArray expectedRecord()
 }
 
 // A run of the questionnaire in the current folder, ended by a flag instead
-// of leaving the event loop.
+// of leaving the event loop; the program's pages and route unless `setup`
+// says otherwise.
 struct Run {
     ManualClock clock { 1'750'000'000'000 };
     TestMessages messages;
+    Pages::Setup setup;
     bool ended = false;
     std::unique_ptr<Questionnaire> questionnaire;
     qint64 startMs = 0;
@@ -192,7 +200,8 @@ struct Run {
     void start()
     {
         startMs = clock.localNowMs();
-        questionnaire = std::make_unique<Questionnaire>(clock, messages, [this] { ended = true; });
+        questionnaire = std::make_unique<Questionnaire>(
+            clock, messages, [this] { ended = true; }, setup);
         questionnaire->start();
     }
     PageBase *page(PageId id) const { return questionnaire->flow().page(id); }
@@ -202,6 +211,62 @@ struct Run {
 inline bool waitForPage(PageBase *page)
 {
     return QTest::qWaitFor([page] { return page->isVisible() && page->isActiveWindow(); });
+}
+
+// The page in front of the pupil: the flow's page that is shown and is the
+// active window; null while there is none.
+inline PageBase *inFront(const PageFlow &flow)
+{
+    for (PageBase *p : flow.pages()) {
+        if (p->isVisible() && p->isActiveWindow())
+            return p;
+    }
+    return nullptr;
+}
+
+// Plays the script by the page in front: waits for a page to come in front,
+// plays that page's steps of the script, and so on, until `stop` holds for the
+// page in front (or for null, when none is). A page in front that the script
+// has no steps for, or one that stays in front after its steps, fails.
+inline void playPages(const PageFlow &flow, std::span<const Step> script,
+    const std::function<void(PageBase *, const Step &)> &press, const std::function<bool(PageBase *)> &stop)
+{
+    PageBase *last = nullptr;
+    for (;;) {
+        PageBase *front = nullptr;
+        bool stopped = false;
+        (void)QTest::qWaitFor([&] {
+            front = inFront(flow);
+            stopped = stop(front);
+            return stopped || (front && front != last);
+        });
+        if (stopped)
+            return;
+        if (!front) {
+            QFAIL(qPrintable(QStringLiteral("No page came in front after «%1».")
+                                 .arg(last ? last->windowTitle() : QStringLiteral("the start"))));
+        }
+        if (front == last)
+            QFAIL(qPrintable(QStringLiteral("«%1» stayed in front after its steps.").arg(front->windowTitle())));
+        int played = 0;
+        for (const Step &step : script) {
+            if (step.page != front->id())
+                continue;
+            press(front, step);
+            ++played;
+            if (QTest::currentTestFailed()) {
+                qWarning("The run stopped at step %d, %s of page %d.", int(&step - script.data()), step.control,
+                    int(step.page));
+                return;
+            }
+        }
+        if (played == 0) {
+            QFAIL(qPrintable(QStringLiteral("«%1» (page %2) is in front, and the script has no steps for it.")
+                                 .arg(front->windowTitle())
+                                 .arg(int(front->id()))));
+        }
+        last = front;
+    }
 }
 
 // With ANKETA_CLICK_PLAN set, each click is also written to that file as the
@@ -229,9 +294,8 @@ inline void noteClick(PageBase *page, const Step &step)
 }
 
 // Presses with the mouse, by control name.
-inline void mouseStep(Run &run, const Step &step)
+inline void mouseStep(PageBase *page, const Step &step)
 {
-    PageBase *page = run.page(step.page);
     QVERIFY2(waitForPage(page), step.control);
     noteClick(page, step);
     bool pressed
@@ -257,9 +321,8 @@ inline void press(PageBase *page, QWidget *to, Qt::Key key, Qt::KeyboardModifier
 }
 
 // Presses with the keys only, sent to whatever has the focus.
-inline void keyStep(Run &run, const Step &step)
+inline void keyStep(PageBase *page, const Step &step)
 {
-    PageBase *page = run.page(step.page);
     QVERIFY2(waitForPage(page), step.control);
     const auto focus = [] { return QApplication::focusWidget(); };
     QVERIFY2(focus() && focus()->window() == page, step.control);
@@ -287,20 +350,21 @@ inline void keyStep(Run &run, const Step &step)
     QTRY_COMPARE(clicked.size(), 1);
 }
 
-// Plays the script; `each` runs before every step.
-inline void play(Run &run, void (*press)(Run &, const Step &), const std::function<void(const Step &)> &each = {})
+// Plays the script as the pupil of `run`, by the page in front, until the run
+// ends or, when given, the page `until` is in front; `each` runs before every step.
+inline void play(Run &run, void (*press)(PageBase *, const Step &), const std::function<void(const Step &)> &each = {},
+    std::optional<PageId> until = {}, std::span<const Step> script = Script)
 {
-    for (const Step &step : Script) {
-        if (each)
-            each(step);
-        if (step.atMs >= 0)
-            run.clock.set(run.startMs + step.atMs);
-        press(run, step);
-        if (QTest::currentTestFailed()) {
-            qWarning("The run stopped at step %d, %s of page %d.", int(&step - Script), step.control, int(step.page));
-            return;
-        }
-    }
+    playPages(
+        run.questionnaire->flow(), script,
+        [&](PageBase *page, const Step &step) {
+            if (each)
+                each(step);
+            if (step.atMs >= 0)
+                run.clock.set(run.startMs + step.atMs);
+            press(page, step);
+        },
+        [&](PageBase *front) { return run.ended || (until && front && front->id() == *until); });
 }
 
 // Puts the class list and an empty Save.txt into the current folder.

@@ -103,7 +103,7 @@ private slots:
         });
         QVERIFY(!QTest::currentTestFailed());
         QVERIFY(run.ended);
-        QCOMPARE(walked.size(), 12);
+        QCOMPARE(walked.size(), run.questionnaire->flow().pages().size()); // the run with a list shows every page
         QCOMPARE(checked, int(std::size(Names)));
         QCOMPARE(unnamed, QList<QString>());
     }

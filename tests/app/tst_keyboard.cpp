@@ -64,8 +64,7 @@ private slots:
     {
         Run run;
         run.start();
-        QVERIFY(waitForPage(run.page(PageId::Intro)));
-        key(Qt::Key_Space);
+        play(run, keyStep, {}, PageId::Coordinates);
         QVERIFY(waitForPage(run.page(PageId::Coordinates)));
         for (Qt::Key k : { Qt::Key_Space, Qt::Key_Space, Qt::Key_Space }) // "5", "А", "Мужской"
             key(k);
@@ -93,8 +92,7 @@ private slots:
     {
         Run run;
         run.start();
-        QVERIFY(waitForPage(run.page(PageId::Intro)));
-        key(Qt::Key_Space);
+        play(run, keyStep, {}, PageId::Coordinates);
         PageBase *page = run.page(PageId::Coordinates);
         QVERIFY(waitForPage(page));
         key(Qt::Key_Tab);
@@ -130,13 +128,9 @@ private slots:
     {
         Run run;
         run.start();
-        for (const Step &step : Script) {
-            if (step.page == PageId::Surname)
-                break;
-            keyStep(run, step);
-            if (QTest::currentTestFailed())
-                return;
-        }
+        play(run, keyStep, {}, PageId::Surname);
+        if (QTest::currentTestFailed())
+            return;
         PageBase *page = run.page(PageId::Surname);
         QVERIFY(waitForPage(page));
         auto *grid = qobject_cast<ClassListGrid *>(QApplication::focusWidget());

@@ -7,6 +7,7 @@
 // (1024x768 by default). Given "-platform xcb" after it, the test runs on the
 // X screen of DISPLAY instead, which must have the named size.
 #include "ManualClock.h"
+#include "ScriptedRun.h"
 #include "TestMessages.h"
 #include "Text1251.h"
 #include "app/Questionnaire.h"
@@ -115,7 +116,11 @@ private:
         QDir::setCurrent(dir.path());
         QFile::copy(QStringLiteral(ANKETA_TEST_DATA "/classlist/plain.xls"), QStringLiteral("9Б.xls"));
         start(factor);
-        press(PageId::Intro, "AdvGlassButton1");
+        // The pages before the class coordinates (the intro) as the scripted pupil passes them.
+        ScriptedRun::playPages(
+            m_run->flow(), ScriptedRun::Script,
+            [this](PageBase *p, const ScriptedRun::Step &step) { press(p->id(), step.control); },
+            [](PageBase *front) { return front && front->id() == PageId::Coordinates; });
         for (const char *b : { "Button9", "Button13", "Button21", "AdvGlassButton1" })
             press(PageId::Coordinates, b);
         QApplication::processEvents();

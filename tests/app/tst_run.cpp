@@ -2,6 +2,7 @@
 // control name, from the intro page to the stored results file.
 #include "ManualClock.h"
 #include "PageDriver.h"
+#include "ScriptedRun.h"
 #include "TestMessages.h"
 #include "Text1251.h"
 #include "TypeText.h"
@@ -16,12 +17,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -48,6 +53,76 @@ const std::array<const char *, 10> InterestZero { "Button00", "Button03", "Butto
 const SubjectPageButtons Extra { PageId::Extra, { 1, 10, 19, 28, 37, 0, 0, 0, 0, 0 }, "Button100" };
 const std::array<const char *, 5> ExtraZero { "Button00", "Button01", "Button02", "Button03", "Button04" };
 
+// A page of rules between the intro and the class coordinates, added the way
+// the README's «Adding a page that writes nothing to the record» says: its
+// own class on PageBase with its continue, a PageId of its own (a value the
+// program's pages do not use stands for the new value of PageId.h), the
+// intro's continue row leading to it modally and its continue row leading on
+// where the intro's led, and its factory in the list of pages.
+class RulesPage : public PageBase
+{
+public:
+    static constexpr PageId Id = PageId(100);
+
+    explicit RulesPage(Session &session)
+        : PageBase(session, Id, QStringLiteral("Правила"), QSize(640, 360), Frame::Dialog)
+    {
+        auto *rules = new QLabel(QStringLiteral("Отвечайте на вопросы честно: анкета анонимна."), this);
+        rules->setObjectName(QStringLiteral("Label1"));
+        rules->setGeometry(24, 24, 592, 40);
+        placeContinue(this, Continue);
+    }
+
+private:
+    static constexpr ContinuePlace Continue {
+        .name = "AdvGlassButton1",
+        .caption = "Далее",
+        .rect = { 440, 280, 176, 56 },
+        .fontPixels = 16,
+    };
+};
+
+// The program's route with the rules page put after the intro.
+std::vector<Route::Row> routeWithRules()
+{
+    using Route::Trigger;
+    std::vector<Route::Row> rows;
+    for (const Route::Row &row : Route::table()) {
+        if (row.from == PageId::Intro && row.trigger == Trigger::Continue) {
+            rows.push_back({ PageId::Intro, Trigger::Continue, Route::When::Always,
+                { Route::Move::Kind::ShowModal, RulesPage::Id } });
+            rows.push_back({ RulesPage::Id, Trigger::Continue, Route::When::Always, row.move });
+        } else {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+// The program's pages with the rules page registered after them.
+std::vector<Pages::Factory> pagesWithRules()
+{
+    std::vector<Pages::Factory> pages(Pages::all().begin(), Pages::all().end());
+    pages.push_back([](Session &session) -> std::unique_ptr<PageBase> { return std::make_unique<RulesPage>(session); });
+    return pages;
+}
+
+// Every page the route names is created at start-up, one page an id, and no
+// page is created that the route never reaches.
+bool routeAndPagesAgree(const PageFlow &flow, std::span<const Route::Row> route)
+{
+    std::set<PageId> named;
+    for (const Route::Row &row : route) {
+        named.insert(row.from);
+        if (row.move.kind != Route::Move::Kind::End && row.move.kind != Route::Move::Kind::Stay)
+            named.insert(row.move.page);
+    }
+    std::set<PageId> created;
+    for (const PageBase *p : flow.pages())
+        created.insert(p->id());
+    return qsizetype(created.size()) == flow.pages().size() && created == named;
+}
+
 // Screen position of each subject number.
 constexpr std::array<int, 10> ScreenRowOfSubject { 0, 8, 9, 1, 2, 3, 4, 5, 6, 7 };
 
@@ -73,6 +148,15 @@ private:
     void press(PageId id, const QString &name) { QVERIFY2(PageDriver::press(page(id), name), qPrintable(name)); }
     void press(PageId id, const char *name) { press(id, QString::fromLatin1(name)); }
     void pressNumbered(PageId id, int number) { press(id, QStringLiteral("Button%1").arg(number)); }
+
+    // Goes through the pages in front of `target` as the scripted pupil does
+    // (by the page in front: the intro, and whatever page the route puts
+    // before the target) until `target` is in front.
+    void reach(PageId target)
+    {
+        ScriptedRun::playPages(m_run->flow(), ScriptedRun::Script, ScriptedRun::mouseStep,
+            [target](PageBase *front) { return front && front->id() == target; });
+    }
 
     // Answers the rows on screen from top to bottom with the given columns (0-based).
     void answer(const SubjectPageButtons &buttons, const QList<int> &columns)
@@ -114,22 +198,59 @@ private slots:
     void init() { enterEmptyFolder(m_dir); }
     void cleanup() { m_run.reset(); }
 
-    // Every page the route names is created at start-up, and no page is
-    // created that the route never reaches.
     void theRouteAndThePagesCreatedAgree()
     {
         m_run = std::make_unique<Questionnaire>(m_clock, m_messages, [] {});
-        std::set<PageId> named;
-        for (const Route::Row &row : Route::table()) {
-            named.insert(row.from);
-            if (row.move.kind != Route::Move::Kind::End && row.move.kind != Route::Move::Kind::Stay)
-                named.insert(row.move.page);
-        }
-        std::set<PageId> created;
-        for (const PageBase *p : m_run->flow().pages())
-            created.insert(p->id());
-        QCOMPARE(qsizetype(created.size()), m_run->flow().pages().size()); // one page an id
-        QVERIFY(created == named);
+        QVERIFY(routeAndPagesAgree(m_run->flow(), Route::table()));
+    }
+
+    // A page added as the README says is shown where the route puts it, the
+    // pages below it are unusable once it is shown modally, and the scripted
+    // runs go through it with the mouse and with the keys, storing the same
+    // record as without it.
+    void anAddedPageIsWalkedThrough_data()
+    {
+        QTest::addColumn<bool>("keys");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("keys") << true;
+    }
+    void anAddedPageIsWalkedThrough()
+    {
+        QFETCH(bool, keys);
+        QVERIFY(ScriptedRun::prepareFolder());
+        const std::vector<Route::Row> route = routeWithRules();
+        const std::vector<Pages::Factory> pages = pagesWithRules();
+        ScriptedRun::Run run;
+        run.setup = { pages, route };
+        run.start();
+        QVERIFY(routeAndPagesAgree(run.questionnaire->flow(), route));
+        std::vector<ScriptedRun::Step> script(std::begin(ScriptedRun::Script), std::end(ScriptedRun::Script));
+        script.push_back({ RulesPage::Id, "AdvGlassButton1", 0, Qt::Key_Return });
+        // Each page below the one in front was shown over modally: it stays
+        // open and unusable, the intro below the rules, the rules below the
+        // class coordinates.
+        QSet<PageId> checked;
+        const std::map<PageId, PageId> belowOf { { RulesPage::Id, PageId::Intro },
+            { PageId::Coordinates, RulesPage::Id } };
+        ScriptedRun::play(
+            run, keys ? ScriptedRun::keyStep : ScriptedRun::mouseStep,
+            [&](const ScriptedRun::Step &step) {
+                if (!belowOf.count(step.page) || checked.contains(step.page))
+                    return;
+                checked.insert(step.page);
+                PageBase *below = run.page(belowOf.at(step.page));
+                QVERIFY(below->isVisible());
+                QVERIFY(!below->isEnabled());
+            },
+            {}, script);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(checked.size(), 2);
+        QVERIFY(run.ended);
+        const QList<PageId> shown = run.questionnaire->flow().shown();
+        QCOMPARE(shown.mid(0, 3), (QList<PageId> { PageId::Intro, RulesPage::Id, PageId::Coordinates }));
+        QCOMPARE(shown.count(RulesPage::Id), 1);
+        QCOMPARE(resultsFile(QStringLiteral("920.14c")), "1\r\n" + ScriptedRun::expectedRecord() + "\r\n");
     }
 
     void clockBoxes_data()
@@ -251,7 +372,7 @@ private slots:
     void startAndChooseClass9B(bool listExpected, bool realEnd = false)
     {
         startRun(realEnd);
-        press(PageId::Intro, "AdvGlassButton1");
+        reach(PageId::Coordinates);
         press(PageId::Coordinates, "Button9");
         press(PageId::Coordinates, "Button13");
         press(PageId::Coordinates, "Button21");
@@ -324,7 +445,7 @@ private slots:
         startRun();
         QVERIFY(page(PageId::Intro)->isVisible());
         QCOMPARE(m_messages.errors.size(), savePrefix.isEmpty() ? 1 : 0); // no Save.txt
-        press(PageId::Intro, "AdvGlassButton1");
+        reach(PageId::Coordinates);
         QVERIFY(!page(PageId::Intro)->isEnabled());
         press(PageId::Coordinates, classButton);
         press(PageId::Coordinates, streamButton);
@@ -438,7 +559,7 @@ private slots:
         QFETCH(QStringList, names);
         QVERIFY(QFile::copy(QStringLiteral(ANKETA_TEST_DATA "/classlist/") + fixture, listFile));
         startRun();
-        press(PageId::Intro, "AdvGlassButton1");
+        reach(PageId::Coordinates);
         press(PageId::Coordinates, classButton);
         press(PageId::Coordinates, streamButton);
         press(PageId::Coordinates, "Button20");

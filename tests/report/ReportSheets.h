@@ -61,6 +61,22 @@ print(json.dumps(out, ensure_ascii=False))
     return QJsonDocument::fromJson(runPython(reader, { path })).object();
 }
 
+// Each sheet's frozen corner and filtered range: "D2 A1:R34", "B2" without a filter, "" with neither.
+inline QJsonObject workbookFrames(const QString &path)
+{
+    static const char reader[] = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = {}
+for sheet in book.worksheets:
+    out[sheet.title] = " ".join(x for x in (sheet.freeze_panes, sheet.auto_filter.ref) if x)
+print(json.dumps(out, ensure_ascii=False))
+)";
+    if (pythonWithOpenpyxl().isEmpty())
+        return {};
+    return QJsonDocument::fromJson(runPython(reader, { path })).object();
+}
+
 inline QJsonArray row(std::initializer_list<QJsonValue> cells)
 {
     return QJsonArray(cells);

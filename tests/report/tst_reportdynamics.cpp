@@ -78,6 +78,7 @@ private slots:
     void pupilsThenAndNow();
     void classesThenAndNow();
     void pageChanges();
+    void pageFigures();
     void withoutNames();
     void sameSurveyTwice();
     void splitAndMerged();
@@ -186,6 +187,11 @@ void TestReportDynamics::pageChanges()
              "<li><strong>Выбыли:</strong> 7. Дроздов Егор</li>" })
         QVERIFY2(changes.contains(QString::fromUtf8(line)), line);
     QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>8Б</strong> (общих имён 5 из 6).")));
+    // The table of the pupils' changes: the totals, each question then and now, the statuses, the change.
+    QVERIFY(html.contains(QStringLiteral(
+        "<tr><th>Ученик</th><th>Получено раньше</th><th>Получено сейчас</th><th>Парта: раньше → сейчас</th>"
+        "<th>Староста: раньше → сейчас</th><th>Соревнования: раньше → сейчас</th><th>Олимпиада: раньше → сейчас</th>"
+        "<th>Статус раньше</th><th>Статус сейчас</th><th>Изменение</th></tr>")));
     // Each pupil per question: Белова was chosen three times as desk mate and once as class
     // monitor then, once and twice now.
     QVERIFY(
@@ -198,6 +204,23 @@ void TestReportDynamics::pageChanges()
     QVERIFY(html.contains(QStringLiteral("class=\"isolated\"")));
     QVERIFY(html.contains(QStringLiteral(">3. Волков Г. — стал изолированным</text>")));
     QVERIFY(html.contains(QStringLiteral(">4. Громова Д. — вышла из изоляции</text>")));
+}
+
+void TestReportDynamics::pageFigures()
+{
+    // A figure's kind decides how it is shown, whatever its value: a count whole, a mean or a
+    // share with two places even where it happens to be whole.
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
+    for (const char *figure : {
+             "<tr><td>В списке</td><td class=\"n\">6</td><td class=\"n\">6</td><td class=\"n\">0</td></tr>",
+             "<tr><td>Изолированные</td><td class=\"n\">2</td><td class=\"n\">1</td><td class=\"n\">-1</td></tr>",
+             "<tr><td>КБВ</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td></tr>",
+             "<tr><td>Интерес: ФИЗИКА</td><td class=\"n\">8,00</td><td class=\"n\">3,00</td>"
+             "<td class=\"n\">-5,00</td></tr>",
+             "<tr><td>Любимый учитель, %: ФИЗИКА</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td>"
+             "<td class=\"n\">0,00</td></tr>",
+         })
+        QVERIFY2(html.contains(QString::fromUtf8(figure)), figure);
 }
 
 void TestReportDynamics::withoutNames()
@@ -214,6 +237,11 @@ void TestReportDynamics::withoutNames()
     for (const QString &name : Autumn + Spring)
         QVERIFY2(!html.contains(name.section(QLatin1Char(' '), 0, 0)), qPrintable(name));
     QVERIFY(html.contains(QStringLiteral("<li><strong>Выбыли:</strong> № 7</li>")));
+    // The one who left: known then, not now.
+    QVERIFY(
+        html.contains(QStringLiteral("<tr><td>№ 7</td><td class=\"n\">0</td><td></td><td class=\"n\">0 → —</td>"
+                                     "<td class=\"n\">0 → —</td><td class=\"n\">0 → —</td><td class=\"n\">0 → —</td>"
+                                     "<td>изолированный</td><td></td><td>выбыл</td></tr>")));
 }
 
 void TestReportDynamics::sameSurveyTwice()
@@ -306,6 +334,9 @@ void TestReportDynamics::namesAlikeInTwelveLetters()
     QCOMPARE(got.size(), qsizetype(1 + 4));
     QCOMPARE(got.at(2).toArray().at(3).toString(), QStringLiteral("Иванова Мария"));
     QCOMPARE(got.at(2).toArray().at(8).toString(), QStringLiteral("не различить"));
+    // Her status then and now is not told either: no survey gives it apart from Марина's.
+    QCOMPARE(got.at(2).toArray().at(6).toString(), QStringLiteral("не различить"));
+    QCOMPARE(got.at(2).toArray().at(7).toString(), QStringLiteral("не различить"));
     QCOMPARE(got.at(4).toArray().at(3).toString(), QStringLiteral("Иванова Марина"));
     QCOMPARE(got.at(4).toArray().at(8).toString(), QStringLiteral("новый ученик")); // her record says a boy's sex
 }

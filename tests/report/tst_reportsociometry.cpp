@@ -106,6 +106,8 @@ private slots:
     void pupilsSheet();
     void columnWidths_data();
     void columnWidths();
+    void sheetFrames_data();
+    void sheetFrames();
     void groupsSheet();
     void sociomatrixSheet();
     void sociomatrixOnPage();
@@ -294,6 +296,29 @@ void TestReportSociometry::columnWidths()
     QFETCH(QString, widths);
     const QJsonObject got = workbookWidths(m_dir.filePath(report + QStringLiteral("/results.xlsx")));
     QCOMPARE(got.value(sheet).toString(), widths);
+}
+
+void TestReportSociometry::sheetFrames_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("frames");
+    // The title row frozen with the columns that name a row; the rows filtered, but the classes'.
+    QTest::newRow("pupils") << "Социометрия"
+                            << "D2 A1:N33";
+    QTest::newRow("subjects") << "Предметы"
+                              << "C2 A1:L51";
+    QTest::newRow("classes") << "Классы"
+                             << "B2";
+    QTest::newRow("groups") << "Группы"
+                            << "B2 A1:E10";
+}
+
+void TestReportSociometry::sheetFrames()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, frames);
+    const QJsonObject got = workbookFrames(m_dir.filePath(QStringLiteral("отчёт/results.xlsx")));
+    QCOMPARE(got.value(sheet).toString(), frames);
 }
 
 void TestReportSociometry::groupsSheet()

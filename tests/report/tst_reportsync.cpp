@@ -24,9 +24,7 @@ void TestReportSync::outputsSyncedThenRenamedThenFolderSynced()
     QVERIFY(dir.isValid());
     Report::OutputFolder folder;
     QCOMPARE(folder.open(dir.path()), QString());
-    struct stat st = {};
-    QCOMPARE(::stat(QFile::encodeName(dir.path()).constData(), &st), 0);
-    watchedFolder = st.st_ino;
+    watchFolder(dir.path());
     events.clear();
     opens.clear();
     recording = true;

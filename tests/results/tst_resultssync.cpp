@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 class TestResultsSync : public QObject
 {
     Q_OBJECT
@@ -61,9 +63,7 @@ void TestResultsSync::durableOrder()
         QVERIFY(write(ResultsJournal::journalName(file), journal));
     if (hardLink)
         QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath("second")).constData()), 0);
-    struct stat folder = {};
-    QCOMPARE(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
-    watchedFolder = folder.st_ino;
+    watchFolder(dir.path());
 
     events.clear();
     recording = true;

@@ -13,7 +13,8 @@ namespace
 {
 
 // A tree with every layer, each folder including from those below it; a
-// relative include, a sub-folder of ui and Qt Core's headers in a model.
+// relative include, a sub-folder of ui, Qt Core's headers in a model and the
+// widget kit with a sub-folder of its own, Qt and the standard library.
 const char *const SoundTree[][2] = {
     { "codec/Cp1251.h", "#include <QByteArray>\n" },
     { "codec/Cp1251.cpp", "#include \"codec/Cp1251.h\"\n" },
@@ -27,7 +28,9 @@ const char *const SoundTree[][2] = {
     { "classlist/FirstColumn.h", "#include <QList>\n" },
     { "classlist/ClassListReader.h", "#include \"FirstColumn.h\"\n" },
     { "classlist/ClassListReader.cpp", "#include \"classlist/ClassListReader.h\"\n#include <gsf/gsf-input.h>\n" },
-    { "ui/widgets/GlassButton.h", "#include <QPushButton>\n" },
+    { "ui/widgets/GlassButton.h", "#include <QPushButton>\n#include <vector>\n" },
+    { "ui/widgets/GlassButton.cpp", "#include \"GlassButton.h\"\n#include \"ui/widgets/look/Colours.h\"\n" },
+    { "ui/widgets/look/Colours.h", "#include <QColor>\n#include <cmath>\n" },
     { "ui/PageBase.h", "#include \"ui/widgets/GlassButton.h\"\n#include \"flow/Route.h\"\n" },
     { "ui/PageBase.cpp", "#include \"ui/PageBase.h\"\n#include \"codec/Cp1251.h\"\n#include <QPainter>\n" },
     { "classlist/pages/SurnamePage.h", "#include \"classlist/ClassListReader.h\"\n#include \"ui/PageBase.h\"\n" },
@@ -82,9 +85,27 @@ void TestCheckLayers::findsEachBreach_data()
            "classlist/ClassListReader.h includes classlist/FirstColumn.h; classlist/FirstColumn.cpp includes "
            "classlist/Cells.h)";
     QTest::newRow("folders in a circle, one layer")
+        << QStringList { "ui/Look.h: #include <QColor>", "ui/frame/ClockBox.h: #include \"ui/Look.h\"",
+               "ui/PageBase.cpp: #include \"ui/frame/ClockBox.h\"" }
+        << "folders include one another in a circle: ui -> ui/frame -> ui (ui/PageBase.cpp includes "
+           "ui/frame/ClockBox.h; ui/frame/ClockBox.h includes ui/Look.h)";
+    // The widget kit includes nothing of ours but its own files, not even
+    // from the layers ui may include from, and of the rest Qt and the
+    // standard library only.
+    QTest::newRow("widget kit includes the layer it stands in")
         << QStringList { "ui/Look.h: #include <QColor>", "ui/widgets/GlassButton.cpp: #include \"ui/Look.h\"" }
-        << "folders include one another in a circle: ui -> ui/widgets -> ui (ui/PageBase.h includes "
-           "ui/widgets/GlassButton.h; ui/widgets/GlassButton.cpp includes ui/Look.h)";
+        << "ui/widgets/GlassButton.cpp includes ui/Look.h: ui/widgets includes nothing of ours but its own files";
+    QTest::newRow("widget kit includes a model below ui")
+        << QStringList { "ui/widgets/GlassButton.h: #include \"flow/Route.h\"" }
+        << "ui/widgets/GlassButton.h includes flow/Route.h: ui/widgets includes nothing of ours but its own files";
+    QTest::newRow("widget kit includes the lowest model")
+        << QStringList { "ui/widgets/look/Colours.cpp: #include <os/RegularFile.h>" }
+        << "ui/widgets/look/Colours.cpp includes os/RegularFile.h: ui/widgets includes nothing of ours but its "
+           "own files";
+    QTest::newRow("widget kit includes a library other than Qt")
+        << QStringList { "ui/widgets/GlassButton.cpp: #include <gsf/gsf-input.h>" }
+        << "ui/widgets/GlassButton.cpp includes <gsf/gsf-input.h>, which is neither Qt's nor the standard "
+           "library's: ui/widgets includes only those and its own files";
     QTest::newRow("model includes a widget header")
         << QStringList { "classlist/ClassListReader.cpp: #include <QWidget>" }
         << "classlist/ClassListReader.cpp includes <QWidget>, which is not Qt Core: classlist is toolkit-free";

@@ -93,10 +93,9 @@ void SubjectForm::build()
             const OptionColumn &col = l.columns[size_t(c)];
             const int width = (position == 1 && col.firstRowWidth) ? col.firstRowWidth : col.width;
             const QString caption = m_model.caption(position, c);
-            const QFont font
-                = Controls::fitted(Controls::font(Face, col.fontPixels, col.bold), caption, QSize(width - 6, 0));
-            QPushButton *b = Controls::button(
-                options, buttonName(l, place, c).constData(), caption, QRect(col.x, top, width, ButtonHeight), font);
+            // The button makes the font smaller where the caption would be cut.
+            QPushButton *b = Controls::button(options, buttonName(l, place, c).constData(), caption,
+                QRect(col.x, top, width, ButtonHeight), Controls::font(Face, col.fontPixels, col.bold));
             connect(b, &QPushButton::clicked, this, [this, position, c] { answer(position, c); });
             w.buttons.append(b);
         }

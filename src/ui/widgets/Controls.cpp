@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace Controls
 {
@@ -110,6 +112,18 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
     return l;
 }
 
+int captionRoom(const QPushButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    // Measured on a caption too wide for the style's least button size.
+    constexpr int Wide = 1000;
+    const QSize around = button->style()->sizeFromContents(
+        QStyle::CT_PushButton, &option, QSize(Wide, button->fontMetrics().height()), button);
+    return button->width() - (around.width() - Wide);
+}
+
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &geometry, const QFont &font)
 {
     auto *b = new PushButton(caption, parent);
@@ -117,6 +131,9 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
     b->setAccessibleName(caption);
     b->setGeometry(geometry);
     b->setFont(font);
+    // The style's frame and margins take their share of the width: the
+    // Windows styles' more than Fusion's.
+    b->setFont(fitted(font, caption, QSize(captionRoom(b), 0)));
     return b;
 }
 

@@ -36,8 +36,13 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QPoi
     const QColor &color = Qt::white);
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry, const QFont &font,
     const QColor &color = Qt::white);
+// The width a push button's style leaves for its caption: the button's less
+// the style's frame and margins on both sides.
+int captionRoom(const QPushButton *button);
+
 // A push button that Space, Return and Enter press; its caption is its
-// accessible name until the page names it otherwise.
+// accessible name until the page names it otherwise. The caption's font is
+// made smaller where the caption would not fit in the button's captionRoom().
 QPushButton *button(
     QWidget *parent, const char *name, const QString &caption, const QRect &geometry, const QFont &font);
 
