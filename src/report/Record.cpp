@@ -256,6 +256,7 @@ template <size_t N> void read(Cursor &c, const RecordLayout::Part &part, std::ar
 {
     const Allowed &allowed = allowedOf(part);
     const bool grades = part.kind == RecordLayout::Kind::Grade;
+    const QByteArray &noGrade = noGradeText();
     size_t i = 0;
     {
         // The usual fields in a run (a grade may be "нет" and its spaces), then the first that is
@@ -272,8 +273,9 @@ template <size_t N> void read(Cursor &c, const RecordLayout::Part &part, std::ar
                     continue;
                 }
             }
-            if (grades && end - p >= RecordLayout::NoGradeWidth && std::memcmp(p, NoGradeText, NoGradeLength) == 0
-                && allSpaces(p + NoGradeLength, RecordLayout::NoGradeWidth - NoGradeLength)) {
+            if (grades && end - p >= RecordLayout::NoGradeWidth
+                && std::memcmp(p, noGrade.constData(), size_t(noGrade.size())) == 0
+                && allSpaces(p + noGrade.size(), RecordLayout::NoGradeWidth - noGrade.size())) {
                 numbers[i] = NoGrade;
                 p += RecordLayout::NoGradeWidth;
                 continue;
