@@ -20,15 +20,21 @@ const Coordinates::StreamChoice *streamOf(int code)
 
 std::optional<ClassId> classFromFileName(const QString &fileName)
 {
-    const QString name = QFileInfo(fileName).fileName();
-    const QString end = QString::fromLatin1(ResultRecord::FileNameEnd);
+#ifdef Q_OS_WIN
+    const QString nameText = QFileInfo(fileName).fileName();
+    const QStringView name(nameText);
+#else
+    // The name after the last separator, as QFileInfo gives it, without building one.
+    const QStringView name = QStringView(fileName).sliced(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+#endif
+    const QLatin1String end(ResultRecord::FileNameEnd.data(), qsizetype(ResultRecord::FileNameEnd.size()));
     if (!name.endsWith(end, Qt::CaseInsensitive) || name.size() < end.size() + 2)
         return std::nullopt;
     const qsizetype streamAt = name.size() - end.size() - 1;
-    const QStringView before = QStringView(name).first(streamAt);
+    const QStringView before = name.first(streamAt);
     ClassId id;
     for (size_t i = 0; i < Coordinates::Streams.size(); ++i) {
-        if (QStringView(name).sliced(streamAt, 1) == QLatin1String(Coordinates::Streams[i].code))
+        if (name.sliced(streamAt, 1) == QLatin1String(Coordinates::Streams[i].code))
             id.stream = int(i) + 1;
     }
     if (!id.stream)

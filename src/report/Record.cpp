@@ -255,17 +255,34 @@ void readGrade(Cursor &c, const Field &field, qint8 &out)
 template <size_t N> void read(Cursor &c, const RecordLayout::Part &part, std::array<qint8, N> &numbers)
 {
     const Allowed &allowed = allowedOf(part);
+    const bool grades = part.kind == RecordLayout::Kind::Grade;
+    const QByteArray &noGrade = noGradeText();
     size_t i = 0;
-    if (part.kind != RecordLayout::Kind::Grade) {
-        // The usual fields in a run, then the first that is not one for its cause.
+    {
+        // The usual fields in a run (a grade may be "нет" and its spaces), then the first that is
+        // not one for its cause.
         const QByteArrayView rest = c.rest();
-        for (; i < N && qsizetype(i + 1) * NameWidth <= rest.size(); ++i) {
-            const int n = plainNumber(rest.data() + i * NameWidth);
-            if (n < 0 || !allowed[size_t(n)])
-                break;
-            numbers[i] = qint8(n);
+        const char *p = rest.data();
+        const char *const end = p + rest.size();
+        for (; i < N; ++i) {
+            if (end - p >= NameWidth) {
+                const int n = plainNumber(p);
+                if (n >= 0 && allowed[size_t(n)]) {
+                    numbers[i] = qint8(n);
+                    p += NameWidth;
+                    continue;
+                }
+            }
+            if (grades && end - p >= RecordLayout::NoGradeWidth
+                && std::memcmp(p, noGrade.constData(), size_t(noGrade.size())) == 0
+                && allSpaces(p + noGrade.size(), RecordLayout::NoGradeWidth - noGrade.size())) {
+                numbers[i] = NoGrade;
+                p += RecordLayout::NoGradeWidth;
+                continue;
+            }
+            break;
         }
-        c.skip(qsizetype(i) * NameWidth);
+        c.skip(p - rest.data());
     }
     for (; i < N && !c.failed(); ++i) {
         const Field field { part, int(i) };
@@ -336,13 +353,22 @@ QString nameText(const Name &name)
     return Cp1251::toUnicode(QByteArray(name.data(), len));
 }
 
-bool Record::hasClassmates() const
-{
-    return std::any_of(classmates.begin(), classmates.end(), [](const Name &n) { return !isBlank(n); });
-}
-
 QString parseRecord(QByteArrayView line, Record &out)
 {
+    out.gradeSeconds.reset();
+    out.totalSeconds.reset();
+    Cursor c(line);
+    forEachPart(out, [&c](const RecordLayout::Part &part, auto &field) {
+        if (!c.failed())
+            read(c, part, field);
+    });
+    // A sound record's fields hold only digits, "нет", a minus and spaces, checked as they are
+    // read; its names are bytes as they stand, so a control character can only be in them. The
+    // whole line is looked through only when something is wrong, for the cause that comes first.
+    static_assert(sizeof out.classmates == size_t(PickCount) * NameWidth);
+    if (!c.failed() && c.atEnd() && !hasControlCharacter(QByteArrayView(out.surname.data(), NameWidth))
+        && !hasControlCharacter(QByteArrayView(out.classmates.front().data(), qsizetype(sizeof out.classmates))))
+        return {};
     if (hasControlCharacter(line)) {
         const auto at = std::find_if(line.begin(), line.end(), [](char ch) {
             const auto u = static_cast<unsigned char>(ch);
@@ -353,13 +379,6 @@ QString parseRecord(QByteArrayView line, Record &out)
                 .arg(at - line.begin() + 1)
                 .arg(int(static_cast<unsigned char>(*at)));
     }
-    out.gradeSeconds.reset();
-    out.totalSeconds.reset();
-    Cursor c(line);
-    forEachPart(out, [&c](const RecordLayout::Part &part, auto &field) {
-        if (!c.failed())
-            read(c, part, field);
-    });
     if (c.failed())
         return c.error();
     if (!c.atEnd())

@@ -68,6 +68,20 @@ struct Record {
     bool hasClassmates() const;
 };
 
+// Whether any pick names a classmate: the picks' bytes side by side, eight at a time, all spaces or not.
+inline bool Record::hasClassmates() const
+{
+    static_assert(sizeof classmates == size_t(PickCount) * NameWidth && sizeof classmates % 8 == 0);
+    const char *p = classmates.front().data();
+    quint64 differs = 0;
+    for (size_t i = 0; i < sizeof classmates; i += 8) {
+        quint64 x;
+        std::memcpy(&x, p + i, sizeof x);
+        differs |= x ^ 0x2020202020202020u;
+    }
+    return differs != 0;
+}
+
 // Where a part of the layout goes in a Record: the sheet's segment the part
 // comes from, which names it, and the field it is read into.
 template <typename T> struct PartField {

@@ -55,8 +55,11 @@ void walk(const Os::Folder &folder, const QByteArray &native, const QString &sho
     const Os::Result<QList<Os::Folder::Entry>> entries = folder.entries();
     // The folder's names, so that a file without a journal beside it is not asked for one again.
     QSet<QByteArray> names;
-    for (const Os::Folder::Entry &e : entries.value)
+    bool listBeside = false;
+    for (const Os::Folder::Entry &e : entries.value) {
         names.insert(e.name);
+        listBeside = listBeside || (e.kind != Os::Kind::Folder && mayBeClassListName(e.name));
+    }
     for (const Os::Folder::Entry &e : entries.value) {
         const QByteArray childNative = native.isEmpty() ? e.name : native + '/' + e.name;
         const QString childShown
@@ -75,7 +78,7 @@ void walk(const Os::Folder &folder, const QByteArray &native, const QString &sho
             // Whatever it is, the reader says so if it is no regular file.
             const bool plain = e.kind == Os::Kind::Regular;
             found.push_back({ {}, childShown, {}, childNative, {}, plain,
-                !plain || names.contains(ResultsJournal::journalPath(e.name)) });
+                !plain || names.contains(ResultsJournal::journalPath(e.name)), listBeside });
         }
     }
 }
@@ -113,6 +116,18 @@ std::vector<FoundFile> findResultsFiles(const QStringList &folders)
         }
     }
     return found;
+}
+
+bool mayBeClassListName(QByteArrayView name)
+{
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return true;
+    for (const char *extension : { ".xls", ".xlsx", ".ods", ".csv" }) {
+        const QByteArrayView e(extension);
+        if (name.size() >= e.size() && name.last(e.size()).compare(e, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool isResultsFileName(QByteArrayView name)

@@ -23,7 +23,14 @@ struct FoundFile {
     // What the walk saw: a regular file, not a link; a journal beside it (or it could not tell).
     bool plain = false;
     bool journalBeside = true;
+    // Whether the folder it lies in held, when it was walked, a name that may be a class list's
+    // (or it could not tell).
+    bool listBeside = true;
 };
+
+// Whether a name in a folder may be a class list's: it ends in a list's extension (.xls, .xlsx,
+// .ods, .csv) in any letter case, or it holds a character beyond ASCII, whose text alone can tell.
+bool mayBeClassListName(QByteArrayView name);
 
 // A file or folder name as bytes from the disk, shown: UTF-8 where it is,
 // otherwise Windows-1251 (names copied from Windows), so that no name is lost.

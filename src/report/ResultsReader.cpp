@@ -148,6 +148,7 @@ std::optional<ResultsFileData> readResultsFile(const FoundFile &file, std::vecto
     ResultsFileData data = parseResultsFile(read.bytes, file.shownName, *id, problems, path);
     data.path = path;
     data.root = file.root;
+    data.listBeside = file.listBeside;
     return data;
 }
 

@@ -32,6 +32,7 @@ struct ResultsFileData {
     QString root; // the folder it was found under
     ClassId classId;
     std::vector<Record> records; // the sound records, in file order
+    bool listBeside = true; // as FoundFile says
 };
 
 // A record and the file it was read from.

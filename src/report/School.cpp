@@ -1,6 +1,7 @@
 #include "School.h"
 
 #include "classlist/ClassListLookup.h"
+#include "os/FileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +28,11 @@ struct Mean {
     {
         sum += v;
         ++count;
+    }
+    void add(const Mean &m)
+    {
+        sum += m.sum;
+        count += m.count;
     }
     double value() const { return count ? double(sum) / count : NaN; }
 };
@@ -57,18 +63,40 @@ TimeMedian median(std::vector<qint32> times, size_t n)
     return m;
 }
 
-// The median of whole numbers; NaN of none.
-double medianOf(std::vector<int> values)
-{
-    if (values.empty())
-        return NaN;
-    const size_t half = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + qsizetype(half), values.end());
-    const double upper = values[half];
-    if (values.size() % 2)
-        return upper;
-    return (*std::max_element(values.begin(), values.begin() + qsizetype(half)) + upper) / 2;
-}
+// Answers of one kind, counted by value: a record's field holds a small number, so their median
+// is found in a pass over the counts, not by sorting them.
+struct Counts {
+    std::array<int, 256> ofValue {}; // by value + 128
+    int total = 0;
+    void add(qint8 v)
+    {
+        ++ofValue[size_t(v + 128)];
+        ++total;
+    }
+    void add(const Counts &c)
+    {
+        for (size_t v = 0; v < ofValue.size(); ++v)
+            ofValue[v] += c.ofValue[v];
+        total += c.total;
+    }
+    // The i-th value in ascending order, i < total.
+    int at(int i) const
+    {
+        size_t v = 0;
+        for (int seen = ofValue[0]; seen <= i; seen += ofValue[++v]) { }
+        return int(v) - 128;
+    }
+    // NaN of none.
+    double median() const
+    {
+        if (total == 0)
+            return NaN;
+        const double upper = at(total / 2);
+        if (total % 2)
+            return upper;
+        return (at(total / 2 - 1) + upper) / 2;
+    }
+};
 
 // A list from a folder of lists, not beside the class's files, that holds fewer than half of the
 // names in the class's records is another class's of the same name (this year's 9Б beside last
@@ -99,11 +127,6 @@ ListOfClass fitting(
 }
 
 } // namespace
-
-bool isHasty(const Record &r)
-{
-    return r.totalSeconds && *r.totalSeconds >= 0 && *r.totalSeconds < HastySeconds;
-}
 
 double SubjectSummary::homeworkTopShare() const
 {
@@ -154,24 +177,43 @@ QString ClassSummary::display(const SociometricPupil &pupil, bool noNames) const
     return noNames ? QString::number(pupil.number) : pupil.fullName;
 }
 
-ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool numberNames, bool hastyInMeans)
+namespace
 {
-    ClassSummary s;
-    s.id = id;
-    s.name = className(id);
-    s.records = records;
+
+// What a summary's means and medians are taken from. The tallies of several classes added up are
+// those of their records together.
+struct Tally {
     std::array<Mean, SubjectCount> grade, homework, distraction, interest;
     std::array<Mean, ExtraCount> extra;
-    std::array<std::vector<int>, SubjectCount> homeworkMinutes;
+    std::array<Counts, SubjectCount> homeworkMinutes;
+    std::vector<qint32> times; // the total times present, for their median
+
+    void add(const Tally &t)
+    {
+        for (size_t i = 0; i < SubjectCount; ++i) {
+            grade[i].add(t.grade[i]);
+            homework[i].add(t.homework[i]);
+            distraction[i].add(t.distraction[i]);
+            interest[i].add(t.interest[i]);
+            homeworkMinutes[i].add(t.homeworkMinutes[i]);
+        }
+        for (size_t i = 0; i < ExtraCount; ++i)
+            extra[i].add(t.extra[i]);
+        times.insert(times.end(), t.times.begin(), t.times.end());
+    }
+};
+
+// Counts the summary's records into it and into the tally.
+void count(ClassSummary &s, Tally &t, bool numberNames, bool hastyInMeans)
+{
     std::set<const ResultsFileData *> files;
     const ResultsFileData *lastFile = nullptr;
-    std::vector<qint32> times; // the total times present, for their median
-    times.reserve(records.size());
+    t.times.reserve(s.records.size());
     auto number = [&s](const Name &n) {
         if (!isBlank(n))
-            s.numbers.emplace(n, int(s.numbers.size()) + 1);
+            s.numbers.try_emplace(n, int(s.numbers.size()) + 1);
     };
-    for (const RecordRef &ref : records) {
+    for (const RecordRef &ref : s.records) {
         const Record &r = *ref.record;
         if (isBlank(r.surname))
             s.blankSurnames.emplace(&r, int(s.blankSurnames.size()) + 1);
@@ -190,31 +232,31 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
             } else {
                 ++subject.grades[size_t(RecordLayout::gradeBucket(g))];
                 if (g != NoGrade && inMeans)
-                    grade[i].add(g);
+                    t.grade[i].add(g);
             }
             if (g != 0 && inMeans) {
-                homework[i].add(r.homework[i]);
-                homeworkMinutes[i].push_back(r.homework[i]);
+                t.homework[i].add(r.homework[i]);
+                t.homeworkMinutes[i].add(r.homework[i]);
                 subject.homeworkTop += r.homework[i] >= HomeworkTopMinutes;
-                distraction[i].add(r.distraction[i]);
-                interest[i].add(r.interest[i]);
+                t.distraction[i].add(r.distraction[i]);
+                t.interest[i].add(r.interest[i]);
             }
         }
         for (size_t i = 0; i < ExtraCount && inMeans; ++i)
-            extra[i].add(r.extra[i]);
+            t.extra[i].add(r.extra[i]);
         // A pupil names a subject's teacher once, however often the number stands.
         unsigned fav = 0, dem = 0;
-        for (int t : r.favourite)
-            fav |= 1u << t;
-        for (int t : r.demanding)
-            dem |= 1u << t;
-        for (int t = 1; t <= SubjectCount; ++t) {
-            s.favourite[size_t(t - 1)] += (fav >> t) & 1;
-            s.demanding[size_t(t - 1)] += (dem >> t) & 1;
+        for (int n : r.favourite)
+            fav |= 1u << n;
+        for (int n : r.demanding)
+            dem |= 1u << n;
+        for (int n = 1; n <= SubjectCount; ++n) {
+            s.favourite[size_t(n - 1)] += (fav >> n) & 1;
+            s.demanding[size_t(n - 1)] += (dem >> n) & 1;
         }
         if (r.totalSeconds)
-            times.push_back(*r.totalSeconds);
-        if (r.hasClassmates())
+            t.times.push_back(*r.totalSeconds);
+        if (!s.hasClassmates && r.hasClassmates())
             s.hasClassmates = true;
         if (numberNames) {
             number(r.surname);
@@ -222,25 +264,88 @@ ClassSummary summarise(ClassId id, const std::vector<RecordRef> &records, bool n
                 number(n);
         }
     }
+    s.files = int(files.size());
+}
+
+// The summary's means and medians, from its tally.
+void conclude(ClassSummary &s, Tally &t)
+{
     for (size_t i = 0; i < SubjectCount; ++i) {
-        s.subjects[i].meanGrade = grade[i].value();
-        s.subjects[i].meanHomework = homework[i].value();
-        s.subjects[i].meanDistraction = distraction[i].value();
-        s.subjects[i].meanInterest = interest[i].value();
-        s.subjects[i].homeworkAnswers = int(homeworkMinutes[i].size());
-        s.subjects[i].medianHomework = medianOf(std::move(homeworkMinutes[i]));
+        s.subjects[i].meanGrade = t.grade[i].value();
+        s.subjects[i].meanHomework = t.homework[i].value();
+        s.subjects[i].meanDistraction = t.distraction[i].value();
+        s.subjects[i].meanInterest = t.interest[i].value();
+        s.subjects[i].homeworkAnswers = t.homeworkMinutes[i].total;
+        s.subjects[i].medianHomework = t.homeworkMinutes[i].median();
     }
     for (size_t i = 0; i < ExtraCount; ++i)
-        s.extraInterest[i] = extra[i].value();
-    s.files = int(files.size());
-    s.medianTotal = median(std::move(times), records.size());
+        s.extraInterest[i] = t.extra[i].value();
+    s.medianTotal = median(std::move(t.times), s.records.size());
+}
+
+ClassSummary summarise(ClassId id, std::vector<RecordRef> records, bool numberNames, bool hastyInMeans, Tally &tally)
+{
+    ClassSummary s;
+    s.id = id;
+    s.name = className(id);
+    s.records = std::move(records);
+    count(s, tally, numberNames, hastyInMeans);
+    Tally concluded = tally;
+    conclude(s, concluded);
     return s;
+}
+
+// The school's summary of all its records, from its classes' summaries and tallies: the counts
+// added up, the records' hasty ones and blank surnames in the records' order.
+ClassSummary wholeSchool(
+    std::vector<RecordRef> all, const std::vector<ClassSummary> &classes, Tally &tally, bool hastyInMeans)
+{
+    ClassSummary s;
+    s.name = QStringLiteral("Вся школа");
+    s.records = std::move(all);
+    for (const ClassSummary &c : classes) {
+        for (size_t i = 0; i < SubjectCount; ++i) {
+            for (size_t g = 0; g < s.subjects[i].grades.size(); ++g)
+                s.subjects[i].grades[g] += c.subjects[i].grades[g];
+            s.subjects[i].notStudied += c.subjects[i].notStudied;
+            s.subjects[i].homeworkTop += c.subjects[i].homeworkTop;
+            s.favourite[i] += c.favourite[i];
+            s.demanding[i] += c.demanding[i];
+        }
+        s.files += c.files;
+        s.hasClassmates = s.hasClassmates || c.hasClassmates;
+    }
+    for (const RecordRef &ref : s.records) {
+        if (isBlank(ref.record->surname))
+            s.blankSurnames.emplace(ref.record, int(s.blankSurnames.size()) + 1);
+        if (isHasty(*ref.record)) {
+            s.hasty.push_back(ref);
+            s.hastyLeftOut += !hastyInMeans;
+        }
+    }
+    conclude(s, tally);
+    return s;
+}
+
+} // namespace
+
+ClassSummary summarise(ClassId id, std::vector<RecordRef> records, bool numberNames, bool hastyInMeans)
+{
+    Tally tally;
+    return summarise(id, std::move(records), numberNames, hastyInMeans, tally);
 }
 
 void summariseSchool(School &school, const QStringList &listFolders, bool hastyInMeans, bool extraListsMustFit)
 {
     std::map<ClassId, std::vector<RecordRef>> byClass;
     std::vector<RecordRef> all;
+    std::map<ClassId, size_t> sizes;
+    for (const ResultsFileData &f : school.files)
+        sizes[f.classId] += f.records.size();
+    for (const auto &[id, size] : sizes) {
+        byClass[id].reserve(size);
+        all.reserve(all.capacity() + size);
+    }
     for (const ResultsFileData &f : school.files) {
         std::vector<RecordRef> &list = byClass[f.classId];
         for (const Record &r : f.records) {
@@ -249,23 +354,48 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
         }
     }
     school.classes.clear();
+    Tally whole;
     // Each folder's files, listed once for every class: a class's list is looked for only in
     // the folders that hold it.
     std::map<QString, QList<Os::NativePath>> folderFiles;
-    auto holdsList = [&folderFiles](const QString &folder, ClassId id) {
+    // A folder whose walk saw no name that may be a list is not listed again.
+    std::set<QString> withoutLists;
+    {
+        QStringView lastFolder;
+        bool any = false;
+        for (const ResultsFileData &f : school.files) {
+            const QStringView folderPart = QStringView(f.path).first(
+                std::max(f.path.lastIndexOf(QLatin1Char('/')), f.path.lastIndexOf(QLatin1Char('\\'))) + 1);
+            if (f.listBeside || (any && folderPart == lastFolder))
+                continue;
+            any = true;
+            lastFolder = folderPart;
+            withoutLists.insert(QFileInfo(f.path).absolutePath());
+        }
+    }
+    auto holdsList = [&folderFiles, &withoutLists](const QString &folder, ClassId id) {
+        if (withoutLists.count(folder))
+            return false;
         auto [it, added] = folderFiles.try_emplace(folder);
-        if (added)
+        if (added) {
             it->second = ClassListLookup::filesOf(folder);
-        return !ClassListLookup::match(it->second, classListFile(id)).isEmpty();
+            it->second.removeIf([](const Os::NativePath &name) { return !mayBeClassListName(name); });
+        }
+        return !it->second.isEmpty() && !ClassListLookup::match(it->second, classListFile(id)).isEmpty();
     };
-    for (const auto &[id, records] : byClass) {
-        ClassSummary c = summarise(id, records, true, hastyInMeans);
+    for (auto &[id, classRecords] : byClass) {
+        Tally tally;
+        ClassSummary c = summarise(id, std::move(classRecords), true, hastyInMeans, tally);
+        whole.add(tally);
+        const std::vector<RecordRef> &records = c.records;
         QStringList folders = Report::listFolders(records, listFolders);
         folders.removeIf([&](const QString &folder) { return !holdsList(folder, id); });
         ListOfClass list = findClassList(id, folders);
         if (extraListsMustFit && list.usable())
             list = fitting(std::move(list), c, records, school.problems);
-        c.sociometry = sociometry(c.name, records, list, school.problems);
+        // Without a list, records that choose nobody give no sociometry.
+        if (!list.path.isEmpty() || c.hasClassmates)
+            c.sociometry = sociometry(c.name, records, list, school.problems);
         if (c.sociometry.hasList() || c.sociometry.hasChoices()) {
             // Names withheld are the list's numbers, and the sociometry's numbers (after the list's
             // last) for the surnames and picks not on it: every name of the class is one of its pupils.
@@ -277,8 +407,7 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
         }
         school.classes.push_back(std::move(c));
     }
-    school.whole = summarise(ClassId {}, all, false, hastyInMeans);
-    school.whole.name = QStringLiteral("Вся школа");
+    school.whole = wholeSchool(std::move(all), school.classes, whole, hastyInMeans);
 }
 
 School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress,

@@ -50,7 +50,10 @@ struct TimeMedian {
 
 // Records whose total time is under this many seconds are flagged as hasty.
 inline constexpr int HastySeconds = 120;
-bool isHasty(const Record &record);
+inline bool isHasty(const Record &record)
+{
+    return record.totalSeconds && *record.totalSeconds >= 0 && *record.totalSeconds < HastySeconds;
+}
 
 struct ClassSummary {
     ClassId id;
@@ -93,8 +96,7 @@ struct ClassSummary {
 // Summarises the records (the subject figures, the teachers, the times) and,
 // if asked, numbers the names. Hasty records are left out of the means unless
 // hastyInMeans.
-ClassSummary summarise(
-    ClassId id, const std::vector<RecordRef> &records, bool numberNames = true, bool hastyInMeans = false);
+ClassSummary summarise(ClassId id, std::vector<RecordRef> records, bool numberNames = true, bool hastyInMeans = false);
 
 struct School {
     std::vector<ResultsFileData> files; // in name order

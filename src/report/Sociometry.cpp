@@ -184,10 +184,21 @@ QStringList listFolders(const std::vector<RecordRef> &records, const QStringList
             folders << folder;
     };
     const ResultsFileData *last = nullptr;
+    // Files of one folder under one root add the same folders: only the first of them is looked at.
+    QStringView lastRoot, lastFolder;
+    bool any = false;
     for (const RecordRef &ref : records) {
         if (ref.file == last)
             continue; // a file's records come together
         last = ref.file;
+        const QString &path = ref.file->path;
+        const QStringView folderPart = QStringView(path).first(
+            std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+        if (any && folderPart == lastFolder && QStringView(ref.file->root) == lastRoot)
+            continue;
+        any = true;
+        lastRoot = ref.file->root;
+        lastFolder = folderPart;
         const QString root
             = QFileInfo(ref.file->root.isEmpty() ? QStringLiteral(".") : ref.file->root).absoluteFilePath();
         QString folder = QFileInfo(ref.file->path).absolutePath();
@@ -224,7 +235,13 @@ public:
     {
         if (m_list.path.isEmpty()) {
             // Without the list the pupils are the names the records hold; what is wrong with them is
-            // told only when there are choices to build on.
+            // told only when there are choices to build on. Records that choose nobody build nothing:
+            // their names are not even gathered.
+            if (std::none_of(
+                    records.begin(), records.end(), [](const RecordRef &r) { return r.record->hasClassmates(); })) {
+                m_s = ClassSociometry {};
+                return m_s;
+            }
             const size_t told = m_problems.size();
             groupRecords(records);
             countAnswers();

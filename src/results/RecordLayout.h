@@ -80,14 +80,26 @@ inline constexpr auto GradeBuckets = [] {
     return buckets;
 }();
 inline constexpr int GradeBucketCount = int(std::size(GradeBuckets));
+// The bucket of each value a grade field may hold, from NoGrade up: a look-up
+// for the report, which asks it of every grade it counts.
+inline constexpr int MaxGrade = [] {
+    int most = NoGrade;
+    for (const GradeBucket &b : GradeBuckets)
+        most = b.grade > most ? b.grade : most;
+    return most;
+}();
+inline constexpr auto BucketOfGrade = [] {
+    std::array<int, size_t(MaxGrade - NoGrade + 1)> buckets {};
+    for (int &b : buckets)
+        b = -1;
+    for (int b = 0; b < GradeBucketCount; ++b)
+        buckets[size_t(GradeBuckets[size_t(b)].grade - NoGrade)] = b;
+    return buckets;
+}();
 // The bucket of a grade field's value; -1 for 0, a subject the class does not study.
 constexpr int gradeBucket(int grade)
 {
-    for (int b = 0; b < GradeBucketCount; ++b) {
-        if (GradeBuckets[size_t(b)].grade == grade)
-            return b;
-    }
-    return -1;
+    return grade < NoGrade || grade > MaxGrade ? -1 : BucketOfGrade[size_t(grade - NoGrade)];
 }
 static_assert(gradeBucket(NoGrade) >= 0 && gradeBucket(0) < 0, "one bucket is no grade, none is 0");
 inline constexpr const GradeBucket &NoGradeBucket = GradeBuckets[size_t(gradeBucket(NoGrade))];

@@ -79,6 +79,8 @@ private slots:
     void initTestCase();
     void school();
     void hastyLeftOutOfMeans();
+    void wholeSchool_data();
+    void wholeSchool();
     void subjects_data();
     void subjects();
     void classFigures_data();
@@ -124,6 +126,62 @@ void TestReportSummary::hastyLeftOutOfMeans()
     QCOMPARE(counted.homeworkTop, 0);
     QVERIFY(near(counted.medianHomework, 35));
     QCOMPARE(findClass(m_school, QStringLiteral("9Б"))->hastyLeftOut, 0);
+}
+
+void TestReportSummary::wholeSchool_data()
+{
+    QTest::addColumn<bool>("hastyInMeans");
+    QTest::newRow("hasty records left out of the means") << false;
+    QTest::newRow("hasty records in the means") << true;
+}
+
+void TestReportSummary::wholeSchool()
+{
+    // The school's summary, put together from its classes', is that of all its records in file order.
+    QFETCH(bool, hastyInMeans);
+    const School school = readSchool(schoolFolder(), hastyInMeans);
+    std::vector<RecordRef> all;
+    for (const ResultsFileData &f : school.files) {
+        for (const Record &r : f.records)
+            all.push_back({ &f, &r });
+    }
+    const ClassSummary expected = summarise(ClassId {}, all, false, hastyInMeans);
+    const ClassSummary &whole = school.whole;
+    auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    auto records = [](const std::vector<RecordRef> &refs) {
+        QList<const Record *> out;
+        for (const RecordRef &ref : refs)
+            out << ref.record;
+        return out;
+    };
+    QCOMPARE(whole.name, QStringLiteral("Вся школа"));
+    QVERIFY(whole.id == ClassId {});
+    QCOMPARE(records(whole.records), records(expected.records));
+    QCOMPARE(records(whole.hasty), records(expected.hasty));
+    QVERIFY(!whole.hasty.empty());
+    QCOMPARE(whole.hastyLeftOut, expected.hastyLeftOut);
+    QCOMPARE(whole.files, expected.files);
+    QCOMPARE(whole.hasClassmates, expected.hasClassmates);
+    QVERIFY(whole.favourite == expected.favourite);
+    QVERIFY(whole.demanding == expected.demanding);
+    QVERIFY(whole.blankSurnames == expected.blankSurnames);
+    QVERIFY(whole.numbers.empty());
+    for (size_t i = 0; i < SubjectCount; ++i) {
+        const SubjectSummary &got = whole.subjects[i], &want = expected.subjects[i];
+        QVERIFY(got.grades == want.grades);
+        QCOMPARE(got.notStudied, want.notStudied);
+        QCOMPARE(got.homeworkAnswers, want.homeworkAnswers);
+        QCOMPARE(got.homeworkTop, want.homeworkTop);
+        for (auto [a, b] : { std::pair { got.meanGrade, want.meanGrade }, { got.meanHomework, want.meanHomework },
+                 { got.meanDistraction, want.meanDistraction }, { got.meanInterest, want.meanInterest },
+                 { got.medianHomework, want.medianHomework } })
+            QVERIFY2(same(a, b), qPrintable(QStringLiteral("subject %1: %2, expected %3").arg(i).arg(a).arg(b)));
+    }
+    for (size_t i = 0; i < ExtraCount; ++i)
+        QVERIFY(same(whole.extraInterest[i], expected.extraInterest[i]));
+    QCOMPARE(whole.medianTotal.known, expected.medianTotal.known);
+    QCOMPARE(whole.medianTotal.atLeast, expected.medianTotal.atLeast);
+    QCOMPARE(whole.medianTotal.seconds, expected.medianTotal.seconds);
 }
 
 void TestReportSummary::school()
