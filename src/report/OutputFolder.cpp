@@ -42,7 +42,8 @@ QString OutputFolder::open(const QString &folder, const std::function<void()> &w
         return QStringLiteral("Не удалось создать папку отчёта «%1»: под этим именем уже есть файл. Укажите ключом -o "
                               "другую папку или уберите этот файл.")
             .arg(folder);
-    if (const Os::Status made = Os::makeFolders(m_native); !made.ok())
+    // The report tells of minors: a folder it makes, and every file it writes, is this login's alone.
+    if (const Os::Status made = Os::makeFolders(m_native, PrivateFolderMode); !made.ok())
         return QStringLiteral("Не удалось создать папку отчёта «%1»: %2. Проверьте права на запись или укажите "
                               "другую папку ключом -o.")
             .arg(folder, made.text());
@@ -108,7 +109,7 @@ QString OutputFolder::outputFailure(const Output &output, const QString &cause) 
 QString OutputFolder::write(const Output &output, const DeviceWriter &writer)
 {
     const QString name = QString::fromUtf8(output.name);
-    auto file = std::make_unique<Os::SavedFile>(Os::joined(m_native, Os::nativePath(name)), m_staging);
+    auto file = std::make_unique<Os::SavedFile>(Os::joined(m_native, Os::nativePath(name)), m_staging, PrivateFileMode);
     if (!file->open(QIODevice::WriteOnly))
         return outputFailure(output, file->errorString());
     QString cause = writer(*file);
@@ -123,7 +124,15 @@ QString OutputFolder::write(const Output &output, const DeviceWriter &writer)
 QString OutputFolder::writeFile(const Output &output, const PathWriter &writer)
 {
     const QString name = QString::fromUtf8(output.name);
-    const QString cause = writer(Os::displayPath(stagingPath(name)));
+    QString cause = writer(Os::displayPath(stagingPath(name)));
+    if (cause.isEmpty()) {
+        // The library makes its file as the system's mask says: made this login's alone before it is put in place.
+        Os::Result<Os::File> made = Os::openFile(stagingPath(name), { Os::Access::Read });
+        if (made.ok())
+            made.value.setPermissions(PrivateFileMode);
+        else
+            cause = made.status.text();
+    }
     if (!cause.isEmpty()) {
         Os::remove(stagingPath(name));
         return outputFailure(output, cause);

@@ -43,6 +43,9 @@ public:
 
     // How long a report waits for another writing into the same folder.
     static constexpr int LockWaitMs = 120000;
+    // The report's folders it makes and the files it writes are this login's alone.
+    static constexpr quint32 PrivateFolderMode = 0700;
+    static constexpr quint32 PrivateFileMode = 0600;
 
     // Given the device to write to, writes an output and returns the cause of a failure, or empty.
     using DeviceWriter = std::function<QString(QIODevice &device)>;

@@ -63,6 +63,7 @@ class TestReportOutputs : public QObject
     Q_OBJECT
 
 private slots:
+    void outputsAreTheLoginsAlone();
     void plantedLinksAreReplaced();
     void stoppedAtEachStep_data();
     void stoppedAtEachStep();
@@ -79,6 +80,27 @@ private slots:
     void writersIntoMemory();
     void failedOutputNamedAndLeftOut();
 };
+
+// The report tells of minors: a folder it makes (and its parents) and every file it
+// writes are readable by this login alone, whatever the mask it was started with.
+void TestReportOutputs::outputsAreTheLoginsAlone()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(QStringLiteral("отчёты/осень"));
+    const mode_t mask = ::umask(0);
+    const Run r = runReport({ schoolFolder(), QStringLiteral("-o"), out }, dir.path());
+    ::umask(mask);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    auto mode = [](const QString &path) {
+        struct stat st = {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    QCOMPARE(mode(out), 0700);
+    QCOMPARE(mode(dir.filePath(QStringLiteral("отчёты"))), 0700);
+    for (const QString &name : Outputs)
+        QVERIFY2(mode(QDir(out).filePath(name)) == 0600, qPrintable(name));
+}
 
 void TestReportOutputs::plantedLinksAreReplaced()
 {
