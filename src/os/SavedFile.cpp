@@ -2,22 +2,37 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace Os
 {
 
 namespace
 {
 
-NativePath randomTag()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    NativePath tag(SavedFile::TemporaryTagSize, Qt::Uninitialized);
-    for (char &c : tag)
-        c = letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))];
-    return tag;
-}
+constexpr char TemporarySuffix[] = ".tmp";
+constexpr qsizetype TemporaryTagSize = 12;
+constexpr char TagLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 } // namespace
+
+NativePath temporaryCopyName(const NativePath &path)
+{
+    NativePath tag(TemporaryTagSize, Qt::Uninitialized);
+    for (char &c : tag)
+        c = TagLetters[QRandomGenerator::system()->bounded(int(sizeof TagLetters - 1))];
+    return path + '.' + tag + TemporarySuffix;
+}
+
+bool isTemporaryCopyName(const NativePath &name, const NativePath &base)
+{
+    const qsizetype suffix = qsizetype(sizeof TemporarySuffix - 1);
+    if (name.size() != base.size() + 1 + TemporaryTagSize + suffix || !name.startsWith(base + '.')
+        || !name.endsWith(TemporarySuffix))
+        return false;
+    const QByteArrayView tag = QByteArrayView(name).sliced(base.size() + 1, TemporaryTagSize);
+    return std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
 
 SavedFile::SavedFile(NativePath target, NativePath temporaryFolder, quint32 permissions)
     : m_target(std::move(target))
@@ -42,7 +57,7 @@ bool SavedFile::open(OpenMode mode)
     Result<File> made(Status(Fault::Exists));
     NativePath name;
     for (int i = 0; i < Tries && made.status.fault() == Fault::Exists; ++i) {
-        name = joined(m_folder, fileNameOf(m_target) + '.' + randomTag() + TemporarySuffix);
+        name = joined(m_folder, temporaryCopyName(fileNameOf(m_target)));
         made = openFile(name, { Access::Write, Create::Exclusive, Links::Refuse, m_permissions });
     }
     if (!made.ok()) {

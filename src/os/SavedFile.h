@@ -7,21 +7,23 @@
 namespace Os
 {
 
+// A fresh name for a temporary copy of the file at path, beside it:
+// "<path>.<12 small letters and digits>.tmp", drawn so that no one can foresee it.
+NativePath temporaryCopyName(const NativePath &path);
+// Whether a name in a folder is such a copy of the file named base.
+bool isTemporaryCopyName(const NativePath &name, const NativePath &base);
+
 // A file written whole or not at all, for a name others may share a folder
 // with. The bytes go to a new file made here and now, never through a link,
-// under a name no one could foresee: "<name>.<12 small letters and digits>.tmp",
-// in the target's folder or in another folder of the same disk. commit() puts
-// it in the target's place in one step once every byte is on the disk; a file
-// not committed is removed, and the target stays as it was.
+// under a name no one could foresee (temporaryCopyName), in the target's folder or in another folder of the same disk.
+// commit() puts it in the target's place in one step once every byte is on the disk; a file not committed is removed,
+// and the target stays as it was.
 //
 // A device for writing only, from its start on; once open it is ended by
 // commit() or abandon() (close() abandons).
 class SavedFile : public QIODevice
 {
 public:
-    static constexpr char TemporarySuffix[] = ".tmp";
-    static constexpr qsizetype TemporaryTagSize = 12;
-
     explicit SavedFile(NativePath target, NativePath temporaryFolder = {}, quint32 permissions = 0666);
     ~SavedFile() override;
     SavedFile(const SavedFile &) = delete;

@@ -3,9 +3,9 @@
 #include "ResultsJournal.h"
 #include "codec/Cp1251.h"
 #include "os/FileSystem.h"
+#include "os/SavedFile.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <climits>
 #include <cstring>
@@ -18,41 +18,10 @@ namespace
 
 // The files a store keeps beside a results file, named after it.
 constexpr char LockSuffix[] = ".lock";
-constexpr char TempSuffix[] = ".tmp";
-constexpr qsizetype TempTagSize = 12;
-
-QByteArray randomTag()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray tag(TempTagSize, Qt::Uninitialized);
-    for (char &c : tag)
-        c = letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))];
-    return tag;
-}
 
 Os::NativePath lockPath(const Os::NativePath &path)
 {
     return path + LockSuffix;
-}
-
-Os::NativePath tempPath(const Os::NativePath &path)
-{
-    return path + '.' + randomTag() + TempSuffix;
-}
-
-// Whether a name in the folder is a temporary copy of the results file named base.
-bool isTempName(const QByteArray &name, const QByteArray &base)
-{
-    const qsizetype suffix = qsizetype(std::strlen(TempSuffix));
-    if (name.size() != base.size() + 1 + TempTagSize + suffix || !name.startsWith(base + '.')
-        || !name.endsWith(TempSuffix))
-        return false;
-    for (qsizetype i = base.size() + 1; i < base.size() + 1 + TempTagSize; ++i) {
-        const char c = name.at(i);
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
 }
 
 QString failure(const QString &fileName, const QString &cause)
@@ -554,7 +523,7 @@ Outcome Store::removeLeftoverTemps()
     const Os::Result<QList<Os::NativePath>> names = Os::folderNames(m_folder);
     const QByteArray base = Os::fileNameOf(m_path);
     for (const Os::NativePath &name : names.value) {
-        if (isTempName(name, base))
+        if (Os::isTemporaryCopyName(name, base))
             Os::remove(Os::joined(m_folder, name));
     }
     return Outcome::done();
@@ -655,7 +624,7 @@ Outcome Store::replaceWithNewCopy()
     Os::NativePath temp;
     Os::Result<Os::File> out;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = tempPath(m_path);
+        temp = Os::temporaryCopyName(m_path);
         out = Os::openFile(temp, { Os::Access::Write, Os::Create::Exclusive });
         if (out.status.fault() != Os::Fault::Exists)
             break;

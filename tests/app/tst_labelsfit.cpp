@@ -21,19 +21,36 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
+namespace
+{
+
+// Calls visit with every page of a questionnaire started in a folder of its own.
+void forEachPage(const std::function<void(QWidget *page)> &visit)
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir::setCurrent(dir.path()));
+    {
+        ManualClock clock { 1'750'000'000'000 };
+        TestMessages messages;
+        Questionnaire run(clock, messages, [] {});
+        for (QWidget *page : run.flow().pages())
+            visit(page);
+    }
+    QDir::setCurrent(QDir::tempPath());
+}
+
+} // namespace
+
 class TestLabelsFit : public QObject
 {
     Q_OBJECT
 private slots:
     void everyLabelShowsItsWholeText()
     {
-        QTemporaryDir dir;
-        QVERIFY(QDir::setCurrent(dir.path()));
-        ManualClock clock { 1'750'000'000'000 };
-        TestMessages messages;
-        Questionnaire run(clock, messages, [] {});
         int checked = 0;
-        for (QWidget *page : run.flow().pages()) {
+        forEachPage([&](QWidget *page) {
             for (const QLabel *label : page->findChildren<QLabel *>()) {
                 if (label->text().isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText)
                     continue;
@@ -49,9 +66,8 @@ private slots:
                 }
                 ++checked;
             }
-        }
+        });
         QVERIFY(checked > 20);
-        QDir::setCurrent(QDir::tempPath());
     }
 
     // Every button's caption shows whole under the style the program runs
@@ -72,13 +88,8 @@ private slots:
         QStyle *chosen = QStyleFactory::create(style);
         QVERIFY2(chosen, qPrintable(style + QStringLiteral(" is not among ") + QStyleFactory::keys().join(u',')));
         QApplication::setStyle(chosen);
-        QTemporaryDir dir;
-        QVERIFY(QDir::setCurrent(dir.path()));
-        ManualClock clock { 1'750'000'000'000 };
-        TestMessages messages;
-        Questionnaire run(clock, messages, [] {});
         int checked = 0;
-        for (QWidget *page : run.flow().pages()) {
+        forEachPage([&](QWidget *page) {
             for (const QPushButton *b : page->findChildren<QPushButton *>()) {
                 if (b->text().isEmpty())
                     continue;
@@ -106,9 +117,8 @@ private slots:
                 }
                 ++checked;
             }
-        }
+        });
         QVERIFY(checked > 100);
-        QDir::setCurrent(QDir::tempPath());
     }
 };
 

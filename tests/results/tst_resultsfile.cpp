@@ -585,10 +585,17 @@ void TestResultsFile::temporaryFileOfKilledStore()
     const QByteArray good = readBytes(m_file);
     // A half-written temporary file of a killed writer is neither read nor kept.
     writeBytes(tempFileName(m_file), "9\r\nhalf a rec");
+    // Files that only look like one are someone else's, and stay.
+    for (const char *alike : { ".abcdefghijk.tmp", ".abcdefghijklm.tmp", ".ABCDEFGHIJKL.tmp", ".abcdefghijkl.tmpx" }) {
+        m_otherNames << QFileInfo(m_file).fileName() + QLatin1String(alike);
+        writeBytes(m_file + QLatin1String(alike), "someone else's");
+    }
     const StoreResult r = StoreRecord(m_file, R2);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(readBytes(m_file), "2" + good.mid(1) + R2 + "\r\n");
     checkNoStrayFiles();
+    for (const QString &alike : m_otherNames)
+        QCOMPARE(readBytes(path(alike)), QByteArray("someone else's"));
 }
 
 void TestResultsFile::recordWithLineBreakRefused()
