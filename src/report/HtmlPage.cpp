@@ -104,6 +104,8 @@ QByteArray HtmlPage::build()
         section->writeSchool();
     out += QStringLiteral("</section>\n");
     for (const ClassSummary &c : school.classes) {
+        if (options.stopped && options.stopped())
+            break;
         out += QStringLiteral("<section class=\"class\" id=\"%1\">\n<h2>Класс %2</h2>\n")
                    .arg(anchor(c.id), esc(c.name));
         for (const auto &section : sections)

@@ -410,7 +410,7 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
     school.whole = wholeSchool(std::move(all), school.classes, whole, hastyInMeans);
 }
 
-School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress,
+School readSchool(const std::vector<FoundFile> &files, const std::function<bool(int, int)> &progress,
     const QStringList &listFolders, bool hastyInMeans, bool extraListsMustFit)
 {
     School school;
@@ -428,8 +428,8 @@ School readSchool(const std::vector<FoundFile> &files, const std::function<void(
             else
                 ++unlisted;
         }
-        if (progress)
-            progress(int(i + 1), int(files.size()));
+        if (progress && !progress(int(i + 1), int(files.size())))
+            return school;
     }
     if (unlisted)
         school.problems.push_back({ QString(), 0,

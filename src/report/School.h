@@ -117,8 +117,9 @@ void summariseSchool(
 inline constexpr int MaxProblems = 1000;
 
 // Reads the files and summarises the school; progress(done, total) is told
-// after each file.
-School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress = {},
+// after each file and returns whether to go on: when it returns false the
+// reading stops and the school returned is not to be used.
+School readSchool(const std::vector<FoundFile> &files, const std::function<bool(int, int)> &progress = {},
     const QStringList &listFolders = {}, bool hastyInMeans = false, bool extraListsMustFit = false);
 
 } // namespace Report

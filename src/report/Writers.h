@@ -16,6 +16,9 @@ struct WriteOptions {
     int rowsPerSheet = 1048575;
     // Told how many sociograms of how many are drawn, for a progress line.
     std::function<void(int done, int total)> progress;
+    // Asked before each output and each class's part of the page: true stops the writing,
+    // and nothing is put in place.
+    std::function<bool()> stopped;
     // This survey beside an earlier one, when one was given.
     const Dynamics *dynamics = nullptr;
 };
@@ -49,6 +52,7 @@ inline constexpr Output Html { "index.html",
 
 // Writes the three outputs into the open folder in their order and commits
 // them; written is told after each output is written, the last after the commit.
+// Stopped by options.stopped, it commits nothing and returns a message saying so.
 QString writeOutputs(OutputFolder &folder, const School &school, const WriteOptions &options,
     const std::function<void(const Output &)> &written = {});
 
