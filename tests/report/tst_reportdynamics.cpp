@@ -2,7 +2,7 @@
 // the autumn is the 9Б of the spring, with the truth written below, read back
 // from «Динамика» and «Динамика классов» cell for cell and from the page.
 #include "ReportRecord.h"
-#include "ReportRun.h"
+#include "ProgramRun.h"
 #include "ReportSheets.h"
 #include "WorkingFolder.h"
 

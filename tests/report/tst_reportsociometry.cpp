@@ -3,7 +3,7 @@
 // the anonymous workbook read part by part, and the page printed to PDF by
 // chromium with each sociogram's heading on the page of its picture.
 #include "ReportRecord.h"
-#include "ReportRun.h"
+#include "ProgramRun.h"
 #include "ReportSheets.h"
 #include "WorkingFolder.h"
 
