@@ -25,6 +25,7 @@ struct ReportRequest {
     QString out; // the report's folder
     QStringList lists; // further folders of class lists
     QStringList earlier; // an earlier survey's folders
+    QStringList classes; // the classes the report is for; none: the whole school
     bool noNames = false;
     bool withHasty = false;
 };
@@ -54,6 +55,8 @@ public:
     explicit ReportRun(ReportRequest request);
 
     const ReportRequest &request() const { return m_request; }
+    // What write() writes, and where, may be changed between reading and writing.
+    ReportRequest &request() { return m_request; }
     Progress progress;
     // Told once when another report is writing into the same folder and this one waits for it.
     std::function<void()> waiting;
