@@ -280,7 +280,6 @@ void ReportWindow::build()
             readAgain();
     });
     connect(m_withHasty, &QCheckBox::toggled, this, &ReportWindow::readAgain);
-    connect(m_reportFolder, &QLineEdit::textEdited, this, [this] { m_reportChosen = true; });
     connect(chooseReport, &QPushButton::clicked, this,
         [this] { chooseFolder(m_reportFolder, QStringLiteral("Куда записать отчёт")); });
     connect(m_found, &QTreeWidget::itemChanged, this, [this] { setBusy(m_busy); });
@@ -311,14 +310,12 @@ void ReportWindow::restore()
         m_noNames->setChecked(s.value(Key::NoNames, false).toBool());
         m_withHasty->setChecked(s.value(Key::WithHasty, false).toBool());
         const QString report = s.value(Key::ReportFolder).toString();
-        if (!report.isEmpty()) {
-            m_reportFolder->setText(report);
-            m_reportChosen = true;
-        }
+        m_reportFolder->setText(report);
     }
     m_survey->setText(survey);
-    if (!m_reportChosen)
-        m_reportFolder->setText(shown(defaultReportFolder(m_setup.documents, survey, m_setup.today())));
+    m_defaultReport = shown(defaultReportFolder(m_setup.documents, survey, m_setup.today()));
+    if (m_reportFolder->text().isEmpty())
+        m_reportFolder->setText(m_defaultReport);
 }
 
 void ReportWindow::remember() const
@@ -334,7 +331,8 @@ void ReportWindow::remember() const
     s.setValue(Key::Lists, m_lists->text().trimmed());
     s.setValue(Key::NoNames, m_noNames->isChecked());
     s.setValue(Key::WithHasty, m_withHasty->isChecked());
-    if (m_reportChosen)
+    // A folder made from the survey's name and the day is made anew; one chosen is kept.
+    if (m_reportFolder->text() != m_defaultReport)
         s.setValue(Key::ReportFolder, m_reportFolder->text().trimmed());
     else
         s.remove(Key::ReportFolder);
@@ -342,9 +340,11 @@ void ReportWindow::remember() const
 
 void ReportWindow::surveyChanged()
 {
-    if (!m_reportChosen)
-        m_reportFolder->setText(
-            shown(defaultReportFolder(m_setup.documents, m_survey->text().trimmed(), m_setup.today())));
+    // The report's folder follows the survey's unless another was chosen.
+    const bool chosen = m_reportFolder->text() != m_defaultReport;
+    m_defaultReport = shown(defaultReportFolder(m_setup.documents, m_survey->text().trimmed(), m_setup.today()));
+    if (!chosen)
+        m_reportFolder->setText(m_defaultReport);
     readAgain();
 }
 
@@ -355,8 +355,8 @@ void ReportWindow::chooseFolder(QLineEdit *edit, const QString &title)
         return;
     edit->setText(shown(folder));
     if (edit == m_reportFolder)
-        m_reportChosen = true;
-    else if (edit == m_survey)
+        return;
+    if (edit == m_survey)
         surveyChanged();
     else
         readAgain();
@@ -707,7 +707,6 @@ void ReportWindow::dropEvent(QDropEvent *event)
         readAgain();
     } else if (within(m_reportFolder)) {
         m_reportFolder->setText(folder);
-        m_reportChosen = true;
     } else {
         m_survey->setText(folder);
         surveyChanged();

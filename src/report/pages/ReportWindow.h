@@ -101,7 +101,7 @@ private:
     bool m_readPending = false; // the folders changed while a run worked
     bool m_readOk = false;
     bool m_firstRead = true; // the read of the folder the window opened with
-    bool m_reportChosen = false; // the report's folder was chosen, not made from the survey's
+    QString m_defaultReport; // the report's folder made from the survey's; another was chosen
     QString m_written; // the folder the last report went into
 };
 
