@@ -5,7 +5,7 @@
 
 // What the report program is asked to do on its command line:
 //   anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--lists ПАПКА]... [--no-names]
-//                 [--with-hasty] [--earlier ПАПКА]...   anketa-report --help
+//                 [--with-hasty] [--earlier ПАПКА]... [--class КЛАСС]...   anketa-report --help
 namespace Report
 {
 
@@ -24,6 +24,7 @@ struct ReportCommandLine {
     QString out = QStringLiteral("отчёт"); // the report's folder
     QStringList lists; // further folders of class lists, each one there
     QStringList earlier; // an earlier survey's folders
+    QStringList classes; // the classes the report is for, as given ("9Б"); empty for the whole school
     bool noNames = false;
     bool withHasty = false;
 

@@ -5,6 +5,7 @@
 #include "ReportProgram.h"
 
 #include "os/FileSystem.h"
+#include "report/ClassFilter.h"
 #include "report/OutputFolder.h"
 #include "report/ReportCommandLine.h"
 #include "report/School.h"
@@ -200,6 +201,8 @@ int writeOutputs(const Report::ReportCommandLine &line, const Summary &summary, 
     }
     Report::WriteOptions options;
     options.noNames = line.noNames;
+    if (!line.classes.isEmpty())
+        options.classes = Report::classNames(summary.school);
     if (summary.withEarlier)
         options.dynamics = &summary.dynamics;
     options.progress = [&](int done, int total) {
@@ -272,6 +275,13 @@ int runProgram(int argc, char **argv)
     Progress progress;
     Summary summary;
     summarise(line, files, progress, summary);
+    // A report of some classes only: the school cut down to them.
+    if (const Report::ClassChoice chosen
+        = Report::keepClasses(summary.school, line.classes, summary.withEarlier ? &summary.dynamics : nullptr);
+        !chosen.error.isEmpty()) {
+        say(chosen.error);
+        return BadCommandLine;
+    }
     if (const int failed = writeOutputs(line, summary, progress); failed != Written)
         return failed;
     tellWritten(line, summary.school);
