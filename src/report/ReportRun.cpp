@@ -1,6 +1,7 @@
 #include "ReportRun.h"
 
 #include "os/FileSystem.h"
+#include "report/ClassFilter.h"
 #include "report/OutputFolder.h"
 #include "report/Writers.h"
 
@@ -121,6 +122,13 @@ RunResult ReportRun::read()
 
 RunResult ReportRun::write()
 {
+    // A report of some classes only: the school cut down to them, before anything is written.
+    if (!m_request.classes.isEmpty()) {
+        const ClassChoice chosen = keepClasses(m_school, m_request.classes, m_withEarlier ? &m_dynamics : nullptr);
+        if (!chosen.error.isEmpty())
+            return { RunEnd::BadRequest, chosen.error };
+        m_cut = true;
+    }
     OutputFolder folder;
     QString error = folder.open(m_request.out, [this] {
         if (waiting)
@@ -130,6 +138,8 @@ RunResult ReportRun::write()
         return { RunEnd::NotWritten, error };
     WriteOptions options;
     options.noNames = m_request.noNames;
+    if (!m_request.classes.isEmpty())
+        options.classes = classNames(m_school);
     if (m_withEarlier)
         options.dynamics = &m_dynamics;
     options.progress = [this](int done, int total) {

@@ -63,8 +63,11 @@ public:
 
     // Finds and reads the files of both surveys.
     RunResult read();
-    // Writes the outputs of what read() found into the request's folder.
+    // Writes the outputs of what read() found into the request's folder; with classes
+    // chosen, it cuts what was read down to them first, for good (see cut()).
     RunResult write();
+    // Whether write() has cut the school down to some classes: another choice reads again.
+    bool cut() const { return m_cut; }
 
     // Asks the run to stop at the next file or class; may be called from any thread.
     void stop() { m_stop = true; }
@@ -90,6 +93,7 @@ private:
     School m_earlierSchool;
     Dynamics m_dynamics; // points into both schools
     bool m_withEarlier = false;
+    bool m_cut = false;
 };
 
 } // namespace Report

@@ -103,8 +103,13 @@ struct School {
     std::vector<Problem> problems;
     std::vector<ClassSummary> classes; // by class number, then stream code
     ClassSummary whole; // every record of the school
+    bool hastyInMeans = false; // as the school was summarised
     int pupils() const { return int(whole.records.size()); }
 };
+
+// The summary of every record of the school's files, in their order, as summariseSchool makes
+// school.whole.
+ClassSummary summariseWhole(const School &school);
 
 // Groups the files' records by class and summarises them, each class with its
 // list, looked for beside its files and then in listFolders. The files must stay put.

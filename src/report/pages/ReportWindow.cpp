@@ -382,13 +382,22 @@ void ReportWindow::readAgain()
     startRead();
 }
 
-void ReportWindow::startRead()
+void ReportWindow::startRead(bool keepDone)
 {
     m_readPending = false;
     m_readOk = false;
+    // The classes unticked stay so when the folder is read again.
+    for (int i = 0; i < m_found->topLevelItemCount(); ++i) {
+        if (m_found->topLevelItem(i)->checkState(ClassColumn) != Qt::Checked)
+            m_unticked.insert(m_found->topLevelItem(i)->text(ClassColumn));
+        else
+            m_unticked.remove(m_found->topLevelItem(i)->text(ClassColumn));
+    }
     m_found->clear();
-    m_done->clear();
-    m_openButtons->hide();
+    if (!keepDone) {
+        m_done->clear();
+        m_openButtons->hide();
+    }
     m_showProblems->hide();
     ReportRequest request;
     const QString survey = m_survey->text().trimmed();
@@ -456,7 +465,7 @@ void ReportWindow::showFound()
         item->setText(ListColumn, listState(c));
         item->setTextAlignment(RecordsColumn, Qt::AlignRight | Qt::AlignVCenter);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(ClassColumn, Qt::Checked);
+        item->setCheckState(ClassColumn, m_unticked.contains(c.name) ? Qt::Unchecked : Qt::Checked);
     }
     QString text = QStringLiteral("Файлов результатов: %1, классов: %2, записей: %3, проблем в файлах: %4.")
                        .arg(m_run->filesFound())
@@ -548,30 +557,26 @@ bool ReportWindow::mayWriteInto(const QString &)
 
 void ReportWindow::writeEnded(const RunResult &result)
 {
-    if (m_readPending) {
-        startRead();
-        return;
-    }
     setBusy(Busy::No);
-    if (result.end == RunEnd::Stopped) {
-        m_done->setText(result.message);
-        return;
+    if (result.ok()) {
+        m_written = m_run->request().out;
+        const QStringList classes = m_run->request().classes;
+        m_done->setText(
+            QStringLiteral("Отчёт записан в папку «%1»%2. В нём данные учеников: храните его там, где его "
+                           "не прочтут посторонние.")
+                .arg(shown(m_written),
+                    classes.isEmpty() ? QString()
+                                      : QStringLiteral(" (классы: %1)").arg(classes.join(QStringLiteral(", ")))));
+        m_openButtons->show();
+        remember();
+    } else {
+        m_done->setText(result.end == RunEnd::Stopped ? result.message : QStringLiteral("Отчёт не записан."));
     }
-    if (!result.ok()) {
-        m_done->setText(QStringLiteral("Отчёт не записан."));
+    // A report of some classes has cut what was read down to them: the whole is read again.
+    if (m_readPending || m_run->cut())
+        startRead(!m_readPending);
+    if (!result.ok() && result.end != RunEnd::Stopped)
         fail(result.message);
-        return;
-    }
-    m_written = m_run->request().out;
-    const QStringList classes = m_run->request().classes;
-    m_done->setText(
-        QStringLiteral("Отчёт записан в папку «%1»%2. В нём данные учеников: храните его там, где его "
-                       "не прочтут посторонние.")
-            .arg(shown(m_written),
-                classes.isEmpty() ? QString()
-                                  : QStringLiteral(" (классы: %1)").arg(classes.join(QStringLiteral(", ")))));
-    m_openButtons->show();
-    remember();
 }
 
 void ReportWindow::open(const QString &path)

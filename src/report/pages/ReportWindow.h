@@ -3,6 +3,7 @@
 #include "report/ReportRun.h"
 
 #include <QDate>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -59,7 +60,7 @@ private:
     void restore();
     void remember() const;
     void readAgain();
-    void startRead();
+    void startRead(bool keepDone = false);
     void startWrite();
     void readEnded(const RunResult &result);
     void writeEnded(const RunResult &result);
@@ -103,6 +104,7 @@ private:
     bool m_firstRead = true; // the read of the folder the window opened with
     QString m_defaultReport; // the report's folder made from the survey's; another was chosen
     QString m_written; // the folder the last report went into
+    QSet<QString> m_unticked; // classes unticked, kept so through a new reading
 };
 
 } // namespace Report
