@@ -117,6 +117,9 @@ ReportWindow::ReportWindow(Setup setup, QWidget *parent)
 
 ReportWindow::~ReportWindow()
 {
+    // The fields tell that editing is finished when they lose the focus as the window goes.
+    for (QLineEdit *field : { m_survey, m_lists })
+        disconnect(field, nullptr, this, nullptr);
     stopRun();
     if (m_thread) {
         m_thread->wait();
@@ -675,8 +678,7 @@ void ReportWindow::closeEvent(QCloseEvent *event)
     stopRun();
     if (m_thread)
         m_thread->wait();
-    if (m_readOk)
-        remember();
+    remember();
     event->accept();
 }
 

@@ -232,8 +232,8 @@ private slots:
         ReportWindow again(setup(QStringLiteral("/nowhere")));
         QCOMPARE(QDir::fromNativeSeparators(find<QLineEdit>(again, "surveyFolder")->text()), schoolFolder());
         QVERIFY(find<QCheckBox>(again, "noNames")->isChecked());
-        waitIdle(again);
-        QCOMPARE(foundClasses(again).size(), 4);
+        again.show();
+        QTRY_COMPARE(foundClasses(again).size(), 4);
     }
 
     // Stopped while reading or while writing, the window comes back to rest and the
