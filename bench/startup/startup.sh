@@ -9,7 +9,7 @@
 # or under Wine:
 #   bench/startup/startup.sh build-windows/stage/anketa.exe build-windows/minimal_window.exe /usr/lib/wine/wine64
 set -euo pipefail
-anketa=$1 minimal=$2
+anketa=$(realpath "$1") minimal=$(realpath "$2")
 shift 2
 launcher=("$@")
 school=$(cd "$(dirname "$0")/../.." && pwd)/tests/data/report/school

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -112,7 +113,8 @@ ReportWindow::ReportWindow(Setup setup, QWidget *parent)
     build();
     restore();
     setBusy(Busy::No);
-    readAgain();
+    // The folder is read once the window is up, so that it is on screen first.
+    QTimer::singleShot(0, this, &ReportWindow::readAgain);
 }
 
 ReportWindow::~ReportWindow()

@@ -173,7 +173,9 @@ class TestReportWindow : public QObject
     // The window at rest after reading what it was given.
     static void waitIdle(QWidget &window)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!find<QPushButton>(window, "cancel")->isVisible() || !window.isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!find<QLabel>(window, "foundSummary")->text().isEmpty()
+                && !find<QPushButton>(window, "cancel")->isVisible(),
+            20000);
     }
 
 private slots:
