@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Saves the screen of an X display as a PNG, with no tool beyond libX11:
 
-    scripts/screenshot.py FILE.png [DISPLAY]   (DISPLAY: the environment's)
+    scripts/screenshot.py FILE.png [DISPLAY] [X,Y,WIDTH,HEIGHT]
+
+DISPLAY is the environment's when not given (or given empty); the area, the
+whole screen when not given (xdotool getwindowgeometry tells a window's).
 
 For the README's pictures and for looking at a test's window under Xvfb.
 """
@@ -25,7 +28,7 @@ class XImage(ctypes.Structure):
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    display_name = (sys.argv[2] if len(sys.argv) > 2 else os.environ.get("DISPLAY", "")).encode()
+    display_name = ((sys.argv[2] if len(sys.argv) > 2 else "") or os.environ.get("DISPLAY", "")).encode()
     x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
     x.XOpenDisplay.restype = ctypes.c_void_p
     x.XDefaultRootWindow.restype = ctypes.c_ulong
@@ -37,8 +40,11 @@ def main():
     display = x.XOpenDisplay(display_name)
     if not display:
         sys.exit("cannot open display %r" % display_name.decode())
+    left, top = 0, 0
     w, h = x.XDisplayWidth(display, 0), x.XDisplayHeight(display, 0)
-    image = x.XGetImage(display, x.XDefaultRootWindow(display), 0, 0, w, h, 0xFFFFFFFF, 2).contents
+    if len(sys.argv) > 3:
+        left, top, w, h = (int(v) for v in sys.argv[3].split(","))
+    image = x.XGetImage(display, x.XDefaultRootWindow(display), left, top, w, h, 0xFFFFFFFF, 2).contents
     if image.bits_per_pixel != 32:
         sys.exit("only 24-bit screens (32 bits a pixel) are read")
     raw = ctypes.string_at(image.data, image.bytes_per_line * h)
