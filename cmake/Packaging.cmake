@@ -5,12 +5,15 @@ set(ANKETA_MAINTAINER "anketa developers <anketa@example.org>" CACHE STRING "Mai
 
 set(anketa_programs anketa)
 if(TARGET anketa-report)
-  list(APPEND anketa_programs anketa-report)
+  list(APPEND anketa_programs anketa-report anketa-report-window)
 endif()
 
 install(TARGETS ${anketa_programs} RUNTIME DESTINATION bin)
 foreach(program IN LISTS anketa_programs)
-  install(FILES packaging/${program}.desktop DESTINATION share/applications)
+  # The programs with windows are in the desktop's menu; the report's console form is for scripts.
+  if(EXISTS ${PROJECT_SOURCE_DIR}/packaging/${program}.desktop)
+    install(FILES packaging/${program}.desktop DESTINATION share/applications)
+  endif()
   # Manual pages are in Russian, compressed as Debian wants them.
   configure_file(packaging/${program}.1 ${CMAKE_BINARY_DIR}/packaging/${program}.1 @ONLY)
   execute_process(COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/packaging/${program}.1 COMMAND_ERROR_IS_FATAL ANY)

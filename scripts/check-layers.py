@@ -28,8 +28,9 @@ import sys
 # the layers below it: those it builds on, what they build on, and so on down.
 # A sub-folder counts as its folder (ui/widgets is ui, which SEALED narrows
 # below), except a pages/ folder: each feature's pages, "*/pages", is a layer
-# of its own, so one feature's pages never include another's. Nothing builds
-# on report (the report program, which nothing but itself uses) or on app. A
+# of its own, so one feature's pages never include another's; the report's
+# window, report/pages, stands on the report alone. Nothing builds on report
+# (the report program, which nothing but itself uses) or on app. A
 # folder that is missing is left out; a folder in no layer is a fault.
 LAYERS = {
     # folder       toolkit-free  builds on
@@ -42,6 +43,7 @@ LAYERS = {
     "teachers":   (True,  ["subjects"]),
     "report":     (True,  ["results", "subjects", "teachers", "classlist"]),
     "ui":         (False, ["flow"]),
+    "report/pages": (False, ["report"]),
     "*/pages":    (False, ["ui", "results", "subjects", "teachers", "classlist"]),
     "app":        (False, ["*/pages"]),
 }

@@ -5,6 +5,7 @@
 // laying out its 150 sociograms (four questions and all four together).
 //   bench_report [files] [records per file] [folder to keep the school's report in]
 #include "GraphvizSociogram.h"
+#include "RandomSchool.h"
 #include "codec/Cp1251.h"
 #include "report/Dynamics.h"
 #include "report/OutputFolder.h"
@@ -31,69 +32,6 @@
 
 namespace
 {
-
-QByteArray cp(const QString &text)
-{
-    QStringEncoder e("windows-1251");
-    return e.encode(text);
-}
-
-QByteArray pad(const QByteArray &text, int width = 12)
-{
-    return text.leftJustified(width, ' ');
-}
-
-QByteArray seconds(int s)
-{
-    if (s >= 1000)
-        return {};
-    return s < 0 ? QByteArray::number(s) + QByteArray(11, ' ') : pad(QByteArray::number(s));
-}
-
-// A record with random answers; picks from the class list when there is one.
-QByteArray randomRecord(
-    QRandomGenerator &rng, const QByteArray &surname, int classNumber, const QList<QByteArray> &list)
-{
-    static const char *const homework[] = { "0 ", "10", "20", "30", "40", "60", "90" };
-    static const char *const distraction[] = { "0 ", "5 ", "10", "20", "30", "40" };
-    QByteArray r = pad(surname) + pad(rng.bounded(2) ? "1" : "0");
-    const bool physics = classNumber >= 7, chemistry = classNumber >= 8;
-    auto studied = [&](int i) { return !((i == 1 && !physics) || (i == 2 && !chemistry)); };
-    for (int i = 0; i < 10; ++i) {
-        if (!studied(i))
-            r += pad("0");
-        else if (rng.bounded(20) == 0)
-            r += cp(QStringLiteral("нет")) + QByteArray(11, ' ');
-        else
-            r += pad(QByteArray::number(2 + rng.bounded(4)));
-    }
-    for (int i = 0; i < 10; ++i)
-        r += pad(studied(i) ? homework[rng.bounded(7)] : "0 ");
-    for (int i = 0; i < 10; ++i)
-        r += pad(studied(i) ? distraction[rng.bounded(6)] : "0 ");
-    for (int i = 0; i < 10; ++i)
-        r += pad(QByteArray::number(studied(i) ? rng.bounded(10) : 0));
-    for (int t = 0; t < 6; ++t)
-        r += pad(QByteArray::number(1 + (t * 3 + rng.bounded(3)) % 10));
-    for (int e = 0; e < 5; ++e)
-        r += pad(QByteArray::number(rng.bounded(10)));
-    for (int p = 0; p < 12; ++p)
-        r += list.isEmpty() || rng.bounded(6) == 0 ? QByteArray(12, ' ') : list[rng.bounded(list.size())];
-    const int gradeSeconds = 30 + rng.bounded(300);
-    const int totalSeconds = gradeSeconds + 60 + rng.bounded(1200);
-    return r + seconds(gradeSeconds) + seconds(totalSeconds);
-}
-
-bool writeFile(const QString &path, const QList<QByteArray> &records)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray bytes = QByteArray::number(records.size()) + "\r\n";
-    for (const QByteArray &r : records)
-        bytes += r + "\r\n";
-    return f.write(bytes) == bytes.size();
-}
 
 Report::School readSchool(const QString &folder)
 {
@@ -145,18 +83,9 @@ int main(int argc, char **argv)
     // 1. Many files, no class lists.
     const QString big = dir.filePath(QStringLiteral("big"));
     QDir().mkpath(big);
-    for (int f = 0; f < files; ++f) {
-        const int classNumber = 5 + f % 7, stream = 1 + (f / 7) % 7;
-        QList<QByteArray> records;
-        for (int r = 0; r < perFile; ++r)
-            records << randomRecord(rng, cp(QStringLiteral("Ученик%1").arg(r)), classNumber, {});
-        const QString name
-            = QStringLiteral("%1/k%2_%3%4").arg(big).arg(f, 4, 10, QLatin1Char('0')).arg(classNumber).arg(stream)
-            + QStringLiteral("0.14c");
-        if (!writeFile(name, records)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
-            return 1;
-        }
+    if (const QString failed = writeManyFiles(big, files, perFile, rng); !failed.isEmpty()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(failed));
+        return 1;
     }
     QElapsedTimer t;
     t.start();
@@ -228,27 +157,8 @@ int main(int argc, char **argv)
     // 2. A school of 30 classes of 30 pupils with class lists.
     const QString school30 = dir.filePath(QStringLiteral("school"));
     QDir().mkpath(school30);
-    for (int c = 0; c < 30; ++c) {
-        const int classNumber = 5 + c % 7, stream = 1 + c / 7;
-        QList<QByteArray> list;
-        for (int p = 0; p < 30; ++p)
-            list << pad(cp(QStringLiteral("Фамилия%1-%2").arg(c).arg(p)));
-        QList<QByteArray> records;
-        for (int p = 0; p < 30; ++p)
-            records << randomRecord(rng, list[p], classNumber, list);
-        if (!writeFile(QStringLiteral("%1/%2%3").arg(school30).arg(classNumber).arg(stream) + QStringLiteral("0.14c"),
-                records))
-            return 1;
-        // The list beside the results, as a school exports it: UTF-8 text, one name a line.
-        QString listName = Cp1251::toUnicode(Report::classListFile({ classNumber, stream }));
-        listName.replace(QStringLiteral(".xls"), QStringLiteral(".csv"));
-        QFile listFile(QDir(school30).filePath(listName));
-        QByteArray listText;
-        for (int p = 0; p < 30; ++p)
-            listText += QStringLiteral("Фамилия%1-%2\r\n").arg(c).arg(p).toUtf8();
-        if (!listFile.open(QIODevice::WriteOnly) || listFile.write(listText) != listText.size())
-            return 1;
-    }
+    if (!writeSchool30(school30, rng))
+        return 1;
     const QString out = argc > 3 ? QString::fromLocal8Bit(argv[3]) : dir.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     // Graphviz alone: the school's 120 graphs, built beforehand, laid out. A

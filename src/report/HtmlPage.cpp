@@ -94,16 +94,31 @@ QByteArray HtmlPage::build()
     std::vector<std::unique_ptr<HtmlSection>> sections;
     for (MakeSection make : htmlSections())
         sections.push_back(make(*this));
+    const QString classes = options.classes.join(QStringLiteral(", "));
     out += QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
-                          "<title>Результаты анкетирования</title>\n<style>");
+                          "<title>Результаты анкетирования%1</title>\n<style>")
+               .arg(classes.isEmpty() ? QString() : QStringLiteral(" — ") + esc(classes));
     out += QString::fromUtf8(Style);
-    out += QStringLiteral("</style>\n</head>\n<body>\n<h1>Результаты анкетирования школы</h1>\n");
+    out += QStringLiteral("</style>\n</head>\n<body>\n<h1>Результаты анкетирования %1</h1>\n")
+               .arg(classes.isEmpty()                ? QStringLiteral("школы")
+                       : options.classes.size() == 1 ? QStringLiteral("класса ") + esc(classes)
+                                                     : QStringLiteral("классов ") + esc(classes));
     out += privacy(options.noNames);
-    out += QStringLiteral("<section id=\"school\">\n<h2>Школа в целом</h2>\n");
-    for (const auto &section : sections)
-        section->writeSchool();
-    out += QStringLiteral("</section>\n");
+    if (classes.isEmpty()) {
+        out += QStringLiteral("<section id=\"school\">\n<h2>Школа в целом</h2>\n");
+        for (const auto &section : sections)
+            section->writeSchool();
+        out += QStringLiteral("</section>\n");
+    } else {
+        // The school as a whole and the other classes are another report's.
+        out += QStringLiteral("<p class=\"note\">Отчёт построен только по %1 (ключ <code>--class</code>): сводок по "
+                              "школе и других классов в нём нет. Отчёт по всей школе строится без этого ключа.</p>\n")
+                   .arg(options.classes.size() == 1 ? QStringLiteral("классу ") + esc(classes)
+                                                    : QStringLiteral("классам ") + esc(classes));
+    }
     for (const ClassSummary &c : school.classes) {
+        if (options.stopped && options.stopped())
+            break;
         out += QStringLiteral("<section class=\"class\" id=\"%1\">\n<h2>Класс %2</h2>\n")
                    .arg(anchor(c.id), esc(c.name));
         for (const auto &section : sections)

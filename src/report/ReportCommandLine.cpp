@@ -24,6 +24,8 @@ QString missingValue(const QString &option)
         return QStringLiteral("После -o укажите папку, куда записать отчёт.");
     if (option == QLatin1String("--lists"))
         return QStringLiteral("После --lists укажите папку со списками классов.");
+    if (option == QLatin1String("--class"))
+        return QStringLiteral("После --class укажите класс, по которому построить отчёт, например 9Б.");
     return QStringLiteral("После --earlier укажите папку с файлами результатов прошлого опроса.");
 }
 
@@ -38,7 +40,7 @@ QString ReportCommandLine::usage()
 {
     return QStringLiteral(
         "Использование: anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--lists ПАПКА]... [--no-names] "
-        "[--with-hasty] [--earlier ПАПКА]...\n"
+        "[--with-hasty] [--earlier ПАПКА]... [--class КЛАСС]...\n"
         "Читает все файлы результатов анкеты (*.14c) в папках и их подпапках (или файлы, указанные\n"
         "вместо папок) и пишет в папку отчёта\n"
         "(по умолчанию ./отчёт) index.html, results.xlsx и results.csv. Список класса (9Б.xls, .xlsx,\n"
@@ -47,7 +49,9 @@ QString ReportCommandLine::usage()
         "  --lists ПАПКА   где ещё искать списки классов (ключ можно повторить)\n"
         "  --no-names      заменить учеников их номерами по списку класса\n"
         "  --with-hasty    учитывать в средних и торопливые записи (тест быстрее 2 минут)\n"
-        "  --earlier ПАПКА файлы прошлого опроса: отчёт покажет изменения (ключ можно повторить)\n");
+        "  --earlier ПАПКА файлы прошлого опроса: отчёт покажет изменения (ключ можно повторить)\n"
+        "  --class КЛАСС   отчёт только по этому классу, как он назван в отчёте, например 9Б (ключ можно\n"
+        "                  повторить)\n");
 }
 
 ReportCommandLine ReportCommandLine::parse(const QStringList &arguments)
@@ -62,7 +66,8 @@ ReportCommandLine ReportCommandLine::parse(const QStringList &arguments)
             line.noNames = true;
         } else if (a == QLatin1String("--with-hasty")) {
             line.withHasty = true;
-        } else if (a == QLatin1String("--earlier") || a == QLatin1String("-o") || a == QLatin1String("--lists")) {
+        } else if (a == QLatin1String("--earlier") || a == QLatin1String("-o") || a == QLatin1String("--lists")
+            || a == QLatin1String("--class")) {
             if (i + 1 >= arguments.size())
                 return fail(missingValue(a));
             const QString &value = arguments[++i];
@@ -70,6 +75,8 @@ ReportCommandLine ReportCommandLine::parse(const QStringList &arguments)
                 line.out = value;
             } else if (a == QLatin1String("--earlier")) {
                 line.earlier << value;
+            } else if (a == QLatin1String("--class")) {
+                line.classes << value;
             } else if (isFolder(value)) {
                 line.lists << value;
             } else {

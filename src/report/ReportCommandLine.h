@@ -1,15 +1,19 @@
 #pragma once
 
+#include "report/ReportRun.h"
+
 #include <QString>
 #include <QStringList>
 
 // What the report program is asked to do on its command line:
 //   anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--lists ПАПКА]... [--no-names]
-//                 [--with-hasty] [--earlier ПАПКА]...   anketa-report --help
+//                 [--with-hasty] [--earlier ПАПКА]... [--class КЛАСС]...   anketa-report --help
 namespace Report
 {
 
-struct ReportCommandLine {
+struct ReportCommandLine : ReportRequest {
+    ReportCommandLine() { out = QStringLiteral("отчёт"); }
+
     enum class Action {
         Run, // write the report
         Help, // print usage() on standard output and end with code 0
@@ -20,12 +24,7 @@ struct ReportCommandLine {
     QString error; // Russian, for Fail
     bool withUsage = false;
 
-    QStringList folders; // the results files' folders, or the files themselves
-    QString out = QStringLiteral("отчёт"); // the report's folder
-    QStringList lists; // further folders of class lists, each one there
-    QStringList earlier; // an earlier survey's folders
-    bool noNames = false;
-    bool withHasty = false;
+    // What to read and where to write: by default into ./отчёт; each folder of lists is there.
 
     // The arguments without the program's name. A folder of lists that is not
     // there fails where it is named, as an option that lacks its value does.

@@ -19,6 +19,11 @@ namespace
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+QString wholeSchoolName()
+{
+    return QStringLiteral("Вся школа");
+}
+
 // Every value is a whole number: their sum is kept whole, and is the same
 // number a sum of doubles would be.
 struct Mean {
@@ -301,7 +306,7 @@ ClassSummary wholeSchool(
     std::vector<RecordRef> all, const std::vector<ClassSummary> &classes, Tally &tally, bool hastyInMeans)
 {
     ClassSummary s;
-    s.name = QStringLiteral("Вся школа");
+    s.name = wholeSchoolName();
     s.records = std::move(all);
     for (const ClassSummary &c : classes) {
         for (size_t i = 0; i < SubjectCount; ++i) {
@@ -335,8 +340,21 @@ ClassSummary summarise(ClassId id, std::vector<RecordRef> records, bool numberNa
     return summarise(id, std::move(records), numberNames, hastyInMeans, tally);
 }
 
+ClassSummary summariseWhole(const School &school)
+{
+    std::vector<RecordRef> all;
+    for (const ResultsFileData &f : school.files) {
+        for (const Record &r : f.records)
+            all.push_back({ &f, &r });
+    }
+    ClassSummary s = summarise(ClassId {}, std::move(all), false, school.hastyInMeans);
+    s.name = wholeSchoolName();
+    return s;
+}
+
 void summariseSchool(School &school, const QStringList &listFolders, bool hastyInMeans, bool extraListsMustFit)
 {
+    school.hastyInMeans = hastyInMeans;
     std::map<ClassId, std::vector<RecordRef>> byClass;
     std::vector<RecordRef> all;
     std::map<ClassId, size_t> sizes;
@@ -410,7 +428,7 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
     school.whole = wholeSchool(std::move(all), school.classes, whole, hastyInMeans);
 }
 
-School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress,
+School readSchool(const std::vector<FoundFile> &files, const std::function<bool(int, int)> &progress,
     const QStringList &listFolders, bool hastyInMeans, bool extraListsMustFit)
 {
     School school;
@@ -428,8 +446,8 @@ School readSchool(const std::vector<FoundFile> &files, const std::function<void(
             else
                 ++unlisted;
         }
-        if (progress)
-            progress(int(i + 1), int(files.size()));
+        if (progress && !progress(int(i + 1), int(files.size())))
+            return school;
     }
     if (unlisted)
         school.problems.push_back({ QString(), 0,

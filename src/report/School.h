@@ -103,8 +103,13 @@ struct School {
     std::vector<Problem> problems;
     std::vector<ClassSummary> classes; // by class number, then stream code
     ClassSummary whole; // every record of the school
+    bool hastyInMeans = false; // as the school was summarised
     int pupils() const { return int(whole.records.size()); }
 };
+
+// The summary of every record of the school's files, in their order, as summariseSchool makes
+// school.whole.
+ClassSummary summariseWhole(const School &school);
 
 // Groups the files' records by class and summarises them, each class with its
 // list, looked for beside its files and then in listFolders. The files must stay put.
@@ -117,8 +122,9 @@ void summariseSchool(
 inline constexpr int MaxProblems = 1000;
 
 // Reads the files and summarises the school; progress(done, total) is told
-// after each file.
-School readSchool(const std::vector<FoundFile> &files, const std::function<void(int, int)> &progress = {},
+// after each file and returns whether to go on: when it returns false the
+// reading stops and the school returned is not to be used.
+School readSchool(const std::vector<FoundFile> &files, const std::function<bool(int, int)> &progress = {},
     const QStringList &listFolders = {}, bool hastyInMeans = false, bool extraListsMustFit = false);
 
 } // namespace Report

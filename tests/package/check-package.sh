@@ -15,14 +15,16 @@ fail() { echo "FAIL: $*"; failed=1; }
 version="$(dpkg-deb -f "$deb" Version)"
 [ "$(basename "$deb")" = "anketa_${version}_amd64.deb" ] || fail "package file named $(basename "$deb")"
 
-programs=(anketa)
-[ -x "$build/anketa-report" ] && programs+=(anketa-report)
+programs=(anketa) desktop=(anketa)
+[ -x "$build/anketa-report" ] && programs+=(anketa-report anketa-report-window) desktop+=(anketa-report-window)
 contents="$(dpkg-deb --contents "$deb" | awk '{ print $NF }')"
 expect() { grep -qxF "$1" <<< "$contents" || fail "$1 is not in the package"; }
 for p in "${programs[@]}"; do
   expect "./usr/bin/$p"
-  expect "./usr/share/applications/$p.desktop"
   expect "./usr/share/man/ru/man1/$p.1.gz"
+done
+for p in "${desktop[@]}"; do
+  expect "./usr/share/applications/$p.desktop"
 done
 expect ./usr/share/icons/hicolor/scalable/apps/anketa.svg
 expect ./usr/share/doc/anketa/copyright
@@ -35,8 +37,12 @@ done
 unpacked="$(mktemp -d)"
 trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked"
-for p in "${programs[@]}"; do
+for p in "${desktop[@]}"; do
   desktop-file-validate "$unpacked/usr/share/applications/$p.desktop" || fail "$p.desktop does not validate"
+done
+grep -q '^Exec=anketa-report-window ' "$unpacked/usr/share/applications/anketa-report-window.desktop" 2>/dev/null \
+  || ! [ -x "$build/anketa-report" ] || fail "the report's menu entry does not start its window"
+for p in "${programs[@]}"; do
   zcat "$unpacked/usr/share/man/ru/man1/$p.1.gz" | grep -q '^\.SH ИМЯ' || fail "$p.1.gz is no Russian manual page"
 done
 grep -q '^Name=Анкета школьника$' "$unpacked/usr/share/applications/anketa.desktop" || fail "anketa.desktop Name"

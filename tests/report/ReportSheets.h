@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportRun.h"
+#include "ProgramRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

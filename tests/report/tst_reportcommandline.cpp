@@ -21,6 +21,8 @@ QString described(const Report::ReportCommandLine &line)
         parts << QStringLiteral("lists ") + line.lists.join(QLatin1Char('|'));
     if (!line.earlier.isEmpty())
         parts << QStringLiteral("earlier ") + line.earlier.join(QLatin1Char('|'));
+    if (!line.classes.isEmpty())
+        parts << QStringLiteral("classes ") + line.classes.join(QLatin1Char('|'));
     if (line.noNames)
         parts << QStringLiteral("no-names");
     if (line.withHasty)
@@ -49,6 +51,8 @@ void TestReportCommandLine::parse_data()
     QTest::newRow("every option") << QStringList { "a", "--no-names", "-o", "вывод", "--lists", ".", "b", "--earlier",
         "e1", "--with-hasty", "--earlier", "e2", "--lists", "." }
                                   << "folders a|b; out вывод; lists .|.; earlier e1|e2; no-names; with-hasty";
+    QTest::newRow("classes") << QStringList { "a", "--class", "9Б", "--class", "10а" }
+                             << "folders a; out отчёт; classes 9Б|10а";
     QTest::newRow("the last -o") << QStringList { "a", "-o", "x", "-o", "y" } << "folders a; out y";
     QTest::newRow("a lone dash is a folder") << QStringList { "-" } << "folders -; out отчёт";
     QTest::newRow("--help") << QStringList { "--help", "--nonames" } << "help";
@@ -62,6 +66,9 @@ void TestReportCommandLine::parse_data()
         << QStringList { "a", "--lists" } << "После --lists укажите папку со списками классов. +usage";
     QTest::newRow("--earlier without a folder") << QStringList { "a",
         "--earlier" } << "После --earlier укажите папку с файлами результатов прошлого опроса. +usage";
+    QTest::newRow("--class without a class") << QStringList { "a", "--class" }
+                                             << "После --class укажите класс, по которому построить отчёт, например "
+                                                "9Б. +usage";
     QTest::newRow("a folder of lists not there")
         << QStringList { "a", "--lists", "нет такой", "--help" }
         << "Папка списков классов «нет такой» не найдена. Укажите папку, в которой лежат списки (9Б.xls и другие).";
@@ -78,7 +85,8 @@ void TestReportCommandLine::usageNamesEveryOption()
 {
     const QString usage = Report::ReportCommandLine::usage();
     QVERIFY(usage.startsWith(QStringLiteral("Использование: anketa-report ПАПКА...")));
-    for (const char *option : { "-o ПАПКА", "--lists ПАПКА", "--no-names", "--with-hasty", "--earlier ПАПКА" })
+    for (const char *option :
+        { "-o ПАПКА", "--lists ПАПКА", "--no-names", "--with-hasty", "--earlier ПАПКА", "--class КЛАСС" })
         QVERIFY2(usage.contains(QStringLiteral("\n  ") + QString::fromUtf8(option)), option);
 }
 

@@ -2,7 +2,7 @@
 // the autumn is the 9Б of the spring, with the truth written below, read back
 // from «Динамика» and «Динамика классов» cell for cell and from the page.
 #include "ReportRecord.h"
-#include "ReportRun.h"
+#include "ProgramRun.h"
 #include "ReportSheets.h"
 #include "WorkingFolder.h"
 
@@ -290,6 +290,31 @@ void TestReportDynamics::splitAndMerged()
     QCOMPARE(html.count(QStringLiteral("рошлый 8Б разделён: его ученики теперь в 9А и 9Б")), 4); // table and sections
     QVERIFY(html.contains(QStringLiteral("объединён: из прошлого 7А — 3, из прошлого 7Б — 2; сравнение — с 7А")));
     QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>7А</strong> (общих имён 3 из 5).")));
+
+    // 9Б alone: matched among all the classes as above, so still half of a split 8Б, its rows and
+    // its changes those of the school's report.
+    const Run one = runReport({ now, QStringLiteral("--earlier"), then, QStringLiteral("--class"), QStringLiteral("9Б"),
+                                  QStringLiteral("-o"), QStringLiteral("9Б") },
+        m_dir.path());
+    QVERIFY2(one.exitCode == 0, qPrintable(one.err));
+    const QJsonObject all = book(QStringLiteral("годы")), nineB = book(QStringLiteral("9Б"));
+    for (const QString &sheet : { QStringLiteral("Динамика"), QStringLiteral("Динамика классов") }) {
+        QJsonArray expected;
+        for (const QJsonValue &row : all.value(sheet).toArray()) {
+            if (expected.isEmpty() || row.toArray().at(0) == QJsonValue(QStringLiteral("9Б")))
+                expected << row;
+        }
+        QVERIFY(expected.size() > 1);
+        QVERIFY2(nineB.value(sheet).toArray() == expected, qPrintable(sheet));
+    }
+    const QString page = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("9Б/index.html"))));
+    const qsizetype changes = html.indexOf(
+        QStringLiteral("<h3>Изменения с прошлого опроса</h3>"), html.indexOf(QStringLiteral("<h2>Класс 9Б</h2>")));
+    const QString nineBChanges = html.mid(changes, html.indexOf(QStringLiteral("</section>"), changes) - changes);
+    QVERIFY(nineBChanges.contains(QStringLiteral("рошлый 8Б разделён: его ученики теперь в 9А и 9Б")));
+    QVERIFY(page.contains(nineBChanges));
+    QCOMPARE(page.count(QStringLiteral("<h3>Изменения с прошлого опроса</h3>")), 1);
+    QVERIFY(!page.contains(QStringLiteral("Сравнение с прошлым опросом")));
 }
 
 void TestReportDynamics::listsOfAnotherYear()

@@ -5,7 +5,7 @@
 // table; a workbook too long for one sheet; a folder of junk; the table and
 // the page written into memory; an output that fails named and left out.
 #include "ReportRecord.h"
-#include "ReportRun.h"
+#include "ProgramRun.h"
 #include "SchoolFixture.h"
 #include "WorkingFolder.h"
 #include "os/FileSystem.h"

@@ -1,7 +1,7 @@
 // The report program as a user runs it: its exit codes and messages, and its
 // three outputs read back by other tools: the CSV cell for cell, the workbook
 // with python3-openpyxl, the page in a headless Debian chromium.
-#include "ReportRun.h"
+#include "ProgramRun.h"
 #include "SchoolFixture.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // the anonymous workbook read part by part, and the page printed to PDF by
 // chromium with each sociogram's heading on the page of its picture.
 #include "ReportRecord.h"
-#include "ReportRun.h"
+#include "ProgramRun.h"
 #include "ReportSheets.h"
 #include "WorkingFolder.h"
 
@@ -116,6 +116,9 @@ private slots:
     void page();
     void anonymousReport();
     void printedPage();
+    void chosenClasses_data();
+    void chosenClasses();
+    void unknownClass();
 
 private:
     QTemporaryDir m_dir;
@@ -672,6 +675,142 @@ void TestReportSociometry::printedPage()
     for (qsizetype i = 0; i < pages.size(); ++i)
         QVERIFY2(
             !heading.match(pages[i]).hasMatch(), qPrintable(QStringLiteral("page %1 ends with a heading").arg(i + 1)));
+}
+
+namespace
+{
+
+// The chapter of a class on the page: its heading, its sections and its pupils' cards.
+QString chapter(const QString &html, const QString &name)
+{
+    const qsizetype from = html.indexOf(QStringLiteral("<h2>Класс %1</h2>").arg(name));
+    if (from < 0)
+        return {};
+    qsizetype to = html.indexOf(QStringLiteral("<section class=\"class\""), from);
+    if (to < 0)
+        to = html.indexOf(QStringLiteral("<section id=\"problems\">"), from);
+    return html.mid(from, to - from);
+}
+
+// A pupil of each class of the school, on no other class's list.
+const std::pair<const char *, const char *> ClassesAndPupils[] = { { "5А", "Кот Матвей" }, { "6В", "Соколов Иван" },
+    { "7А", "Громова Дина" }, { "8Б", "Алексеев Артём" }, { "10А", "Орлов Пётр" } };
+
+} // namespace
+
+void TestReportSociometry::chosenClasses_data()
+{
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QStringList>("classes"); // as the report names them
+    QTest::addColumn<QString>("named"); // the page's title and heading
+    QTest::addColumn<int>("problems");
+    QTest::addColumn<int>("cards");
+
+    // All of 8Б's problems (its list's twins, Григорьева twice, Борисова choosing herself, Новиков)
+    // but 7А's twins.
+    QTest::newRow("one class") << QStringList { "8Б" } << QStringList { "8Б" } << "— 8Б|класса 8Б" << 4 << 11;
+    QTest::newRow("two, in any order and letter case")
+        << QStringList { "10а", "7А" } << QStringList { "7А", "10А" } << "— 7А, 10А|классов 7А, 10А" << 1 << 9 + 9;
+}
+
+void TestReportSociometry::chosenClasses()
+{
+    QFETCH(QStringList, given);
+    QFETCH(QStringList, classes);
+    QFETCH(QString, named);
+    QFETCH(int, problems);
+    QFETCH(int, cards);
+    const QString out = m_dir.filePath(QStringLiteral("классы ") + classes.join(QLatin1Char(' ')));
+    QStringList args { m_school, QStringLiteral("--lists"), m_dir.filePath(QStringLiteral("lists")),
+        QStringLiteral("-o"), out };
+    for (const QString &c : given)
+        args << QStringLiteral("--class") << c;
+    const Run r = runReport(args, m_dir.path());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+
+    // The workbook: the rows of these classes in every table across classes, cell for cell those
+    // of the school's book; these classes' own sheets as they were; the others' sheets gone.
+    const QJsonObject book = workbookSheets(out + QStringLiteral("/results.xlsx"));
+    QStringList sheets;
+    auto theirs = [&](const QString &sheet, int classColumn) {
+        const QJsonArray whole = m_book.value(sheet).toArray();
+        QJsonArray expected { whole.at(0) };
+        for (const QJsonValue &row : whole) {
+            if (classes.contains(row.toArray().at(classColumn).toString()))
+                expected << row;
+        }
+        QVERIFY2(book.value(sheet).toArray() == expected, qPrintable(sheet));
+        sheets << sheet;
+    };
+    theirs(QStringLiteral("Записи"), 0);
+    theirs(QStringLiteral("Предметы"), 1);
+    theirs(QStringLiteral("Классы"), 0);
+    theirs(QStringLiteral("Социометрия"), 0);
+    theirs(QStringLiteral("Группы"), 0);
+    for (const QString &c : classes) {
+        for (const QString &sheet : { c, QStringLiteral("Матрица ") + c }) {
+            QVERIFY2(book.value(sheet) == m_book.value(sheet), qPrintable(sheet));
+            sheets << sheet;
+        }
+    }
+    const QJsonArray problemRows = book.value(QStringLiteral("Проблемы")).toArray();
+    QCOMPARE(problemRows.size(), 1 + problems);
+    for (const QJsonValue &row : problemRows)
+        QVERIFY2(m_book.value(QStringLiteral("Проблемы")).toArray().contains(row), qPrintable(show(row.toArray())));
+    sheets << QStringLiteral("Проблемы");
+    QStringList keys = book.keys();
+    keys.sort();
+    sheets.sort();
+    QCOMPARE(keys, sheets);
+
+    // The table: these classes' rows of the school's, in its order.
+    const QStringList wholeCsv
+        = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/results.csv")))).split(QStringLiteral("\r\n"));
+    const QStringList csv
+        = QString::fromUtf8(readAll(out + QStringLiteral("/results.csv"))).split(QStringLiteral("\r\n"));
+    QStringList expectedCsv;
+    for (const QString &line : wholeCsv) {
+        if (csv.contains(line))
+            expectedCsv << line;
+    }
+    QCOMPARE(csv, expectedCsv);
+    qsizetype records = 0;
+    for (const QJsonValue &row : book.value(QStringLiteral("Записи")).toArray())
+        records += classes.contains(row.toArray().at(0).toString());
+    QCOMPARE(csv.size(), 1 + records + 1); // the header, and nothing after the last CR LF
+
+    // The page: named after these classes, their chapters as in the school's page, nothing of the school
+    // as a whole or of the other classes.
+    const QString html = QString::fromUtf8(readAll(out + QStringLiteral("/index.html")));
+    const QString wholeHtml = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
+    QVERIFY2(html.contains(QStringLiteral("<title>Результаты анкетирования %1</title>").arg(named.section('|', 0, 0))),
+        qPrintable(html.left(300)));
+    QVERIFY(html.contains(QStringLiteral("<h1>Результаты анкетирования %1</h1>").arg(named.section('|', 1))));
+    for (const char *schoolWide : { "id=\"school\"", "Школа в целом", "Предметы по классам", "Социометрия по классам" })
+        QVERIFY2(!html.contains(QString::fromUtf8(schoolWide)), schoolWide);
+    for (const auto &[name, pupil] : ClassesAndPupils) {
+        const QString c = QString::fromUtf8(name);
+        if (classes.contains(c)) {
+            QVERIFY2(!chapter(html, c).isEmpty() && chapter(html, c) == chapter(wholeHtml, c), name);
+        } else {
+            QVERIFY2(!html.contains(c), name);
+            QVERIFY2(!html.contains(QString::fromUtf8(pupil)), pupil);
+        }
+    }
+    QCOMPARE(html.count(QStringLiteral("Статус по всем вопросам:")), cards);
+}
+
+void TestReportSociometry::unknownClass()
+{
+    const QString out = m_dir.filePath(QStringLiteral("нет класса"));
+    const Run r = runReport({ m_school, QStringLiteral("--class"), QStringLiteral("8Б"), QStringLiteral("--class"),
+                                QStringLiteral("9В"), QStringLiteral("-o"), out },
+        m_dir.path());
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err,
+        QStringLiteral("Класса «9В» нет среди прочитанных: 5А, 6В, 7А, 8Б, 10А. Укажите после --class класс так, как "
+                       "он назван в отчёте.\n"));
+    QVERIFY(!QFileInfo::exists(out));
 }
 
 QTEST_GUILESS_MAIN(TestReportSociometry)

@@ -1,6 +1,8 @@
 #include "ReportRecord.h"
 #include "SchoolFixture.h"
 
+#include "report/ClassFilter.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -93,6 +95,9 @@ private slots:
     void countingRight_data();
     void countingRight();
     void classesWithoutSociometry();
+    void someClasses_data();
+    void someClasses();
+    void classNotRead();
 
 private:
     School m_school;
@@ -532,6 +537,94 @@ void TestReportSummary::classesWithoutSociometry()
     QCOMPARE(s.state, ClassSociometry::State::ListUnreadable);
     QCOMPARE(causes(problems),
         QStringList { "список класса 6Б не прочитан, поэтому социометрии этого класса в отчёте нет: файл повреждён" });
+}
+
+void TestReportSummary::someClasses_data()
+{
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QStringList>("classes");
+    QTest::addColumn<int>("problems");
+    QTest::addColumn<bool>("hastyInMeans");
+
+    // Beside each class's own problems, the two that name no class of the school read.
+    QTest::newRow("9Б: its choice of oneself") << QStringList { "9Б" } << QStringList { "9Б" } << 1 + 2 << false;
+    QTest::newRow("7В in small letters: its damaged file")
+        << QStringList { " 7в" } << QStringList { "7В" } << 3 + 2 << true;
+    QTest::newRow("two classes without problems, in the school's order")
+        << QStringList { "11 (другой)", "5А", "5а" } << QStringList { "5А", "11 (другой)" } << 0 + 2 << false;
+}
+
+void TestReportSummary::someClasses()
+{
+    QFETCH(QStringList, given);
+    QFETCH(QStringList, classes);
+    QFETCH(int, problems);
+    QFETCH(bool, hastyInMeans);
+    const School whole = readSchool(schoolFolder(), hastyInMeans);
+    School school = readSchool(schoolFolder(), hastyInMeans);
+    // Problems of files the school could not read: one names no file (the count of those not
+    // listed), one a file whose name tells no class, one a file of a class not read.
+    for (const char *file : { "", "папка/заметки.14c", "папка/930.14c" })
+        school.problems.push_back({ QString::fromUtf8(file), 0, QStringLiteral("не прочитан") });
+    const ClassChoice choice = keepClasses(school, given);
+    QVERIFY(choice.missing.isEmpty() && choice.error.isEmpty());
+    QCOMPARE(classNames(school), classes);
+
+    // Each class kept as it was summarised, its records in its own files, which the school holds.
+    std::vector<RecordRef> all;
+    int files = 0;
+    for (const ClassSummary &c : school.classes) {
+        const ClassSummary *was = findClass(whole, c.name);
+        QCOMPARE(c.records.size(), was->records.size());
+        QCOMPARE(c.hasty.size(), was->hasty.size());
+        QVERIFY(near(c.subjects[0].meanGrade, was->subjects[0].meanGrade));
+        QCOMPARE(c.sociometry.answered, was->sociometry.answered);
+        files += c.files;
+        for (const std::vector<RecordRef> *refs : { &c.records, &c.hasty }) {
+            for (const RecordRef &ref : *refs) {
+                QVERIFY(ref.file >= school.files.data() && ref.file < school.files.data() + school.files.size());
+                QVERIFY(ref.file->classId == c.id);
+                QVERIFY(ref.record >= ref.file->records.data()
+                    && ref.record < ref.file->records.data() + ref.file->records.size());
+            }
+        }
+        all.insert(all.end(), c.records.begin(), c.records.end());
+    }
+    QCOMPARE(int(school.files.size()), files);
+    // The whole: these classes' records, summarised as the school's are.
+    QCOMPARE(school.pupils(), int(all.size()));
+    const ClassSummary expected = summarise(ClassId {}, all, false, hastyInMeans);
+    QCOMPARE(school.whole.name, whole.whole.name);
+    QCOMPARE(school.whole.hastyLeftOut, expected.hastyLeftOut);
+    QCOMPARE(school.whole.files, files);
+    for (size_t i = 0; i < SubjectCount; ++i)
+        QVERIFY(near(school.whole.subjects[i].meanGrade, expected.subjects[i].meanGrade));
+    QCOMPARE(school.whole.medianTotal.seconds, expected.medianTotal.seconds);
+
+    QCOMPARE(int(school.problems.size()), problems);
+    for (const Problem &p : school.problems) {
+        const bool ofKept = std::any_of(
+            school.files.begin(), school.files.end(), [&](const ResultsFileData &f) { return f.path == p.file; });
+        QVERIFY2(ofKept || p.cause == QStringLiteral("не прочитан"), qPrintable(p.file + p.cause));
+        QVERIFY(!p.file.endsWith(QStringLiteral("930.14c")));
+    }
+}
+
+void TestReportSummary::classNotRead()
+{
+    // A class not read leaves the school as it was, and tells which there are.
+    School school = readSchool();
+    const ClassChoice choice = keepClasses(school, { "9Б", "9В", "9В", "9B" });
+    QCOMPARE(choice.missing, (QStringList { "9В", "9B" }));
+    QCOMPARE(choice.error,
+        QStringLiteral("Классов «9В», «9B» нет среди прочитанных: 5А, 7В, 9Б, 11 (другой). Укажите после --class класс "
+                       "так, как он назван в отчёте."));
+    QCOMPARE(classNames(school).size(), 4);
+    QCOMPARE(school.pupils(), 8);
+    QCOMPARE(school.problems.size(), size_t(4));
+    // None asked: the whole school.
+    QVERIFY(keepClasses(school, {}).error.isEmpty());
+    QCOMPARE(school.files.size(), size_t(4));
 }
 
 QTEST_GUILESS_MAIN(TestReportSummary)

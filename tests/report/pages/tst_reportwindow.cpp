@@ -1,0 +1,360 @@
+// «Отчёт по анкетам» driven as its user drives it: a survey's folder dropped on
+// the window, the classes found, one ticked, the report built and opened; a run
+// stopped midway; failures shown in boxes with nothing written.
+#include "os/SystemCalls.h"
+#include "report/SchoolFixture.h"
+#include "report/pages/ReportWindow.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <condition_variable>
+#include <mutex>
+
+#include <sys/stat.h>
+
+using Report::ReportWindow;
+
+namespace
+{
+
+const QDate Day(2026, 9, 1);
+
+// Catches the URLs the window asks the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// Answers the window's message boxes as they come, noting their texts.
+class Boxes : public QObject
+{
+public:
+    Boxes()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->done(answer);
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+    int answer = QMessageBox::Ok;
+
+private:
+    QTimer m_timer;
+};
+
+// Holds the first call of the file layer's open of a name holding that text, until let go: a run held
+// midway, on its own thread, while the window goes on.
+struct Hold {
+    std::mutex mutex;
+    std::condition_variable changed;
+    QByteArray ending;
+    bool holding = false;
+    bool held = false;
+
+    bool isHeld()
+    {
+        std::lock_guard lock(mutex);
+        return held;
+    }
+    void letGo()
+    {
+        std::lock_guard lock(mutex);
+        holding = false;
+        changed.notify_all();
+    }
+} hold;
+
+Os::Result<Os::System::RawHandle> heldOpen(const Os::NativePath &path, const Os::OpenMode &mode)
+{
+    {
+        std::unique_lock lock(hold.mutex);
+        if (hold.holding && !hold.held && QByteArray(path.data(), path.size()).contains(hold.ending)) {
+            hold.held = true;
+            hold.changed.wait(lock, [] { return !hold.holding; });
+        }
+    }
+    return Os::System::systemCalls().open(path, mode);
+}
+
+template <class T> T *find(QWidget &window, const char *name)
+{
+    T *w = window.findChild<T *>(QLatin1String(name));
+    if (!w)
+        qFatal("no %s", name);
+    return w;
+}
+
+QStringList foundClasses(QWidget &window)
+{
+    QStringList names;
+    auto *tree = find<QTreeWidget>(window, "foundClasses");
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        names << tree->topLevelItem(i)->text(0);
+    return names;
+}
+
+void tickOnly(QWidget &window, const QStringList &classes)
+{
+    auto *tree = find<QTreeWidget>(window, "foundClasses");
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = tree->topLevelItem(i);
+        item->setCheckState(0, classes.contains(item->text(0)) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void dropFolder(QWidget &window, const QString &folder)
+{
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(folder) });
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+quint32 modeOf(const QString &path)
+{
+    struct stat s {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? s.st_mode & 07777 : 0xFFFF;
+}
+
+} // namespace
+
+class TestReportWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    std::unique_ptr<QSettings> m_settings;
+
+    ReportWindow::Setup setup(const QString &survey = QString())
+    {
+        ReportWindow::Setup s;
+        s.surveyFolder = survey;
+        s.documents = m_home.filePath(QStringLiteral("Документы"));
+        s.settings = m_settings.get();
+        s.today = [] { return Day; };
+        return s;
+    }
+
+    // The window at rest after reading what it was given.
+    static void waitIdle(QWidget &window)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!find<QPushButton>(window, "cancel")->isVisible() || !window.isVisible(), 20000);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_home.isValid());
+        m_settings = std::make_unique<QSettings>(m_home.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        m_settings->clear();
+    }
+
+    // A class teacher's way: the folder dropped, one class ticked, the report built into the
+    // login's documents and opened; the next start remembers the folder.
+    void oneClassFromADroppedFolder()
+    {
+        UrlCatcher urls;
+        const QString expected = ReportWindow::defaultReportFolder(setup().documents, schoolFolder(), Day);
+        QCOMPARE(expected, m_home.filePath(QStringLiteral("Документы/Отчёты по анкетам/school 2026-09-01")));
+        {
+            ReportWindow window(setup());
+            window.show();
+            waitIdle(window);
+            QVERIFY(foundClasses(window).isEmpty());
+            QVERIFY(!find<QPushButton>(window, "buildReport")->isEnabled());
+            dropFolder(window, schoolFolder());
+            QTRY_COMPARE(foundClasses(window).size(), 4);
+            waitIdle(window);
+            QCOMPARE(foundClasses(window), (QStringList { "5А", "7В", "9Б", "11 (другой)" }));
+            QVERIFY2(find<QLabel>(window, "foundSummary")->text().contains(QStringLiteral("записей: 8")),
+                qPrintable(find<QLabel>(window, "foundSummary")->text()));
+            QCOMPARE(QDir::fromNativeSeparators(find<QLineEdit>(window, "reportFolder")->text()), expected);
+
+            tickOnly(window, { QStringLiteral("9Б") });
+            find<QPushButton>(window, "buildReport")->click();
+            QTRY_VERIFY(find<QPushButton>(window, "openReport")->isVisible());
+            QVERIFY(find<QLabel>(window, "doneText")->text().contains(QStringLiteral("9Б")));
+
+            const QByteArray page = readAll(expected + QStringLiteral("/index.html"));
+            QVERIFY(page.contains("9Б"));
+            for (const char *other : { "7В", "5А" })
+                QVERIFY2(!page.contains(other), other);
+            QVERIFY(!readAll(expected + QStringLiteral("/results.csv")).contains("7В"));
+            // The report is the login's alone, folders and files, whatever the mask.
+            for (const QString &folder : { expected, QFileInfo(expected).path() })
+                QCOMPARE(modeOf(folder), 0700u);
+            for (const char *file : { "index.html", "results.xlsx", "results.csv" })
+                QCOMPARE(modeOf(expected + QLatin1Char('/') + QLatin1String(file)), 0600u);
+
+            for (const char *open : { "openReport", "openTable", "openFolder" })
+                find<QPushButton>(window, open)->click();
+            QCOMPARE(urls.opened,
+                (QList<QUrl> { QUrl::fromLocalFile(expected + QStringLiteral("/index.html")),
+                    QUrl::fromLocalFile(expected + QStringLiteral("/results.xlsx")), QUrl::fromLocalFile(expected) }));
+            find<QCheckBox>(window, "noNames")->setChecked(true);
+            window.close();
+        }
+        ReportWindow again(setup(QStringLiteral("/nowhere")));
+        QCOMPARE(QDir::fromNativeSeparators(find<QLineEdit>(again, "surveyFolder")->text()), schoolFolder());
+        QVERIFY(find<QCheckBox>(again, "noNames")->isChecked());
+        again.show();
+        QTRY_COMPARE(foundClasses(again).size(), 4);
+    }
+
+    // Stopped while reading or while writing, the window comes back to rest and the
+    // report written before stays as it was.
+    void stopMidway_data()
+    {
+        QTest::addColumn<QByteArray>("ending");
+        QTest::addColumn<bool>("writing");
+        QTest::newRow("reading") << QByteArray(".14c") << false;
+        QTest::newRow("writing") << QByteArray("results.csv") << true;
+    }
+    void stopMidway()
+    {
+        QFETCH(QByteArray, ending);
+        QFETCH(bool, writing);
+        const QString out = m_home.filePath(QStringLiteral("отчёт"));
+        ReportWindow window(setup(schoolFolder()));
+        window.show();
+        waitIdle(window);
+        find<QLineEdit>(window, "reportFolder")->setText(out);
+        find<QPushButton>(window, "buildReport")->click();
+        QTRY_VERIFY(find<QPushButton>(window, "openReport")->isVisible());
+        const QByteArray before = readAll(out + QStringLiteral("/index.html"));
+        QVERIFY(!before.isEmpty());
+
+        Os::System::calls().open = heldOpen;
+        hold.ending = ending;
+        hold.held = false;
+        hold.holding = true;
+        if (writing) {
+            tickOnly(window, { QStringLiteral("9Б") });
+            find<QPushButton>(window, "buildReport")->click();
+        } else {
+            // The same folder written anew is read anew.
+            find<QLineEdit>(window, "surveyFolder")->setText(schoolFolder() + QLatin1Char('/'));
+            QTest::keyClick(find<QLineEdit>(window, "surveyFolder"), Qt::Key_Return);
+        }
+        QTRY_VERIFY(hold.isHeld());
+        QVERIFY(find<QPushButton>(window, "cancel")->isEnabled());
+        find<QPushButton>(window, "cancel")->click();
+        hold.letGo();
+        waitIdle(window);
+        Os::System::calls().open = Os::System::systemCalls().open;
+
+        QCOMPARE(readAll(out + QStringLiteral("/index.html")), before);
+        QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 4); // and the lock
+        QLabel *said = find<QLabel>(window, writing ? "doneText" : "foundSummary");
+        QVERIFY2(said->text().contains(QStringLiteral("остановлен")), qPrintable(said->text()));
+        QCOMPARE(find<QPushButton>(window, "buildReport")->isEnabled(), writing);
+    }
+
+    // What fails is said in a box, in Russian, with what to do; nothing is written.
+    void failuresInBoxes_data()
+    {
+        QTest::addColumn<QString>("survey");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no such folder") << "нет такой"
+                                        << "отчёт"
+                                        << "не найдена";
+        QTest::newRow("a file for the folder") << "файл.txt"
+                                               << "отчёт"
+                                               << "файл, а не папка";
+        QTest::newRow("no results files") << "пустая"
+                                          << "отчёт"
+                                          << "нет ни одного файла результатов";
+        QTest::newRow("report folder is a file") << schoolFolder() << "файл.txt"
+                                                 << "файл.txt";
+    }
+    void failuresInBoxes()
+    {
+        QFETCH(QString, survey);
+        QFETCH(QString, report);
+        QFETCH(QString, said);
+        QTemporaryDir work;
+        QVERIFY(QDir(work.path()).mkdir(QStringLiteral("пустая")));
+        QFile file(work.filePath(QStringLiteral("файл.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("не папка") > 0);
+        file.close();
+        Boxes boxes;
+        ReportWindow window(setup(schoolFolder()));
+        window.show();
+        waitIdle(window);
+        find<QLineEdit>(window, "reportFolder")->setText(QDir(work.path()).absoluteFilePath(report));
+        auto *surveyField = find<QLineEdit>(window, "surveyFolder");
+        if (survey != schoolFolder()) {
+            surveyField->setText(QDir(work.path()).absoluteFilePath(survey));
+            QTest::keyClick(surveyField, Qt::Key_Return);
+            waitIdle(window);
+            QVERIFY(!find<QPushButton>(window, "buildReport")->isEnabled());
+        } else {
+            find<QPushButton>(window, "buildReport")->click();
+            waitIdle(window);
+        }
+        QTRY_COMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].contains(said) && boxes.texts[0].contains(QStringLiteral("Укажите")),
+            qPrintable(boxes.texts[0]));
+        QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("отчёт"))));
+        QCOMPARE(readAll(file.fileName()), QByteArray("не папка"));
+    }
+
+    void defaultReportFolder_data()
+    {
+        QTest::addColumn<QString>("survey");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a folder") << "/школа/опрос весна"
+                                  << "/д/Отчёты по анкетам/опрос весна 2026-09-01";
+        QTest::newRow("ending in a slash") << "/школа/9Б/"
+                                           << "/д/Отчёты по анкетам/9Б 2026-09-01";
+        QTest::newRow("a drive") << "C:/"
+                                 << "/д/Отчёты по анкетам/опрос 2026-09-01";
+        QTest::newRow("none") << ""
+                              << "/д/Отчёты по анкетам/опрос 2026-09-01";
+    }
+    void defaultReportFolder()
+    {
+        QFETCH(QString, survey);
+        QFETCH(QString, folder);
+        QCOMPARE(ReportWindow::defaultReportFolder(QStringLiteral("/д"), survey, Day), folder);
+    }
+};
+
+QTEST_MAIN(TestReportWindow)
+#include "tst_reportwindow.moc"
