@@ -303,7 +303,7 @@ report_window_writes() {
   # What the window shows then, for a person to look at.
   sleep 2
   mkdir -p "$screens"
-  python3 "$here/scripts/windows/screenshot.py" "$screens/report-window-wine.png" || echo "     (no screenshot)"
+  python3 "$here/scripts/screenshot.py" "$screens/report-window-wine.png" || echo "     (no screenshot)"
   case $(basename "$(dirname "$index")") in
     "9Б "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]) ;;
     *) echo "     the report's folder is not named «9Б ГГГГ-ММ-ДД»"; return 1 ;;
