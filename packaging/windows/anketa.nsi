@@ -43,7 +43,6 @@ RequestExecutionLevel admin
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\anketa"
 !define ANKETA_LINK "$SMPROGRAMS\Анкета школьника.lnk"
 !define REPORT_LINK "$SMPROGRAMS\Отчёт по анкетам.lnk"
-!define REPORT_SUBFOLDER "отчёт"
 
 !include MUI2.nsh
 !include FileFunc.nsh
@@ -237,14 +236,14 @@ Function FolderPageShow
   ${If} $FolderPage == error
     Abort
   ${EndIf}
-  ${NSD_CreateLabel} 0 0 100% 50u "В этой папке анкета ищет Save.txt и списки классов (9Б.xls и другие) и сохраняет ответы учеников, а отчёт пишется в её папку «${REPORT_SUBFOLDER}». С ней работают оба ярлыка в меню «Пуск». Ученикам нужно право писать в неё."
+  ${NSD_CreateLabel} 0 0 100% 58u "В этой папке анкета ищет Save.txt и списки классов (9Б.xls и другие) и сохраняет ответы учеников. С ней работают оба ярлыка в меню «Пуск». Ученикам нужно право писать в неё. Отчёт сюда не пишется: в нём данные учеников, и каждый, кто его строит, получает его в своих «Документах», в папке «Отчёты по анкетам»."
   Pop $0
-  ${NSD_CreateText} 0 52u 245u 13u "$DataDir"
+  ${NSD_CreateText} 0 60u 245u 13u "$DataDir"
   Pop $FolderEdit
-  ${NSD_CreateBrowseButton} 250u 51u 50u 15u "Обзор..."
+  ${NSD_CreateBrowseButton} 250u 59u 50u 15u "Обзор..."
   Pop $0
   ${NSD_OnClick} $0 FolderPageBrowse
-  ${NSD_CreateLabel} 0 74u 100% 40u "Подойдёт и общая сетевая папка, например \\server\anketa: тогда все компьютеры класса пишут в одну папку. Папка на этом компьютере будет создана, если её нет."
+  ${NSD_CreateLabel} 0 82u 100% 40u "Подойдёт и общая сетевая папка, например \\server\anketa: тогда все компьютеры класса пишут в одну папку. Папка на этом компьютере будет создана, если её нет."
   Pop $0
   nsDialogs::Show
 FunctionEnd
@@ -349,10 +348,8 @@ Section "anketa" SecMain
   StrCpy $1 $DataDir 1 -1
   ${If} $1 == "\"
     StrCpy $2 "$DataDir."
-    StrCpy $3 "$DataDir${REPORT_SUBFOLDER}"
   ${Else}
     StrCpy $2 $DataDir
-    StrCpy $3 "$DataDir\${REPORT_SUBFOLDER}"
   ${EndIf}
 
   ; Both shortcuts get the folder as an argument; the questionnaire starts
@@ -360,14 +357,11 @@ Section "anketa" SecMain
   ; without SetOutPath so that nothing is created for it.
   StrCpy $OUTDIR $DataDir
   CreateShortcut "${ANKETA_LINK}" "$INSTDIR\anketa.exe" '"$2"' "$INSTDIR\anketa.exe" 0 SW_SHOWNORMAL "" "Анкета школьника (папка класса: $DataDir)"
-  ; The report runs in a console window that stays open for its result
-  ; lines, in UTF-8 as the report writes them. cmd cannot start in a network
-  ; folder, so then it starts in the program's folder.
-  StrCpy $1 $DataDir 2
-  ${If} $1 == "\\"
-    StrCpy $OUTDIR $INSTDIR
-  ${EndIf}
-  CreateShortcut "${REPORT_LINK}" "$SYSDIR\cmd.exe" '/k "chcp 65001 >nul & "$INSTDIR\anketa-report.exe" "$2" -o "$3""' "$INSTDIR\anketa-report.exe" 0 SW_SHOWNORMAL "" "Отчёт по ответам в папке класса $DataDir"
+  ; The report's window reads the class's folder and writes the report into
+  ; the Documents of whoever builds it, never into the folder every pupil
+  ; may read: it starts in the program's folder, not in the class's.
+  StrCpy $OUTDIR $INSTDIR
+  CreateShortcut "${REPORT_LINK}" "$INSTDIR\anketa-report-window.exe" '"$2"' "$INSTDIR\anketa-report-window.exe" 0 SW_SHOWNORMAL "" "Отчёт по ответам в папке класса $DataDir"
   SetOutPath $INSTDIR
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"

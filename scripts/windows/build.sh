@@ -30,7 +30,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/toolchain.cm
   -DCMAKE_BUILD_TYPE=Release -DANKETA_TESTS=ON -DANKETA_BENCH=ON -DANKETA_SANITIZE=OFF >/dev/null
 nice cmake --build "$build" --parallel "${JOBS:-2}"
 
-# What runs: both programs and every DLL they load, found by following their
+# What runs: the programs and every DLL they load, found by following their
 # imports through the folders below; Windows' own DLLs are not among them.
 stage=$build/stage
 rm -rf "$stage"
@@ -49,7 +49,7 @@ copy_imports() {
     copy_imports "$stage/$name"
   done
 }
-cp "$build/anketa.exe" "$build/anketa-report.exe" "$stage/"
+cp "$build/anketa.exe" "$build/anketa-report.exe" "$build/anketa-report-window.exe" "$stage/"
 cp "$cache/qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$cache/qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 for f in "$stage"/*.exe "$stage"/platforms/*.dll "$stage"/styles/*.dll; do copy_imports "$f"; done

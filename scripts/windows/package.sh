@@ -8,7 +8,8 @@
 #   scripts/windows/package.sh STAGE_DIR OUT_DIR VERSION
 #
 # STAGE_DIR holds everything the programs need to run: anketa.exe,
-# anketa-report.exe, the Qt and MinGW DLLs, platforms/, styles/. Both
+# anketa-report.exe, anketa-report-window.exe, the Qt and MinGW DLLs,
+# platforms/, styles/. Both
 # packages carry exactly that; the zip adds README.txt. Needs makensis (nsis)
 # and zip. Prints the paths of both packages.
 set -euo pipefail
@@ -27,7 +28,7 @@ if ! [[ $version =~ ^[0-9][0-9A-Za-z.+~-]*$ ]]; then
   echo "package.sh: version \"$version\" should start with a digit and hold only letters, digits and . + ~ -" >&2
   exit 2
 fi
-for program in anketa.exe anketa-report.exe; do
+for program in anketa.exe anketa-report.exe anketa-report-window.exe; do
   if [ ! -f "$stage/$program" ]; then
     echo "package.sh: $stage has no $program" >&2
     exit 1

@@ -1,12 +1,17 @@
-// A stand-in for anketa.exe and anketa-report.exe, for trying the packaging
-// without the Qt build. Built twice, with NAME "anketa" and "anketa-report".
+// A stand-in for anketa.exe, anketa-report.exe and anketa-report-window.exe,
+// for trying the packaging without the Qt build. Built with NAME "anketa",
+// "anketa-report" and "anketa-report-window" (the last with WINDOW defined).
 // It answers --version, and otherwise records how it was started: the
 // working directory, the arguments as Windows passes them (wide) and as the
 // ANSI code page gives them to main's argv. The record goes, in UTF-8, to
 // standard output and to C:\Users\Public\args-NAME.txt, and when "-o OUT"
-// is given, as the report program is, to OUT\index.html as well.
+// is given, as the report program is, to OUT\index.html as well. With WINDOW
+// it then shows a window titled «Отчёт по анкетам», and Enter in it writes the
+// record as the report window writes its report: into the login's Documents,
+// «Отчёты по анкетам\FOLDER'S NAME YYYY-MM-DD\index.html».
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -39,6 +44,56 @@ static int save(const wchar_t *path)
     fputs(record, file);
     return fclose(file) == 0;
 }
+
+#ifdef WINDOW
+static int writeReport(const wchar_t *folder)
+{
+    wchar_t path[4 * MAX_PATH];
+    if (FAILED(SHGetFolderPathW(NULL, CSIDL_PERSONAL, NULL, 0, path)))
+        return 0;
+    wcscat(path, L"\\Отчёты по анкетам");
+    CreateDirectoryW(path, NULL);
+    const wchar_t *name = wcsrchr(folder, L'\\');
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const size_t used = wcslen(path);
+    _snwprintf(path + used, 4 * MAX_PATH - used - 16, L"\\%ls %04d-%02d-%02d", name ? name + 1 : folder, now.wYear,
+        now.wMonth, now.wDay);
+    CreateDirectoryW(path, NULL);
+    wcscat(path, L"\\index.html");
+    return save(path);
+}
+
+static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+static int showWindow(const wchar_t *folder)
+{
+    WNDCLASSW c = { 0 };
+    c.lpfnWndProc = windowProc;
+    c.hInstance = GetModuleHandleW(NULL);
+    c.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    c.lpszClassName = L"stand-in";
+    RegisterClassW(&c);
+    if (!CreateWindowW(L"stand-in", L"Отчёт по анкетам", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
+            CW_USEDEFAULT, 480, 240, NULL, NULL, c.hInstance, NULL))
+        return 3;
+    MSG message;
+    while (GetMessageW(&message, NULL, 0, 0) > 0) {
+        if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && !writeReport(folder))
+            return 3;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+#endif
 
 int main(int argc, char **argv)
 {
@@ -76,5 +131,9 @@ int main(int argc, char **argv)
                 return 3;
         }
     }
+#ifdef WINDOW
+    return showWindow(count > 1 ? wide[1] : cwd);
+#else
     return 0;
+#endif
 }

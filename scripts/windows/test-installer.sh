@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Tries the Windows installer under Wine, as an administrator would use it on
 # the computers of a class: a silent installation into a class folder with a
-# Cyrillic name, both Start menu shortcuts run as Windows would run them, an
-# upgrade that keeps the folder, a network folder, and a silent removal.
+# Cyrillic name, both Start menu shortcuts run as Windows would run them (the
+# report's window builds its report into the login's Documents, and a picture
+# of it goes to build-windows/screens/report-window-wine.png, or into
+# ANKETA_SCREENS), an upgrade that keeps the folder, a network folder, and a
+# silent removal.
 #
 #   scripts/windows/test-installer.sh SETUP_EXE WINEPREFIX
 #
 # WINEPREFIX is made if missing (best a fresh one; an existing one must be a
 # Wine prefix). Wine runs with a Russian locale, as at a Russian school: the
-# ANSI code page is 1251. Needs wine64 (or wine), python3 and, without a
-# DISPLAY, xvfb-run. Prints one line per check; exits with 1 if one failed.
+# ANSI code page is 1251. Needs wine64 (or wine), python3, xdotool and,
+# without a DISPLAY, xvfb-run. Prints one line per check; exits with 1 if one failed.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
@@ -209,6 +212,12 @@ version=$(basename "$setup" | sed -n 's/^anketa-\(.*\)-setup\.exe$/\1/p')
 echo "Wine $("$wine" --version) in $prefix, installer $setup"
 "$wine" wineboot -i > /dev/null 2>&1
 settle
+# The login's Documents: Wine links it to the Unix home folder; a folder of
+# its own here, this login's alone as on Windows, keeps the reports in the prefix.
+profile=$(in_wine cmd /c echo %USERPROFILE% 2> /dev/null | tr -d '\r')
+documents=$(unix_path "$profile\\Documents")
+if [ -L "$documents" ]; then rm "$documents" && mkdir -m 700 "$documents"; fi
+screens=${ANKETA_SCREENS:-$here/build-windows/screens}
 if [ -e "$(unix_path "$program_dir")" ]; then
   echo "test-installer.sh: anketa is installed in $prefix already; give a fresh prefix" >&2
   exit 2
@@ -221,7 +230,7 @@ check "a relative /FOLDER is refused (exit code $status) and nothing installed" 
 
 install /S "/FOLDER=$folder"
 check "silent installation into $folder ends with exit code 0 (got $status)" test "$status" -eq 0
-for file in anketa.exe anketa-report.exe uninstall.exe; do
+for file in anketa.exe anketa-report.exe anketa-report-window.exe uninstall.exe; do
   check "$program_dir\\$file installed" test -f "$(unix_path "$program_dir\\$file")"
 done
 if [ ! -f "$(unix_path "$program_dir\\anketa.exe")" ]; then
@@ -250,27 +259,60 @@ read_link "$anketa_link"
 check "$anketa_link: target $link_target" same "$link_target" "$program_dir\\anketa.exe"
 check "$anketa_link: arguments $link_args" same "$link_args" "\"$folder\""
 check "$anketa_link: starts in $link_workdir" same "$link_workdir" "$folder"
+# The report's window, on the class folder, started in the program's folder:
+# the report, which tells of pupils, never goes into the folder they share.
 read_link "$report_link"
-check "$report_link: target $link_target" contains "$link_target" '\cmd.exe'
-report_call="\"$program_dir\\anketa-report.exe\" \"$folder\" -o \"$folder\\отчёт\""
-check "$report_link: arguments $link_args" contains "$link_args" "$report_call"
-check "$report_link: the console stays open (cmd /k)" contains "$link_args" '/k '
+check "$report_link: target $link_target" same "$link_target" "$program_dir\\anketa-report-window.exe"
+check "$report_link: arguments $link_args" same "$link_args" "\"$folder\""
+check "$report_link: starts in $link_workdir" same "$link_workdir" "$program_dir"
 
 # The report shortcut itself, opened as Explorer opens it, on a results file
-# and a class list put into the class folder. Its console stays open, with
-# cmd waiting for commands in it, until it is closed here.
+# and a class list put into the class folder: its window «Отчёт по анкетам»
+# shows, Enter presses its default button «Построить отчёт», and the report
+# is written into the login's Documents, «Отчёты по анкетам\9Б ДАТА», with
+# nothing new in the class folder.
 before=$(cd "$(unix_path "$program_dir")" && find . | sort)
 cp "$here/tests/data/report/school/920.14c" "$here/tests/data/report/school/9Б.csv" "$(unix_path "$folder")/"
-report_index=$(unix_path "$folder\\отчёт\\index.html")
-in_wine start /unix "$menu/$report_link.lnk" < /dev/null > /dev/null 2>&1 || true
-for _ in $(seq 1 120); do
-  if [ -f "$report_index" ] && [ -z "$(running 'anketa-report\.exe')" ]; then break; fi
-  sleep 0.5
-done
-check "$report_link wrote $folder\\отчёт\\index.html" test -f "$report_index"
-mapfile -t consoles < <(running 'cmd\.exe /k')
-check "$report_link: its console is still open after the report" test "${#consoles[@]}" -gt 0
-if [ "${#consoles[@]}" -gt 0 ]; then kill "${consoles[@]}"; fi
+class_before=$(cd "$(unix_path "$folder")" && find . | sort)
+reports="$documents/Отчёты по анкетам"
+report_window_writes() {
+  local id="" i attempt index=""
+  in_wine start /unix "$menu/$report_link.lnk" < /dev/null > /dev/null 2>&1 || true
+  for i in $(seq 1 600); do
+    id=$(xdotool search --onlyvisible --name '^Отчёт по анкетам$' 2> /dev/null | head -1 || true)
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || { echo "     no window «Отчёт по анкетам»"; return 1; }
+  # Wine takes a moment to hand the keys to a window that was just activated.
+  for attempt in 1 2 3; do
+    sleep 2
+    # Activated through the window manager where there is one, and given the keyboard in any case.
+    xdotool windowactivate --sync "$id" > /dev/null 2>&1 || true
+    xdotool windowfocus --sync "$id" > /dev/null 2>&1 || true
+    sleep 0.5
+    xdotool key --clearmodifiers Return
+    for i in $(seq 1 300); do
+      index=$(find "$reports" -mindepth 2 -maxdepth 2 -name index.html 2> /dev/null | head -1)
+      [ -n "$index" ] && break 2
+      sleep 0.1
+    done
+  done
+  [ -n "$index" ] || { echo "     no index.html under $reports after three presses of Enter"; return 1; }
+  echo "     written by press $attempt of Enter: ${index#"$documents"/}"
+  # What the window shows then, for a person to look at.
+  sleep 2
+  mkdir -p "$screens"
+  python3 "$here/scripts/screenshot.py" "$screens/report-window-wine.png" || echo "     (no screenshot)"
+  case $(basename "$(dirname "$index")") in
+    "9Б "[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]) ;;
+    *) echo "     the report's folder is not named «9Б ГГГГ-ММ-ДД»"; return 1 ;;
+  esac
+}
+check "$report_link: Enter in its window writes the report into Documents\\Отчёты по анкетам" report_window_writes
+check "$report_link: nothing new in the class folder" same "$(cd "$(unix_path "$folder")" && find . | sort)" "$class_before"
+mapfile -t windows_left < <(running 'anketa-report-window\.exe')
+if [ "${#windows_left[@]}" -gt 0 ]; then kill "${windows_left[@]}"; fi
 settle
 
 # The questionnaire's shortcut: it must either run, with its first page
@@ -320,7 +362,7 @@ check "silent reinstallation without /FOLDER ends with exit code 0 (got $status)
 check "reinstallation keeps Folder = $folder" same "$(reg_value "$app_key" Folder)" "$folder"
 read_link "$anketa_link"
 check "reinstallation keeps $anketa_link on $folder" same "$link_args" "\"$folder\""
-check "reinstallation keeps the class folder's files" test -f "$(unix_path "$folder\\920.14c")" -a -f "$(unix_path "$folder\\отчёт\\index.html")"
+check "reinstallation keeps the class folder's files" test -f "$(unix_path "$folder\\920.14c")" -a -f "$(unix_path "$folder\\9Б.csv")"
 check "anketa.exe still installed" test -f "$(unix_path "$program_dir\\anketa.exe")"
 
 # A network folder is taken as it is, reachable or not.
@@ -331,8 +373,8 @@ read_link "$anketa_link"
 check "$anketa_link: arguments $link_args, starts in $link_workdir" \
   same "$link_args|$link_workdir" "\"$network_folder\"|$network_folder"
 read_link "$report_link"
-check "$report_link: arguments $link_args" contains "$link_args" \
-  "\"$program_dir\\anketa-report.exe\" \"$network_folder\" -o \"$network_folder\\отчёт\""
+check "$report_link: arguments $link_args, starts in $link_workdir" \
+  same "$link_args|$link_workdir" "\"$network_folder\"|$program_dir"
 
 # Another program folder (/D=, the installer's own option): the earlier
 # installation goes, the shortcuts follow.
@@ -366,7 +408,7 @@ check "$moved_dir removed" test ! -e "$(unix_path "$moved_dir")"
 check "Start menu shortcuts removed" test ! -e "$menu/$anketa_link.lnk" -a ! -e "$menu/$report_link.lnk"
 check "$app_key removed" reg_key_missing "$app_key"
 check "$uninstall_key removed" reg_key_missing "$uninstall_key"
-check "the class folder and its files kept" test -f "$(unix_path "$folder\\920.14c")" -a -f "$(unix_path "$folder\\отчёт\\index.html")"
+check "the class folder and its files kept" test -f "$(unix_path "$folder\\920.14c")" -a -f "$(unix_path "$folder\\9Б.csv")"
 
 # A first installation without /FOLDER takes «Анкета» in the public
 # documents, which every login may write, and makes it.

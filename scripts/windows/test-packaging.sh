@@ -28,6 +28,8 @@ mkdir -p "$stage/platforms" "$stage/styles"
   "$here/scripts/windows/stand-in.c" -lshell32
 "$cc" -O2 -s -Wall -Wextra -Werror -DNAME='"anketa-report"' -o "$stage/anketa-report.exe" \
   "$here/scripts/windows/stand-in.c" -lshell32
+"$cc" -O2 -s -Wall -Wextra -Werror -DNAME='"anketa-report-window"' -DWINDOW -mwindows \
+  -o "$stage/anketa-report-window.exe" "$here/scripts/windows/stand-in.c" -lshell32
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
   cp "$("$cc" -print-file-name="$dll")" "$stage/"
   x86_64-w64-mingw32-strip --strip-unneeded "$stage/$dll"
@@ -58,13 +60,15 @@ echo "     zip: $(stat -c %s "$zipfile") bytes, installer: $(stat -c %s "$setup"
 # What the stand-ins were given: the folder, wide and through the ANSI code
 # page (main's argv, which 1251 must carry), and where they started.
 records="$work/wine/drive_c/users/Public"
-for record in args-anketa.txt args-anketa-report.txt; do
+for record in args-anketa.txt args-anketa-report-window.txt; do
   text=$(cat "$records/$record" 2> /dev/null || true)
-  for line in 'cwd: C:\Школа\9Б' 'arg: C:\Школа\9Б' 'ansi: C:\Школа\9Б'; do
+  for line in 'arg: C:\Школа\9Б' 'ansi: C:\Школа\9Б'; do
     check "$record: $line" grep -qxF "$line" <<< "$text"
   done
 done
-check "args-anketa-report.txt: -o C:\\Школа\\9Б\\отчёт" grep -qxF 'arg: C:\Школа\9Б\отчёт' "$records/args-anketa-report.txt"
+check "args-anketa.txt: cwd: C:\\Школа\\9Б" grep -qxF 'cwd: C:\Школа\9Б' "$records/args-anketa.txt"
+check "args-anketa-report-window.txt: cwd: C:\\Program Files\\anketa" \
+  grep -qxF 'cwd: C:\Program Files\anketa' "$records/args-anketa-report-window.txt"
 
 if [ "$failures" -ne 0 ]; then
   echo "packaging: $failures failure(s)"

@@ -10,7 +10,9 @@
 #   answers until the file may be written;
 # - anketa-report.exe on the report tests' school: the same results.csv and
 #   workbook cells as the Linux program;
-# - the installer: a silent install, the installed program starts, a silent
+# - the installer: a silent install, the installed program starts, the
+#   report's shortcut opens its window, which writes the report into the
+#   login's Documents (a picture of it in build-windows/screens), a silent
 #   uninstall.
 # Exit code 0 when everything holds. Wine keeps its prefix in build-windows/wine.
 set -euo pipefail

@@ -213,14 +213,28 @@ Status syncFolder(const NativePath &folder);
 Status syncFile(const NativePath &path);
 
 // Makes a folder under a new name no one could foresee, prefix followed by six
-// letters, that only this login may enter. Its path is the value.
+// letters, that only this login may enter (on Windows: an access list for this
+// login alone, as makeFolders gives a private folder). Its path is the value.
 Result<NativePath> makePrivateFolder(const NativePath &prefix);
 // Makes the folder and those above it that are missing, as mkdir -p does, each
-// with the permissions given before the system's mask (on Windows a folder
-// takes the access list of the one it stands in). A folder already there, or
-// a link to one, is left as it is; Fault::Exists or NotFolder where a file
-// stands in the way.
+// with the permissions given before the system's mask. On Windows permissions
+// that let no one but the owner in (0700) give each folder made an access list
+// of its own that grants this login alone, hands itself down to whatever is
+// made inside and takes nothing from the folder above; other permissions
+// leave a folder with the access list of the one it stands in. A folder
+// already there, or a link to one, is left as it is; Fault::Exists or
+// NotFolder where a file stands in the way.
 Status makeFolders(const NativePath &path, quint32 permissions = 0777);
+// Whether another login of this computer may list or read the folder, by its
+// permissions or access list, or because it owns the folder (and may give
+// itself any right): on POSIX when the group or everyone may read or enter it
+// (mode & 0055) or another login owns it; on Windows when its access list
+// lets any but this login, the system account, the Administrators and the
+// creator of what is made inside list or read it, or it has no access list at
+// all, or another login owns it. A name that is a link or no folder, and a
+// folder whose permissions cannot be read, answer true: the one asked can
+// then pick another folder. Fault::Missing where nothing has the name.
+Result<bool> othersMayRead(const NativePath &folder);
 // Removes a folder and everything in it, never following a link out of it.
 Status removeTree(const NativePath &folder);
 

@@ -257,6 +257,17 @@ Status makeFolders(const NativePath &path, quint32 permissions)
     return in(Operation::Create, made);
 }
 
+Result<bool> othersMayRead(const NativePath &folder)
+{
+    const Result<System::Readers> r = System::readersOf(folder);
+    if (r.ok())
+        return r.value.kind != Kind::Folder || r.value.othersGranted || r.value.othersOwn;
+    if (r.status.fault() == Fault::Missing || r.status.fault() == Fault::NotFolder)
+        return r.status.during(Operation::Read);
+    // What the system will not tell is taken for readable: asking is the safe side.
+    return true;
+}
+
 Result<QList<NativePath>> folderNames(const NativePath &folder)
 {
     return in(Operation::List, System::folderNames(folder));

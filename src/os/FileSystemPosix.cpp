@@ -713,6 +713,20 @@ Status makeFolder(const NativePath &path, quint32 permissions)
     return ::mkdir(path.constData(), mode_t(permissions)) == 0 ? Status() : lastError();
 }
 
+Result<Readers> readersOf(const NativePath &path)
+{
+    struct stat st = {};
+    if (::lstat(path.constData(), &st) != 0)
+        return lastError();
+    Readers r;
+    r.kind = kindOf(st.st_mode);
+    // The group's or everyone's read or search bit; with an access list the group's bits are its mask,
+    // which limits every named login and group.
+    r.othersGranted = (st.st_mode & 0055) != 0;
+    r.othersOwn = st.st_uid != ::geteuid();
+    return r;
+}
+
 Result<QList<NativePath>> folderNames(const NativePath &folder)
 {
     DIR *dir = ::opendir(folder.constData());

@@ -666,6 +666,88 @@ quint64 tokenSid(TOKEN_INFORMATION_CLASS what)
     return number;
 }
 
+// The SID of this program's login (not the owner its token gives new files, which is the
+// Administrators' for a program run as administrator); empty where the token cannot be read.
+const QByteArray &loginSid()
+{
+    static const QByteArray sid = [] {
+        QByteArray bytes;
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+            return bytes;
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::vector<BYTE> buf(size ? size : 1);
+        if (GetTokenInformation(token, TokenUser, buf.data(), size, &size)) {
+            const PSID user = reinterpret_cast<TOKEN_USER *>(buf.data())->User.Sid;
+            if (IsValidSid(user))
+                bytes = QByteArray(static_cast<const char *>(user), qsizetype(GetLengthSid(user)));
+        }
+        CloseHandle(token);
+        return bytes;
+    }();
+    return sid;
+}
+
+// This login, or one that may read every file anyway (the system account, the Administrators).
+bool isLoginOrRoot(PSID sid)
+{
+    const QByteArray &login = loginSid();
+    return isRootSid(sid) || (!login.isEmpty() && EqualSid(sid, PSID(login.constData())));
+}
+
+// A security descriptor for a folder of this login alone: full control for its SID and no
+// one else's, handed down to everything made inside and protected from the entries of the
+// folder above, whoever may read that one.
+struct PrivateSecurity {
+    std::vector<BYTE> acl;
+    SECURITY_DESCRIPTOR descriptor = {};
+    SECURITY_ATTRIBUTES attributes = {};
+};
+
+bool makePrivateSecurity(PrivateSecurity &s)
+{
+    const QByteArray &login = loginSid();
+    if (login.isEmpty())
+        return false;
+    const PSID sid = PSID(login.constData());
+    s.acl.assign(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid), 0);
+    const PACL acl = reinterpret_cast<PACL>(s.acl.data());
+    if (!InitializeAcl(acl, DWORD(s.acl.size()), ACL_REVISION)
+        || !AddAccessAllowedAceEx(acl, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, FILE_ALL_ACCESS, sid)
+        || !InitializeSecurityDescriptor(&s.descriptor, SECURITY_DESCRIPTOR_REVISION)
+        || !SetSecurityDescriptorDacl(&s.descriptor, TRUE, acl, FALSE)
+        || !SetSecurityDescriptorControl(&s.descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
+        return false;
+    s.attributes = { sizeof s.attributes, &s.descriptor, FALSE };
+    return true;
+}
+
+// Whether an access list lets anyone but this login and root list or read (the
+// creator's entry stands for whoever makes a file inside, who may read it anyway).
+bool grantsOthersRead(PACL dacl)
+{
+    ACL_SIZE_INFORMATION size = {};
+    if (!GetAclInformation(dacl, &size, sizeof size, AclSizeInformation))
+        return true;
+    for (DWORD i = 0; i < size.AceCount; ++i) {
+        void *ace = nullptr;
+        if (!GetAce(dacl, i, &ace))
+            return true;
+        const BYTE type = static_cast<ACE_HEADER *>(ace)->AceType;
+        if (type != ACCESS_ALLOWED_ACE_TYPE && type != ACCESS_ALLOWED_CALLBACK_ACE_TYPE)
+            continue;
+        // Both kinds of entry begin alike: header, mask, SID.
+        const auto *allowed = static_cast<ACCESS_ALLOWED_ACE *>(ace);
+        const PSID sid = PSID(&allowed->SidStart);
+        if (!(allowed->Mask & (FILE_LIST_DIRECTORY | GENERIC_READ | GENERIC_ALL)) || isLoginOrRoot(sid)
+            || IsWellKnownSid(sid, WinCreatorOwnerSid))
+            continue;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 quint64 currentUser()
@@ -917,8 +999,10 @@ Result<NativePath> makePrivateFolder(const NativePath &prefix)
         NativePath path = prefix;
         for (int i = 0; i < 6; ++i)
             path.append(letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))]);
-        // The folder inherits the access list of the one it stands in (the login's own temporary folder).
-        if (CreateDirectoryW(wide(path).c_str(), nullptr))
+        PrivateSecurity security;
+        if (!makePrivateSecurity(security))
+            return lastError();
+        if (CreateDirectoryW(wide(path).c_str(), &security.attributes))
             return path;
         if (GetLastError() != ERROR_ALREADY_EXISTS)
             return lastError();
@@ -926,10 +1010,47 @@ Result<NativePath> makePrivateFolder(const NativePath &prefix)
     return Status(Fault::Exists, ERROR_ALREADY_EXISTS);
 }
 
-// The folder inherits the access list of the one it stands in: POSIX permissions mean nothing here.
-Status makeFolder(const NativePath &path, quint32)
+// A folder of the owner's alone gets this login's own access list, wherever it is made: the
+// folder above may be one every login reads (a class's shared folder). Even inside the
+// login's profile, whose access list is private already, it is given the same list rather
+// than inherit: the path alone cannot tell where the folder is (a link or a short name in it,
+// or a profile's folder redirected to a server), and the system account and the
+// Administrators, left out of the list, keep their own ways to every file (backup, taking
+// ownership). Any other folder inherits the access list of the one it stands in.
+Status makeFolder(const NativePath &path, quint32 permissions)
 {
-    return CreateDirectoryW(wide(path).c_str(), nullptr) ? Status() : lastError();
+    PrivateSecurity security;
+    if (ownerOnly(permissions) && !makePrivateSecurity(security))
+        return lastError();
+    return CreateDirectoryW(wide(path).c_str(), ownerOnly(permissions) ? &security.attributes : nullptr) ? Status()
+                                                                                                         : lastError();
+}
+
+Result<Readers> readersOf(const NativePath &path)
+{
+    HANDLE h = openForInfo(path, false);
+    if (h == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_PATH_NOT_FOUND ? pathNotFound(path) : lastError();
+    const Handle owned(reinterpret_cast<RawHandle>(h));
+    const Result<Info> i = infoOfHandle(h);
+    if (!i.ok())
+        return i.status;
+    Readers r;
+    r.kind = i.value.kind;
+    if (r.kind != Kind::Folder)
+        return r;
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    const DWORD got = GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
+        nullptr, &dacl, nullptr, &sd);
+    if (got != ERROR_SUCCESS)
+        return fromWinError(got);
+    // No access list at all lets everyone in.
+    r.othersGranted = !dacl || grantsOthersRead(dacl);
+    r.othersOwn = !owner || !isLoginOrRoot(owner);
+    LocalFree(sd);
+    return r;
 }
 
 Result<QList<NativePath>> folderNames(const NativePath &folder)

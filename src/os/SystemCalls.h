@@ -59,10 +59,25 @@ struct CodeFault {
 // The status a code of the system's stands for: ok for 0, Fault::Other for a code the table does not name.
 Status statusOf(int code, std::span<const CodeFault> table);
 
+// Whether POSIX permissions let no one but the owner in: a folder made with such
+// permissions is on Windows given an access list for this login alone.
+constexpr bool ownerOnly(quint32 permissions)
+{
+    return (permissions & 0077) == 0;
+}
+
 // Folders, called directly: nothing of them is planted by tests.
 Result<NativePath> makePrivateFolder(const NativePath &prefix);
 // One folder, whose own folder is there.
 Status makeFolder(const NativePath &path, quint32 permissions);
+
+// Who besides this login the system lets at a name, never followed if a link.
+struct Readers {
+    Kind kind = Kind::Missing; // of the name itself
+    bool othersGranted = false; // a folder's permissions or access list let another login list or read it
+    bool othersOwn = false; // another login owns it
+};
+Result<Readers> readersOf(const NativePath &path);
 Result<QList<NativePath>> folderNames(const NativePath &folder);
 Result<QList<Folder::Entry>> folderEntries(RawHandle folder);
 // A folder by its path, or a sub-folder of an open one by its name (never through a link).

@@ -148,6 +148,16 @@ int runProgram(int argc, char **argv)
         return int(result.end);
     }
     tellWritten(line, run.school());
+    // The report tells of minors: a folder other logins may read is named last, with what to do.
+    if (const Os::Result<bool> others = Os::othersMayRead(Os::nativePath(line.out)); others.ok() && others.value)
+        std::printf("%s\n",
+            QStringLiteral(
+                "Внимание: папку отчёта «%1» могут читать другие пользователи этого компьютера, а в отчёте — "
+                "данные учеников. Перенесите отчёт в свою папку (например, в «Документы») и удалите его "
+                "отсюда.")
+                .arg(QDir::toNativeSeparators(line.out))
+                .toUtf8()
+                .constData());
     return Written;
 }
 

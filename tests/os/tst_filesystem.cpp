@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +15,10 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <windows.h>
+
+#include <sddl.h>
 #endif
 
 using namespace Os;
@@ -39,6 +44,8 @@ private slots:
     void appendWritesEveryPieceInOrder();
     void makeFoldersMakesWhatIsMissing_data();
     void makeFoldersMakesWhatIsMissing();
+    void othersMayRead_data();
+    void othersMayRead();
 #ifndef Q_OS_WIN
     void whoMayWrite_data();
     void whoMayWrite();
@@ -249,6 +256,174 @@ void TestFileSystem::makeFoldersMakesWhatIsMissing()
 #ifndef Q_OS_WIN
         if (folder != QLatin1String("folder"))
             QCOMPARE(i.value.mode, 0700u);
+#endif
+    }
+}
+
+#ifdef Q_OS_WIN
+namespace
+{
+
+QString sidText(PSID sid)
+{
+    LPWSTR text = nullptr;
+    if (!ConvertSidToStringSidW(sid, &text))
+        return {};
+    const QString s = QString::fromWCharArray(text);
+    LocalFree(text);
+    return s;
+}
+
+QString loginSidText()
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    BYTE buf[512];
+    DWORD size = 0;
+    const bool got = GetTokenInformation(token, TokenUser, buf, sizeof buf, &size);
+    CloseHandle(token);
+    return got ? sidText(reinterpret_cast<TOKEN_USER *>(buf)->User.Sid) : QString();
+}
+
+// The SIDs of the entries that let someone in, one per entry, as the folder's access list holds them.
+QStringList allowedSids(const NativePath &folder)
+{
+    const std::wstring name = displayPath(folder).toStdWString();
+    DWORD size = 0;
+    GetFileSecurityW(name.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    std::vector<BYTE> sd(size ? size : 1);
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    if (!GetFileSecurityW(name.c_str(), DACL_SECURITY_INFORMATION, sd.data(), size, &size)
+        || !GetSecurityDescriptorDacl(sd.data(), &present, &dacl, &defaulted) || !present || !dacl)
+        return { QStringLiteral("no access list") };
+    QStringList sids;
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void *ace = nullptr;
+        if (GetAce(dacl, i, &ace) && static_cast<ACE_HEADER *>(ace)->AceType == ACCESS_ALLOWED_ACE_TYPE)
+            sids << sidText(PSID(&static_cast<ACCESS_ALLOWED_ACE *>(ace)->SidStart));
+    }
+    return sids;
+}
+
+// Gives a folder the access list an SDDL string describes ("" for none at all: everyone may do anything).
+bool setAccessList(const NativePath &folder, const QString &sddl)
+{
+    const std::wstring name = displayPath(folder).toStdWString();
+    if (sddl.isEmpty()) {
+        SECURITY_DESCRIPTOR sd;
+        return InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION)
+            && SetSecurityDescriptorDacl(&sd, TRUE, nullptr, FALSE)
+            && SetFileSecurityW(name.c_str(), DACL_SECURITY_INFORMATION, &sd);
+    }
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    QString text = sddl;
+    text.replace(QStringLiteral("ME"), loginSidText());
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            reinterpret_cast<LPCWSTR>(text.utf16()), SDDL_REVISION_1, &sd, nullptr))
+        return false;
+    const bool set = SetFileSecurityW(name.c_str(), DACL_SECURITY_INFORMATION, sd);
+    LocalFree(sd);
+    return set;
+}
+
+} // namespace
+#endif
+
+// Whether another login of the computer may read a folder: a report of minors is written
+// where it may not, or the one writing it is told so.
+void TestFileSystem::othersMayRead_data()
+{
+    QTest::addColumn<QString>("how"); // what is done to the folder, or what is asked of
+    QTest::addColumn<int>("answer"); // 0 no one else, 1 others may, -1 Fault::Missing
+    QTest::addColumn<QString>("with"); // its mode, its access list, the mask it is made under
+
+#ifndef Q_OS_WIN
+    QTest::newRow("0700") << "chmod" << 0 << "700";
+    QTest::newRow("0750: the group may read") << "chmod" << 1 << "750";
+    QTest::newRow("0755") << "chmod" << 1 << "755";
+    QTest::newRow("0705: everyone may read") << "chmod" << 1 << "705";
+    QTest::newRow("0711: everyone may enter") << "chmod" << 1 << "711";
+    QTest::newRow("0700, another login's") << "chown" << 1 << "700";
+    QTest::newRow("a link to a folder of 0700") << "link" << 1 << "700";
+    QTest::newRow("made private under umask 000") << "made" << 0 << "000";
+    QTest::newRow("made private under umask 022") << "made" << 0 << "022";
+    QTest::newRow("a name the system will not look up") << "too long" << 1 << "";
+#else
+    QTest::newRow("made private") << "made" << 0 << "";
+    QTest::newRow("everyone may read") << "acl" << 1 << "D:P(A;OICI;FA;;;ME)(A;OICI;0x1200a9;;;WD)";
+    QTest::newRow("no access list at all") << "acl" << 1 << "";
+    QTest::newRow("the login, the system and the Administrators")
+        << "acl" << 0 << "D:P(A;OICI;FA;;;ME)(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+    QTest::newRow("the login's Documents") << "documents" << 0 << "";
+#endif
+    QTest::newRow("a file") << "file" << 1 << "";
+    QTest::newRow("missing") << "missing" << -1 << "";
+}
+
+void TestFileSystem::othersMayRead()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, with);
+    QFETCH(int, answer);
+    const NativePath folder = at(QStringLiteral("folder"));
+    QList<NativePath> asked { folder };
+#ifndef Q_OS_WIN
+    const mode_t mode = mode_t(with.toUInt(nullptr, 8));
+    if (how == QLatin1String("chmod") || how == QLatin1String("chown") || how == QLatin1String("link"))
+        QCOMPARE(::chmod(folder.constData(), mode), 0);
+    if (how == QLatin1String("chown"))
+        QCOMPARE(::chown(folder.constData(), Nobody, NoGroup), 0);
+    if (how == QLatin1String("link")) {
+        link(QStringLiteral("folder"), QStringLiteral("to-folder"));
+        asked = { at(QStringLiteral("to-folder")) };
+    }
+#else
+    if (how == QLatin1String("acl"))
+        QVERIFY(setAccessList(folder, with));
+    if (how == QLatin1String("documents"))
+        asked = { nativePath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) };
+#endif
+    if (how == QLatin1String("made")) {
+        // A report's folder with the one above it, and the private folder it writes in first.
+#ifndef Q_OS_WIN
+        const mode_t mask = ::umask(mode);
+#endif
+        const Status made = makeFolders(at(QStringLiteral("отчёты/осень")), 0700);
+        const Result<NativePath> staging = makePrivateFolder(at(QStringLiteral("отчёты/осень/.staging-")));
+#ifndef Q_OS_WIN
+        ::umask(mask);
+#endif
+        QVERIFY(made.ok());
+        QVERIFY(staging.ok());
+        asked = { at(QStringLiteral("отчёты")), at(QStringLiteral("отчёты/осень")), staging.value };
+    }
+    if (how == QLatin1String("file"))
+        asked = { at(QStringLiteral("ten")) };
+    if (how == QLatin1String("missing"))
+        asked = { at(QStringLiteral("none")) };
+    if (how == QLatin1String("too long"))
+        asked = { at(QString(300, QLatin1Char('x'))) };
+
+    for (const NativePath &path : asked) {
+        const Result<bool> r = Os::othersMayRead(path);
+        if (answer < 0) {
+            QCOMPARE(r.status.fault(), Fault::Missing);
+            continue;
+        }
+        QVERIFY2(r.ok(), qPrintable(displayPath(path) + QLatin1Char(' ') + r.status.text()));
+        QVERIFY2(r.value == (answer == 1), qPrintable(displayPath(path)));
+#ifdef Q_OS_WIN
+        // A folder made private lets in its login alone, by one entry (Wine adds the system
+        // account's, which it makes up from the folder's Unix mode).
+        if (how == QLatin1String("made")) {
+            QStringList sids = allowedSids(path);
+            QCOMPARE(sids.count(loginSidText()), 1);
+            sids.removeAll(loginSidText());
+            sids.removeAll(QStringLiteral("S-1-5-18"));
+            QCOMPARE(sids, QStringList());
+        }
 #endif
     }
 }

@@ -63,6 +63,7 @@ class TestReportOutputs : public QObject
     Q_OBJECT
 
 private slots:
+    void outputsAreTheLoginsAlone_data();
     void outputsAreTheLoginsAlone();
     void plantedLinksAreReplaced();
     void stoppedAtEachStep_data();
@@ -82,24 +83,47 @@ private slots:
 };
 
 // The report tells of minors: a folder it makes (and its parents) and every file it
-// writes are readable by this login alone, whatever the mask it was started with.
+// writes are readable by this login alone, whatever the mask it was started with; a
+// folder others may read, which it was given, is left as it is and named in its last line.
+void TestReportOutputs::outputsAreTheLoginsAlone_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("shared"); // the folder is there already, and everyone may read and write it
+
+    QTest::newRow("umask 000") << 0 << false;
+    QTest::newRow("umask 022") << 022 << false;
+    QTest::newRow("a shared folder, umask 000") << 0 << true;
+}
+
 void TestReportOutputs::outputsAreTheLoginsAlone()
 {
+    QFETCH(int, mask);
+    QFETCH(bool, shared);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("отчёты/осень"));
-    const mode_t mask = ::umask(0);
+    if (shared) {
+        QVERIFY(QDir().mkpath(out));
+        QCOMPARE(::chmod(QFile::encodeName(out).constData(), 0777), 0);
+    }
+    const mode_t before = ::umask(mode_t(mask));
     const Run r = runReport({ schoolFolder(), QStringLiteral("-o"), out }, dir.path());
-    ::umask(mask);
+    ::umask(before);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     auto mode = [](const QString &path) {
         struct stat st = {};
         return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
     };
-    QCOMPARE(mode(out), 0700);
-    QCOMPARE(mode(dir.filePath(QStringLiteral("отчёты"))), 0700);
+    if (!shared) {
+        QCOMPARE(mode(out), 0700);
+        QCOMPARE(mode(dir.filePath(QStringLiteral("отчёты"))), 0700);
+    }
     for (const QString &name : Outputs)
         QVERIFY2(mode(QDir(out).filePath(name)) == 0600, qPrintable(name));
+    const QString warning = QStringLiteral("Внимание: папку отчёта «%1» могут читать другие пользователи").arg(out);
+    const QStringList lines = r.out.trimmed().split(QLatin1Char('\n'));
+    QVERIFY2(lines.last().startsWith(warning) == shared, qPrintable(r.out));
+    QVERIFY2(r.out.count(QStringLiteral("Внимание")) == (shared ? 1 : 0), qPrintable(r.out));
 }
 
 void TestReportOutputs::plantedLinksAreReplaced()
