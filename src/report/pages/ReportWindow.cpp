@@ -456,6 +456,20 @@ void ReportWindow::readEnded(const RunResult &result)
     m_readOk = true;
     showFound();
     setBusy(Busy::No);
+    // Files found, none read: most often a folder or files this login may not read.
+    const School &school = m_run->school();
+    if (school.classes.empty() && !school.problems.empty()) {
+        const Problem &p = school.problems.front();
+        const QString message
+            = QStringLiteral("Ни один файл результатов не прочитан (проблем: %1). Первая: %2%3. Проверьте, что у вас "
+                             "есть право читать папку опроса и файлы в ней, или укажите другую папку; все проблемы "
+                             "показывает кнопка «Показать проблемы…».")
+                  .arg(school.problems.size())
+                  .arg(p.file.isEmpty() ? QString() : QStringLiteral("«%1»: ").arg(shown(p.file)), p.cause);
+        m_foundSummary->setText(message);
+        if (!first)
+            fail(message);
+    }
 }
 
 void ReportWindow::showFound()
@@ -555,9 +569,23 @@ void ReportWindow::startWrite()
     start([run] { return run->write(); }, [this](const RunResult &r) { writeEnded(r); });
 }
 
-bool ReportWindow::mayWriteInto(const QString &)
+bool ReportWindow::mayWriteInto(const QString &folder)
 {
-    return true;
+    // A folder not there yet is made for this login alone; a file in its place fails to open.
+    if (!isFolder(folder))
+        return true;
+    const Os::Result<bool> others = Os::othersMayRead(Os::nativePath(folder));
+    if (!others.ok() || !others.value)
+        return true;
+    QMessageBox box(QMessageBox::Question, Title,
+        QStringLiteral("Папку «%1» могут открыть и другие пользователи этого компьютера, а в отчёте — данные учеников: "
+                       "оценки, фамилии, выборы одноклассников. Всё равно записать отчёт в неё?\n\nНадёжнее выбрать "
+                       "папку в своих «Документах»: нажмите «Нет» и выберите её рядом с полем «Папка отчёта».")
+            .arg(folder),
+        QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("othersMayRead"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void ReportWindow::writeEnded(const RunResult &result)

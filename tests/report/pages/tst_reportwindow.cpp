@@ -101,6 +101,14 @@ Os::Result<Os::System::RawHandle> heldOpen(const Os::NativePath &path, const Os:
     return Os::System::systemCalls().open(path, mode);
 }
 
+// The files of the folder «школа» are this login's to see, not to read.
+Os::Result<Os::System::RawHandle> refusedResults(const Os::NativePath &path, const Os::OpenMode &mode)
+{
+    if (Os::displayPath(path).contains(QStringLiteral("школа/")))
+        return Os::Status(Os::Fault::Denied, EACCES, Os::Operation::Read);
+    return Os::System::systemCalls().open(path, mode);
+}
+
 template <class T> T *find(QWidget &window, const char *name)
 {
     T *w = window.findChild<T *>(QLatin1String(name));
@@ -127,14 +135,14 @@ void tickOnly(QWidget &window, const QStringList &classes)
     }
 }
 
-void dropFolder(QWidget &window, const QString &folder)
+void dropFolder(QWidget &window, const QString &folder, QPoint at = QPoint(5, 5))
 {
     QMimeData data;
     data.setUrls({ QUrl::fromLocalFile(folder) });
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
     QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &drop);
 }
 
@@ -208,12 +216,12 @@ private slots:
             QCOMPARE(QDir::fromNativeSeparators(find<QLineEdit>(window, "reportFolder")->text()), expected);
 
             tickOnly(window, { QStringLiteral("9Б") });
-            find<QPushButton>(window, "buildReport")->click();
+            QTest::keyClick(&window, Qt::Key_Return);
             QTRY_VERIFY(find<QPushButton>(window, "openReport")->isVisible());
             QVERIFY(find<QLabel>(window, "doneText")->text().contains(QStringLiteral("9Б")));
 
             const QByteArray page = readAll(expected + QStringLiteral("/index.html"));
-            QVERIFY(page.contains("9Б"));
+            QVERIFY(page.contains(QStringLiteral("<title>Результаты анкетирования — 9Б</title>").toUtf8()));
             for (const char *other : { "7В", "5А" })
                 QVERIFY2(!page.contains(other), other);
             QVERIFY(!readAll(expected + QStringLiteral("/results.csv")).contains("7В"));
@@ -228,6 +236,14 @@ private slots:
             QCOMPARE(urls.opened,
                 (QList<QUrl> { QUrl::fromLocalFile(expected + QStringLiteral("/index.html")),
                     QUrl::fromLocalFile(expected + QStringLiteral("/results.xlsx")), QUrl::fromLocalFile(expected) }));
+            // A folder dropped on the earlier surveys' list is one of them.
+            waitIdle(window);
+            auto *earlier = find<QWidget>(window, "earlierFolders");
+            dropFolder(window, schoolFolder(), earlier->mapTo(&window, earlier->rect().center()));
+            waitIdle(window);
+            QVERIFY2(find<QLabel>(window, "foundSummary")->text().contains(QStringLiteral("Прошлый опрос")),
+                qPrintable(find<QLabel>(window, "foundSummary")->text()));
+            QCOMPARE(QDir::fromNativeSeparators(find<QLineEdit>(window, "surveyFolder")->text()), schoolFolder());
             find<QCheckBox>(window, "noNames")->setChecked(true);
             window.close();
         }
@@ -304,6 +320,10 @@ private slots:
                                           << "нет ни одного файла результатов";
         QTest::newRow("report folder is a file") << schoolFolder() << "файл.txt"
                                                  << "файл.txt";
+        // The login may not read the files found (as root may read anything, the open is refused).
+        QTest::newRow("files not readable") << "школа"
+                                            << "отчёт"
+                                            << "нет прав на чтение";
     }
     void failuresInBoxes()
     {
@@ -315,6 +335,10 @@ private slots:
         QFile file(work.filePath(QStringLiteral("файл.txt")));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("не папка") > 0);
         file.close();
+        QVERIFY(QDir(work.path()).mkdir(QStringLiteral("школа")));
+        QVERIFY(
+            QFile::copy(schoolFolder() + QStringLiteral("/920.14c"), work.filePath(QStringLiteral("школа/920.14c"))));
+        Os::System::calls().open = refusedResults;
         Boxes boxes;
         ReportWindow window(setup(schoolFolder()));
         window.show();
@@ -330,11 +354,78 @@ private slots:
             find<QPushButton>(window, "buildReport")->click();
             waitIdle(window);
         }
+        Os::System::calls().open = Os::System::systemCalls().open;
         QTRY_COMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts[0].contains(said) && boxes.texts[0].contains(QStringLiteral("Укажите")),
+        QVERIFY2(
+            boxes.texts[0].contains(said) && boxes.texts[0].contains(QStringLiteral("укажите"), Qt::CaseInsensitive),
             qPrintable(boxes.texts[0]));
         QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("отчёт"))));
         QCOMPARE(readAll(file.fileName()), QByteArray("не папка"));
+    }
+
+    // A folder others may read is written into only when the user says so.
+    void asksBeforeAFolderOthersMayRead_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("everyone's, no") << 0755 << int(QMessageBox::No) << true << false;
+        QTest::newRow("everyone's, yes") << 0755 << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("the group's, no") << 0750 << int(QMessageBox::No) << true << false;
+        QTest::newRow("mine alone") << 0700 << int(QMessageBox::No) << false << true;
+    }
+    void asksBeforeAFolderOthersMayRead()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, written);
+        QTemporaryDir work;
+        const QString out = work.filePath(QStringLiteral("общая"));
+        QVERIFY(QDir().mkdir(out) && ::chmod(QFile::encodeName(out).constData(), mode_t(mode)) == 0);
+        Boxes boxes;
+        boxes.answer = answer;
+        ReportWindow window(setup(schoolFolder()));
+        window.show();
+        waitIdle(window);
+        find<QLineEdit>(window, "reportFolder")->setText(out);
+        find<QPushButton>(window, "buildReport")->click();
+        waitIdle(window);
+        QCOMPARE(boxes.texts.size(), asked ? 1 : 0);
+        if (asked)
+            QVERIFY2(boxes.texts[0].contains(QStringLiteral("другие пользователи")), qPrintable(boxes.texts[0]));
+        QTRY_COMPARE(QFileInfo::exists(out + QStringLiteral("/index.html")), written);
+    }
+
+    // A report folder chosen stays chosen, for another survey and the next start; one made
+    // from the survey's name follows the survey.
+    void remembersAChosenReportFolder()
+    {
+        const QString chosen = m_home.filePath(QStringLiteral("мои отчёты"));
+        {
+            ReportWindow window(setup(schoolFolder()));
+            find<QLineEdit>(window, "reportFolder")->setText(chosen);
+            window.close();
+        }
+        Boxes boxes; // the folders typed are not there
+        ReportWindow window(setup(schoolFolder()));
+        window.show();
+        waitIdle(window);
+        auto *report = find<QLineEdit>(window, "reportFolder");
+        QCOMPARE(report->text(), chosen);
+        auto *survey = find<QLineEdit>(window, "surveyFolder");
+        survey->setText(QStringLiteral("/другой опрос"));
+        QTest::keyClick(survey, Qt::Key_Return);
+        waitIdle(window);
+        QCOMPARE(report->text(), chosen);
+        report->setText(ReportWindow::defaultReportFolder(setup().documents, QStringLiteral("/другой опрос"), Day));
+        survey->setText(QStringLiteral("/третий"));
+        QTest::keyClick(survey, Qt::Key_Return);
+        waitIdle(window);
+        QCOMPARE(QDir::fromNativeSeparators(report->text()),
+            ReportWindow::defaultReportFolder(setup().documents, QStringLiteral("/третий"), Day));
+        window.close();
     }
 
     void defaultReportFolder_data()
