@@ -9,7 +9,8 @@
 #   nothing written; a store into a read-only file says so and keeps the
 #   answers until the file may be written;
 # - anketa-report.exe on the report tests' school: the same results.csv and
-#   workbook cells as the Linux program;
+#   workbook cells as the Linux program, and a last line that says when other
+#   logins may read the report's folder;
 # - the installer: a silent install, the installed program starts, the
 #   report's shortcut opens its window, which writes the report into the
 #   login's Documents (a picture of it in build-windows/screens), a silent
@@ -219,6 +220,19 @@ for name in a.sheetnames:
     assert ra == rb, f"sheet {name} differs"
 print(f"  {len(a.sheetnames)} sheets, every cell the same")
 PY
+
+# The report tells of pupils: its last line names a folder other logins may
+# read (here one every Unix login may, which Wine shows as everyone's), and
+# says nothing of a folder it made itself, which is this login's alone.
+readable_folder_said() {
+  local said
+  mkdir -m 755 "$work/report-shared"
+  said=$(nowinepath $wine "$report_exe" tests/data/report/school -o "$(winpath "$work/report-shared")" 2>&1) || return 1
+  grep -q 'Внимание: папку отчёта .* могут читать другие пользователи' <<<"$said" || { echo "  not said: $said"; return 1; }
+  said=$(nowinepath $wine "$report_exe" tests/data/report/school -o "$(winpath "$work/report-own")" 2>&1) || return 1
+  ! grep -q 'Внимание' <<<"$said" || { echo "  said of its own folder: $said"; return 1; }
+}
+check "anketa-report.exe says when others may read its folder, and only then" readable_folder_said
 
 echo "== The installer"
 rm -rf "$build/wine-installer" # a prefix of its own, where nothing is installed yet

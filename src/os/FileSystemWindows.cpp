@@ -1046,7 +1046,9 @@ Result<Readers> readersOf(const NativePath &path)
         nullptr, &dacl, nullptr, &sd);
     if (got != ERROR_SUCCESS)
         return fromWinError(got);
-    // No access list at all lets everyone in.
+    // No access list at all lets everyone in. (Wine makes a list up from the Unix mode where it
+    // keeps none: a Documents linked to a home folder of 0700 reads as the login's alone, a
+    // folder of 0755 as everyone's, as the other Unix logins indeed may read it.)
     r.othersGranted = !dacl || grantsOthersRead(dacl);
     r.othersOwn = !owner || !isLoginOrRoot(owner);
     LocalFree(sd);
