@@ -111,8 +111,9 @@ QByteArray HtmlPage::build()
         out += QStringLiteral("</section>\n");
     } else {
         // The school as a whole and the other classes are another report's.
-        out += QStringLiteral("<p class=\"note\">Отчёт построен только по %1 (ключ <code>--class</code>): сводок по "
-                              "школе и других классов в нём нет. Отчёт по всей школе строится без этого ключа.</p>\n")
+        out += QStringLiteral("<p class=\"note\">Отчёт построен только по %1: сводок по школе и других классов в нём "
+                              "нет. Отчёт по всей школе строится, когда отмечены все классы (в окне «Отчёт по "
+                              "анкетам») или не указан ключ <code>--class</code>.</p>\n")
                    .arg(options.classes.size() == 1 ? QStringLiteral("классу ") + esc(classes)
                                                     : QStringLiteral("классам ") + esc(classes));
     }

@@ -448,7 +448,7 @@ void ReportWindow::readEnded(const RunResult &result)
     }
     if (!result.ok()) {
         m_foundSummary->setText(result.message);
-        // The folder the window was started with is not worth a box before the window is seen.
+        // What is wrong with the folder the window opened with is said in the window, not in a box.
         if (!first)
             fail(result.message);
         return;
