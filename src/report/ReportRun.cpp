@@ -20,7 +20,7 @@ ReportRun::ReportRun(ReportRequest request)
 
 RunResult ReportRun::stoppedResult() const
 {
-    return { RunEnd::Stopped, QStringLiteral("Построение отчёта остановлено; прежний отчёт в папке остался как был.") };
+    return { RunEnd::Stopped, QStringLiteral("Построение отчёта остановлено: в папке отчёта ничего не изменилось.") };
 }
 
 // The results files under the folders, and the files named themselves in their place.

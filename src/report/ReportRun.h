@@ -71,6 +71,8 @@ public:
 
     // Asks the run to stop at the next file or class; may be called from any thread.
     void stop() { m_stop = true; }
+    // Lets a run stopped once read or write again; called before it is set to work.
+    void resetStop() { m_stop = false; }
     bool stopped() const { return m_stop; }
 
     // What read() found.

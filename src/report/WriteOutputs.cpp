@@ -13,7 +13,9 @@ QString writeOutputs(OutputFolder &folder, const School &school, const WriteOpti
         return error;
     };
     auto goOn = [&](const QString &error) { return error.isEmpty() && !(options.stopped && options.stopped()); };
-    QString error = done(Csv, folder.write(Csv, [&](QIODevice &out) { return writeCsv(school, out, options); }));
+    QString error;
+    if (goOn(error))
+        error = done(Csv, folder.write(Csv, [&](QIODevice &out) { return writeCsv(school, out, options); }));
     if (goOn(error))
         error
             = done(Xlsx, folder.writeFile(Xlsx, [&](const QString &path) { return writeXlsx(school, path, options); }));

@@ -81,7 +81,8 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
+    // Enter on a button with the focus presses that button, not «Построить отчёт».
+    b->setAutoDefault(true);
     return b;
 }
 
@@ -93,14 +94,18 @@ bool isFolder(const QString &path)
 
 } // namespace
 
-QString ReportWindow::defaultReportFolder(const QString &documents, const QString &surveyFolder, QDate day)
+QString ReportWindow::defaultReportFolder(
+    const QString &documents, const QString &surveyFolder, QDate day, const QStringList &classes)
 {
     QString name = QFileInfo(QDir::cleanPath(surveyFolder)).fileName();
     // A drive's root or a share's has no name of its own.
     if (name.isEmpty() || name.contains(QLatin1Char(':')))
         name = QStringLiteral("опрос");
-    return QDir(documents).filePath(
-        QStringLiteral("Отчёты по анкетам/%1 %2").arg(name, day.toString(QStringLiteral("yyyy-MM-dd"))));
+    QString folder = QStringLiteral("Отчёты по анкетам/%1 %2").arg(name, day.toString(QStringLiteral("yyyy-MM-dd")));
+    // A report of some classes goes beside the whole school's, not over it.
+    if (!classes.isEmpty())
+        folder += QLatin1Char(' ') + classes.join(QLatin1Char(' '));
+    return QDir(documents).filePath(folder);
 }
 
 ReportWindow::ReportWindow(Setup setup, QWidget *parent)
@@ -263,8 +268,11 @@ void ReportWindow::build()
     bottom->addWidget(m_build);
     layout->addLayout(bottom);
 
-    m_inputs = { m_survey, chooseSurvey, m_earlier, addEarlier, removeEarlier, m_lists, chooseLists, m_found, m_noNames,
-        m_withHasty, m_reportFolder, chooseReport };
+    m_inputs = { m_survey, chooseSurvey, m_earlier, addEarlier, removeEarlier, m_lists, chooseLists, m_found,
+        m_showProblems, m_noNames, m_withHasty, m_reportFolder, chooseReport };
+    // A folder dropped on a field is the window's to place, not text to insert.
+    for (QLineEdit *field : { m_survey, m_lists, m_reportFolder })
+        field->setAcceptDrops(false);
 
     connect(chooseSurvey, &QPushButton::clicked, this,
         [this] { chooseFolder(m_survey, QStringLiteral("Папка опроса: где лежат файлы результатов")); });
@@ -275,7 +283,9 @@ void ReportWindow::build()
     });
     connect(addEarlier, &QPushButton::clicked, this, &ReportWindow::addEarlier);
     connect(removeEarlier, &QPushButton::clicked, this, [this] {
-        delete m_earlier->currentItem();
+        if (m_earlier->selectedItems().isEmpty())
+            return;
+        delete m_earlier->selectedItems().front();
         readAgain();
     });
     connect(chooseLists, &QPushButton::clicked, this,
@@ -345,6 +355,9 @@ void ReportWindow::remember() const
 
 void ReportWindow::surveyChanged()
 {
+    // Classes unticked in one survey are no choice for another.
+    if (!m_run || m_run->request().folders.value(0) != m_survey->text().trimmed())
+        m_unticked.clear();
     // The report's folder follows the survey's unless another was chosen.
     const bool chosen = m_reportFolder->text() != m_defaultReport;
     m_defaultReport = shown(defaultReportFolder(m_setup.documents, m_survey->text().trimmed(), m_setup.today()));
@@ -437,6 +450,8 @@ void ReportWindow::readEnded(const RunResult &result)
 {
     const bool first = m_firstRead;
     m_firstRead = false;
+    if (m_closing)
+        return;
     if (m_readPending) {
         startRead();
         return;
@@ -542,16 +557,30 @@ void ReportWindow::startWrite()
 {
     if (m_busy != Busy::No || !m_readOk || !m_build->isEnabled())
         return;
-    const QString out = m_reportFolder->text().trimmed();
+    // A folder typed but not yet read (the build's key pressed in its field) is read first.
+    if (m_run->request().folders.value(0) != m_survey->text().trimmed()
+        || m_run->request().lists.value(0) != m_lists->text().trimmed()) {
+        surveyChanged();
+        return;
+    }
+    QString out = m_reportFolder->text().trimmed();
+    if (out == m_defaultReport)
+        out = shown(defaultReportFolder(
+            m_setup.documents, m_run->request().folders.value(0), m_setup.today(), chosenClasses()));
+    // A folder named alone is one of the documents', never the program's working folder.
+    else if (QDir::isRelativePath(out))
+        out = shown(QDir(m_setup.documents).filePath(out));
     if (out.isEmpty()) {
         fail(QStringLiteral("Не указана папка отчёта. Впишите её или выберите кнопкой «Выбрать…» рядом с полем "
                             "«Папка отчёта»."));
         return;
     }
-    if (!mayWriteInto(out))
+    const std::shared_ptr<ReportRun> asked = m_run;
+    // The question box lets the window's events run: what it read may have changed meanwhile.
+    if (!mayWriteInto(out) || m_busy != Busy::No || !m_readOk || asked != m_run)
         return;
     ReportRequest &request = m_run->request();
-    request.out = QDir::fromNativeSeparators(out);
+    request.out = out;
     request.noNames = m_noNames->isChecked();
     request.classes = chosenClasses();
     m_done->clear();
@@ -591,8 +620,10 @@ bool ReportWindow::mayWriteInto(const QString &folder)
 void ReportWindow::writeEnded(const RunResult &result)
 {
     setBusy(Busy::No);
+    if (m_closing)
+        return;
     if (result.ok()) {
-        m_written = m_run->request().out;
+        m_written = QDir::fromNativeSeparators(m_run->request().out);
         const QStringList classes = m_run->request().classes;
         m_done->setText(
             QStringLiteral("Отчёт записан в папку «%1»%2. В нём данные учеников: храните его там, где его "
@@ -601,6 +632,7 @@ void ReportWindow::writeEnded(const RunResult &result)
                     classes.isEmpty() ? QString()
                                       : QStringLiteral(" (классы: %1)").arg(classes.join(QStringLiteral(", ")))));
         m_openButtons->show();
+        m_openButtons->findChild<QPushButton *>(QStringLiteral("openReport"))->setFocus();
         remember();
     } else {
         m_done->setText(result.end == RunEnd::Stopped ? result.message : QStringLiteral("Отчёт не записан."));
@@ -629,7 +661,10 @@ void ReportWindow::fail(const QString &message)
 
 void ReportWindow::start(std::function<RunResult()> work, std::function<void(const RunResult &)> ended)
 {
+    // One run works at a time: every way here is through an idle window.
+    Q_ASSERT(!m_thread);
     std::shared_ptr<ReportRun> run = m_run;
+    run->resetStop();
     // Progress is shown at most twenty times a second, and always at the end of a stage.
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
@@ -705,7 +740,10 @@ void ReportWindow::stopRun()
 
 void ReportWindow::closeEvent(QCloseEvent *event)
 {
+    // The run stops at its next file or class; the window is gone meanwhile.
+    m_closing = true;
     stopRun();
+    hide();
     if (m_thread)
         m_thread->wait();
     remember();

@@ -44,8 +44,10 @@ public:
     explicit ReportWindow(Setup setup, QWidget *parent = nullptr);
     ~ReportWindow() override;
 
-    // The folder a report of this survey goes into when none was chosen.
-    static QString defaultReportFolder(const QString &documents, const QString &surveyFolder, QDate day);
+    // The folder a report of this survey goes into when none was chosen; a report of some
+    // classes has their names at the end.
+    static QString defaultReportFolder(
+        const QString &documents, const QString &surveyFolder, QDate day, const QStringList &classes = {});
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -102,6 +104,7 @@ private:
     bool m_readPending = false; // the folders changed while a run worked
     bool m_readOk = false;
     bool m_firstRead = true; // the read of the folder the window opened with
+    bool m_closing = false;
     QString m_defaultReport; // the report's folder made from the survey's; another was chosen
     QString m_written; // the folder the last report went into
     QSet<QString> m_unticked; // classes unticked, kept so through a new reading

@@ -199,8 +199,10 @@ private slots:
     void oneClassFromADroppedFolder()
     {
         UrlCatcher urls;
-        const QString expected = ReportWindow::defaultReportFolder(setup().documents, schoolFolder(), Day);
-        QCOMPARE(expected, m_home.filePath(QStringLiteral("Документы/Отчёты по анкетам/school 2026-09-01")));
+        const QString shown = ReportWindow::defaultReportFolder(setup().documents, schoolFolder(), Day);
+        QCOMPARE(shown, m_home.filePath(QStringLiteral("Документы/Отчёты по анкетам/school 2026-09-01")));
+        // One class's report goes beside the whole school's.
+        const QString expected = shown + QStringLiteral(" 9Б");
         {
             ReportWindow window(setup());
             window.show();
@@ -213,7 +215,7 @@ private slots:
             QCOMPARE(foundClasses(window), (QStringList { "5А", "7В", "9Б", "11 (другой)" }));
             QVERIFY2(find<QLabel>(window, "foundSummary")->text().contains(QStringLiteral("записей: 8")),
                 qPrintable(find<QLabel>(window, "foundSummary")->text()));
-            QCOMPARE(QDir::fromNativeSeparators(find<QLineEdit>(window, "reportFolder")->text()), expected);
+            QCOMPARE(QDir::fromNativeSeparators(find<QLineEdit>(window, "reportFolder")->text()), shown);
 
             tickOnly(window, { QStringLiteral("9Б") });
             QTest::keyClick(&window, Qt::Key_Return);
@@ -260,13 +262,16 @@ private slots:
     {
         QTest::addColumn<QByteArray>("ending");
         QTest::addColumn<bool>("writing");
-        QTest::newRow("reading") << QByteArray(".14c") << false;
-        QTest::newRow("writing") << QByteArray("results.csv") << true;
+        QTest::addColumn<QStringList>("classes"); // ticked; none: all
+        QTest::newRow("reading") << QByteArray(".14c") << false << QStringList();
+        QTest::newRow("writing one class") << QByteArray("results.csv") << true << QStringList { "9Б" };
+        QTest::newRow("writing the school") << QByteArray("results.csv") << true << QStringList();
     }
     void stopMidway()
     {
         QFETCH(QByteArray, ending);
         QFETCH(bool, writing);
+        QFETCH(QStringList, classes);
         const QString out = m_home.filePath(QStringLiteral("отчёт"));
         ReportWindow window(setup(schoolFolder()));
         window.show();
@@ -282,7 +287,8 @@ private slots:
         hold.held = false;
         hold.holding = true;
         if (writing) {
-            tickOnly(window, { QStringLiteral("9Б") });
+            if (!classes.isEmpty())
+                tickOnly(window, classes);
             find<QPushButton>(window, "buildReport")->click();
         } else {
             // The same folder written anew is read anew.
@@ -301,6 +307,14 @@ private slots:
         QLabel *said = find<QLabel>(window, writing ? "doneText" : "foundSummary");
         QVERIFY2(said->text().contains(QStringLiteral("остановлен")), qPrintable(said->text()));
         QCOMPARE(find<QPushButton>(window, "buildReport")->isEnabled(), writing);
+        // Stopped once, the next build is not.
+        if (writing) {
+            find<QPushButton>(window, "buildReport")->click();
+            waitIdle(window);
+            QTRY_VERIFY2(find<QLabel>(window, "doneText")->text().contains(QStringLiteral("записан")),
+                qPrintable(find<QLabel>(window, "doneText")->text()));
+            QCOMPARE(readAll(out + QStringLiteral("/index.html")) == before, classes.isEmpty());
+        }
     }
 
     // What fails is said in a box, in Russian, with what to do; nothing is written.
@@ -431,21 +445,22 @@ private slots:
     void defaultReportFolder_data()
     {
         QTest::addColumn<QString>("survey");
+        QTest::addColumn<QStringList>("classes");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("a folder") << "/школа/опрос весна"
-                                  << "/д/Отчёты по анкетам/опрос весна 2026-09-01";
-        QTest::newRow("ending in a slash") << "/школа/9Б/"
-                                           << "/д/Отчёты по анкетам/9Б 2026-09-01";
-        QTest::newRow("a drive") << "C:/"
-                                 << "/д/Отчёты по анкетам/опрос 2026-09-01";
-        QTest::newRow("none") << ""
-                              << "/д/Отчёты по анкетам/опрос 2026-09-01";
+        const QStringList all;
+        QTest::newRow("a folder") << "/школа/опрос весна" << all << "/д/Отчёты по анкетам/опрос весна 2026-09-01";
+        QTest::newRow("ending in a slash") << "/школа/9Б/" << all << "/д/Отчёты по анкетам/9Б 2026-09-01";
+        QTest::newRow("a drive") << "C:/" << all << "/д/Отчёты по анкетам/опрос 2026-09-01";
+        QTest::newRow("none") << "" << all << "/д/Отчёты по анкетам/опрос 2026-09-01";
+        QTest::newRow("some classes") << "/школа/весна" << QStringList { "9Б", "10А" }
+                                      << "/д/Отчёты по анкетам/весна 2026-09-01 9Б 10А";
     }
     void defaultReportFolder()
     {
         QFETCH(QString, survey);
+        QFETCH(QStringList, classes);
         QFETCH(QString, folder);
-        QCOMPARE(ReportWindow::defaultReportFolder(QStringLiteral("/д"), survey, Day), folder);
+        QCOMPARE(ReportWindow::defaultReportFolder(QStringLiteral("/д"), survey, Day, classes), folder);
     }
 };
 
