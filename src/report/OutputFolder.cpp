@@ -15,13 +15,6 @@ namespace
 constexpr char LockName[] = ".anketa-report.lock";
 constexpr char StagingPrefix[] = ".anketa-report-";
 
-QString failure(const QString &folder, const QString &cause)
-{
-    return QStringLiteral("Не удалось записать отчёт в папку «%1»: %2. Проверьте, что папка доступна для записи и на "
-                          "диске есть место, или укажите другую папку ключом -o.")
-        .arg(folder, cause);
-}
-
 } // namespace
 
 OutputFolder::OutputFolder() = default;
@@ -39,14 +32,14 @@ QString OutputFolder::open(const QString &folder, const std::function<void()> &w
     m_native = Os::nativePath(folder);
     const Os::Result<Os::Info> there = Os::info(m_native);
     if (there.ok() && there.value.kind != Os::Kind::Missing && there.value.kind != Os::Kind::Folder)
-        return QStringLiteral("Не удалось создать папку отчёта «%1»: под этим именем уже есть файл. Укажите ключом -o "
+        return QStringLiteral("Не удалось создать папку отчёта «%1»: под этим именем уже есть файл. Укажите %2 "
                               "другую папку или уберите этот файл.")
-            .arg(folder);
+            .arg(folder, m_howToChoose);
     // The report tells of minors: a folder it makes, and every file it writes, is this login's alone.
     if (const Os::Status made = Os::makeFolders(m_native, PrivateFolderMode); !made.ok())
         return QStringLiteral("Не удалось создать папку отчёта «%1»: %2. Проверьте права на запись или укажите "
-                              "другую папку ключом -o.")
-            .arg(folder, made.text());
+                              "другую папку %3.")
+            .arg(folder, made.text(), m_howToChoose);
     // The lock is ours only when it is a regular file of this login with no other name; a link or
     // anything else planted under its name is neither followed nor waited on, and the report goes
     // on without taking turns.
@@ -65,9 +58,10 @@ QString OutputFolder::open(const QString &folder, const std::function<void()> &w
         if (locked.fault() == Os::Fault::Busy)
             return QStringLiteral("Не удалось записать отчёт в папку «%1»: в неё уже %2 с пишет другой отчёт и всё "
                                   "ещё не закончил. Дождитесь его конца и запустите отчёт снова или укажите другую "
-                                  "папку ключом -o.")
+                                  "папку %3.")
                 .arg(folder)
-                .arg(lockWaitMs / 1000);
+                .arg(lockWaitMs / 1000)
+                .arg(m_howToChoose);
         if (locked.ok())
             m_lock = std::move(lock.value);
     }
@@ -87,8 +81,8 @@ QString OutputFolder::open(const QString &folder, const std::function<void()> &w
     }
     const Os::Result<Os::NativePath> staging = Os::makePrivateFolder(Os::joined(m_native, StagingPrefix));
     if (!staging.ok())
-        return failure(
-            folder, QStringLiteral("не создаётся временная папка (%1)").arg(Os::systemText(staging.status.code())));
+        return folderFailure(
+            QStringLiteral("не создаётся временная папка (%1)").arg(Os::systemText(staging.status.code())));
     m_staging = staging.value;
     return {};
 }
@@ -98,12 +92,20 @@ Os::NativePath OutputFolder::stagingPath(const QString &name) const
     return Os::joined(m_staging, Os::nativePath(name));
 }
 
+QString OutputFolder::folderFailure(const QString &cause) const
+{
+    return QStringLiteral("Не удалось записать отчёт в папку «%1»: %2. Проверьте, что папка доступна для записи и на "
+                          "диске есть место, или укажите другую папку %3.")
+        .arg(m_folder, cause, m_howToChoose);
+}
+
 QString OutputFolder::outputFailure(const Output &output, const QString &cause) const
 {
     // A writer names the private folder by the report's folder, where its files were to go.
     QString shown = cause;
     shown.replace(Os::displayPath(m_staging), m_folder);
-    return QString::fromUtf8(output.failure).arg(QDir(m_folder).filePath(QString::fromUtf8(output.name)), shown);
+    return QString::fromUtf8(output.failure)
+        .arg(QDir(m_folder).filePath(QString::fromUtf8(output.name)), shown, m_howToChoose);
 }
 
 QString OutputFolder::write(const Output &output, const DeviceWriter &writer)
@@ -145,22 +147,21 @@ QString OutputFolder::commit()
 {
     for (const Written &w : m_written) {
         if (const Os::Status synced = w.file ? w.file->finish() : Os::syncFile(stagingPath(w.name)); !synced.ok())
-            return failure(m_folder,
+            return folderFailure(
                 QStringLiteral("файл «%1» не записан на диск (%2)").arg(w.name, Os::systemText(synced.code())));
     }
     for (const Written &w : m_written) {
         const Os::NativePath to = Os::joined(m_native, Os::nativePath(w.name));
         if (Os::linkInfo(to).value.kind == Os::Kind::Folder)
-            return failure(m_folder, QStringLiteral("на месте файла «%1» стоит папка; уберите её").arg(w.name));
+            return folderFailure(QStringLiteral("на месте файла «%1» стоит папка; уберите её").arg(w.name));
         // The new file takes the place of whatever had the name, a link included, in one step.
         if (const Os::Status replaced = w.file ? w.file->putInPlace() : Os::replace(stagingPath(w.name), to);
             !replaced.ok())
-            return failure(m_folder,
-                QStringLiteral("готовый файл «%1» не удалось поставить на место (%2)")
-                    .arg(w.name, Os::systemText(replaced.code())));
+            return folderFailure(QStringLiteral("готовый файл «%1» не удалось поставить на место (%2)")
+                                     .arg(w.name, Os::systemText(replaced.code())));
     }
     if (const Os::Status synced = Os::syncFolder(m_native); !synced.ok())
-        return failure(m_folder, QStringLiteral("папка не записана на диск (%1)").arg(Os::systemText(synced.code())));
+        return folderFailure(QStringLiteral("папка не записана на диск (%1)").arg(Os::systemText(synced.code())));
     return {};
 }
 

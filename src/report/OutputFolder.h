@@ -27,7 +27,8 @@ namespace Report
 {
 
 // One of the report's files: its name in the folder and the message when it
-// cannot be written, %1 the file and %2 the cause (UTF-8).
+// cannot be written, %1 the file, %2 the cause and %3 how another folder is
+// chosen (UTF-8).
 struct Output {
     const char *name;
     const char *failure;
@@ -53,6 +54,9 @@ public:
     // folder where it may keep its temporary files too; returns the cause of a failure, or empty.
     using PathWriter = std::function<QString(const QString &path)>;
 
+    // How the messages tell to choose another folder: on the command line, by its option.
+    void setHowToChoose(const QString &howToChoose) { m_howToChoose = howToChoose; }
+
     // Creates the folder when missing, waits for another report writing into
     // it to finish (calling waiting once, after a second, so that the user
     // knows why nothing happens) and makes the private folder. Returns a
@@ -72,8 +76,10 @@ private:
     };
     Os::NativePath stagingPath(const QString &name) const;
     QString outputFailure(const Output &output, const QString &cause) const;
+    QString folderFailure(const QString &cause) const;
 
     QString m_folder;
+    QString m_howToChoose = QStringLiteral("ключом -o");
     Os::NativePath m_native; // the folder as the system spells it
     Os::NativePath m_staging;
     Os::File m_lock;

@@ -130,6 +130,7 @@ RunResult ReportRun::write()
         m_cut = true;
     }
     OutputFolder folder;
+    folder.setHowToChoose(m_request.howToChoose);
     QString error = folder.open(m_request.out, [this] {
         if (waiting)
             waiting();

@@ -26,6 +26,8 @@ struct ReportRequest {
     QStringList lists; // further folders of class lists
     QStringList earlier; // an earlier survey's folders
     QStringList classes; // the classes the report is for; none: the whole school
+    // How a message about the report's folder tells to choose another one.
+    QString howToChoose = QStringLiteral("ключом -o");
     bool noNames = false;
     bool withHasty = false;
 };

@@ -52,13 +52,13 @@ QString writeHtml(const School &school, QIODevice &out, const WriteOptions &opti
 // The outputs, in the order they are written.
 inline constexpr Output Csv { "results.csv",
     "Не удалось записать таблицу «%1»: %2. Проверьте, что папка доступна для записи и на диске есть место, или "
-    "укажите другую папку ключом -o." };
+    "укажите другую папку %3." };
 inline constexpr Output Xlsx { "results.xlsx",
     "Не удалось записать книгу Excel «%1»: %2. Проверьте, что папка доступна для записи, файл не открыт в другой "
-    "программе и на диске есть место, или укажите другую папку ключом -o." };
+    "программе и на диске есть место, или укажите другую папку %3." };
 inline constexpr Output Html { "index.html",
     "Не удалось записать страницу отчёта «%1»: %2. Проверьте, что папка доступна для записи и на диске есть место, "
-    "или укажите другую папку ключом -o." };
+    "или укажите другую папку %3." };
 
 // Writes the three outputs into the open folder in their order and commits
 // them; written is told after each output is written, the last after the commit.

@@ -4,8 +4,8 @@
 // the workbook's temporary files; spreadsheet formulas in the
 // table; a workbook too long for one sheet; a folder of junk; the table and
 // the page written into memory; an output that fails named and left out.
-#include "ReportRecord.h"
 #include "ProgramRun.h"
+#include "ReportRecord.h"
 #include "SchoolFixture.h"
 #include "WorkingFolder.h"
 #include "os/FileSystem.h"
@@ -442,7 +442,8 @@ void TestReportOutputs::failedOutputNamedAndLeftOut()
             out.write("part");
             return QStringLiteral("диск отключён");
         });
-        QCOMPARE(error, QString::fromUtf8(Report::Csv.failure).arg(dir.filePath("results.csv"), "диск отключён"));
+        QCOMPARE(error,
+            QString::fromUtf8(Report::Csv.failure).arg(dir.filePath("results.csv"), "диск отключён", "ключом -o"));
         QCOMPARE(folder.commit(), QString());
     }
     QCOMPARE(readAll(dir.filePath(QStringLiteral("results.csv"))), QByteArray("old"));

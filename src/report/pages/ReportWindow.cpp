@@ -581,6 +581,7 @@ void ReportWindow::startWrite()
         return;
     ReportRequest &request = m_run->request();
     request.out = out;
+    request.howToChoose = QStringLiteral("в поле «Папка отчёта»");
     request.noNames = m_noNames->isChecked();
     request.classes = chosenClasses();
     m_done->clear();

@@ -373,6 +373,8 @@ private slots:
         QVERIFY2(
             boxes.texts[0].contains(said) && boxes.texts[0].contains(QStringLiteral("укажите"), Qt::CaseInsensitive),
             qPrintable(boxes.texts[0]));
+        // The window has no command line to point to.
+        QVERIFY2(!boxes.texts[0].contains(QStringLiteral("ключ")), qPrintable(boxes.texts[0]));
         QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("отчёт"))));
         QCOMPARE(readAll(file.fileName()), QByteArray("не папка"));
     }
