@@ -471,6 +471,9 @@ void ReportWindow::readEnded(const RunResult &result)
     m_readOk = true;
     showFound();
     setBusy(Busy::No);
+    // The folder the window opened with is read: Enter builds the report.
+    if (first && m_build->isEnabled())
+        m_build->setFocus();
     // Files found, none read: most often a folder or files this login may not read.
     const School &school = m_run->school();
     if (school.classes.empty() && !school.problems.empty()) {
@@ -709,6 +712,9 @@ void ReportWindow::showProgress(ReportRun::Stage stage, int done, int total)
 
 void ReportWindow::setBusy(Busy busy)
 {
+    // The inputs are disabled while a run works: the focus goes back where it was after.
+    if (m_busy == Busy::No && busy != Busy::No)
+        m_focusBefore = focusWidget();
     m_busy = busy;
     const bool idle = busy == Busy::No;
     for (QWidget *w : std::as_const(m_inputs))
@@ -728,6 +734,11 @@ void ReportWindow::setBusy(Busy busy)
     for (int i = 0; i < m_found->topLevelItemCount(); ++i)
         anyTicked = anyTicked || m_found->topLevelItem(i)->checkState(ClassColumn) == Qt::Checked;
     m_build->setEnabled(idle && m_readOk && anyTicked);
+    if (idle && m_focusBefore) {
+        if (m_focusBefore->isEnabled() && m_focusBefore->isVisible())
+            m_focusBefore->setFocus();
+        m_focusBefore = nullptr;
+    }
 }
 
 void ReportWindow::stopRun()

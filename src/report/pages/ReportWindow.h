@@ -3,6 +3,7 @@
 #include "report/ReportRun.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -97,6 +98,7 @@ private:
     QLabel *m_done = nullptr;
     QWidget *m_openButtons = nullptr;
     QList<QWidget *> m_inputs; // disabled while a run works
+    QPointer<QWidget> m_focusBefore; // the focus when a run began
 
     std::shared_ptr<ReportRun> m_run; // the last read, and the run at work
     QThread *m_thread = nullptr;
