@@ -30,7 +30,10 @@ first_window() {
   folder=$(mktemp -d)
   local start end id=""
   start=$(date +%s%N)
-  (cd "$folder" && XDG_CONFIG_HOME=$folder exec "${launcher[@]}" "$1" "${@:3}") >/dev/null 2>&1 &
+  # A Linux program keeps no settings of the user's between the runs (Wine keeps them in its prefix).
+  local settings=()
+  [ ${#launcher[@]} -eq 0 ] && settings=("XDG_CONFIG_HOME=$folder")
+  (cd "$folder" && exec env "${settings[@]}" "${launcher[@]}" "$1" "${@:3}") >/dev/null 2>&1 &
   local pid=$!
   while [ -z "$id" ]; do
     id=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1 || true)
