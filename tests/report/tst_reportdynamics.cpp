@@ -1,8 +1,8 @@
 // The report of this survey beside an earlier one: a small school whose 8Б of
 // the autumn is the 9Б of the spring, with the truth written below, read back
 // from «Динамика» and «Динамика классов» cell for cell and from the page.
-#include "ReportRecord.h"
 #include "ProgramRun.h"
+#include "ReportRecord.h"
 #include "ReportSheets.h"
 #include "WorkingFolder.h"
 
@@ -32,13 +32,17 @@ QList<QByteArray> autumn()
 
 // The spring's 9Б: Дроздов has left, Зуев is new and chose Громова, who chose him: she left
 // isolation. Nobody chose Волков any more: he became isolated. Андреев, Белова and Ершова chose one
-// another as class monitor: a group of friends. Interest in physics fell from 8 to 3.
+// another as class monitor: a group of friends. Interest in physics fell from 8 to 3; the minutes
+// of physics homework rose from 10 to 40, of distraction in its lessons from 5 to 30.
 const QStringList Spring { "Андреев Борис", "Белова Вера", "Волков Глеб", "Громова Дина", "Ершова Жанна",
     "Зуев Игорь" };
 
-QByteArray withPhysicsInterest(QByteArray record, int interest)
+QByteArray withPhysics(QByteArray record, int homework, int distraction, int interest)
 {
-    const int physics = 1, interestField = 24 + 3 * 10 * 12;
+    const int physics = 1, homeworkField = 24 + 10 * 12, distractionField = homeworkField + 10 * 12,
+              interestField = distractionField + 10 * 12;
+    record.replace(homeworkField + 12 * physics, 12, pad(QByteArray::number(homework)));
+    record.replace(distractionField + 12 * physics, 12, pad(QByteArray::number(distraction)));
     record.replace(interestField + 12 * physics, 12, pad(QByteArray::number(interest)));
     return record;
 }
@@ -54,7 +58,7 @@ QList<QByteArray> spring()
         pupilRecord("Зуев Игорь", true, { "Громова Дина" }),
     };
     for (QByteArray &r : records)
-        r = withPhysicsInterest(r, 3);
+        r = withPhysics(r, 40, 30, 3);
     return records;
 }
 
@@ -160,17 +164,20 @@ void TestReportDynamics::classesThenAndNow()
     QCOMPARE(got.size(), qsizetype(1 + 9 + 10 * 6));
     for (size_t i = 0; i < std::size(expected); ++i)
         QVERIFY2(got.at(qsizetype(i)).toArray() == expected[i], qPrintable(show(got.at(qsizetype(i)).toArray())));
-    // Interest in physics fell; in algebra it stayed.
-    QJsonArray physics, algebra;
-    for (const QJsonValue &r : got) {
-        const QString figure = r.toArray().at(2).toString();
-        if (figure == QStringLiteral("Интерес: ФИЗИКА"))
-            physics = r.toArray();
-        if (figure == QStringLiteral("Интерес: АЛГЕБРА"))
-            algebra = r.toArray();
+    // Each survey's own figures of physics, then and now; in algebra nothing changed.
+    const QJsonArray subjects[] = {
+        row({ "9Б", "8Б", "Интерес: ФИЗИКА", 8, 3, -5 }),
+        row({ "9Б", "8Б", "Домашняя работа, мин: ФИЗИКА", 10, 40, 30 }),
+        row({ "9Б", "8Б", "Отвлечение, мин: ФИЗИКА", 5, 30, 25 }),
+        row({ "9Б", "8Б", "Интерес: АЛГЕБРА", 9, 9, 0 }),
+        row({ "9Б", "8Б", "Отвлечение, мин: АЛГЕБРА", 0, 0, 0 }),
+    };
+    for (const QJsonArray &expected : subjects) {
+        const auto found = std::find_if(
+            got.begin(), got.end(), [&](const QJsonValue &r) { return r.toArray().at(2) == expected.at(2); });
+        QVERIFY2(found != got.end(), qPrintable(expected.at(2).toString()));
+        QVERIFY2(found->toArray() == expected, qPrintable(show(found->toArray())));
     }
-    QVERIFY2(physics == row({ "9Б", "8Б", "Интерес: ФИЗИКА", 8, 3, -5 }), qPrintable(show(physics)));
-    QVERIFY2(algebra == row({ "9Б", "8Б", "Интерес: АЛГЕБРА", 9, 9, 0 }), qPrintable(show(algebra)));
 }
 
 void TestReportDynamics::pageChanges()
@@ -271,6 +278,13 @@ void TestReportDynamics::splitAndMerged()
     const QString then = m_dir.filePath(QStringLiteral("прошлый год")),
                   now = m_dir.filePath(QStringLiteral("этот год"));
     const QStringList a7 { "Орлов Пётр", "Петров Савва", "Сидоров Тарас" }, b7 { "Тимофеев Ян", "Уткин Фома" };
+    // 10В shares two of its five names with last year's 9В: more than a third, less than half, no match.
+    const QStringList c9 { "Фёдоров Аким", "Харитонов Бен", "Цветков Вадим", "Чернов Гурий", "Шаров Давид" },
+        c10 { "Фёдоров Аким", "Харитонов Бен", "Щеглов Ефим", "Юдин Жан", "Яшин Захар" };
+    writeFile(then + QStringLiteral("/930.14c"), classOf(c9));
+    writeFile(then + QStringLiteral("/9В.csv"), listFile(c9));
+    writeFile(now + QStringLiteral("/1030.14c"), classOf(c10));
+    writeFile(now + QStringLiteral("/10В.csv"), listFile(c10));
     writeFile(then + QStringLiteral("/820.14c"), classOf(Autumn));
     writeFile(then + QStringLiteral("/8Б.csv"), listFile(Autumn));
     writeFile(then + QStringLiteral("/710.14c"), classOf(a7));
@@ -290,6 +304,8 @@ void TestReportDynamics::splitAndMerged()
     QCOMPARE(html.count(QStringLiteral("рошлый 8Б разделён: его ученики теперь в 9А и 9Б")), 4); // table and sections
     QVERIFY(html.contains(QStringLiteral("объединён: из прошлого 7А — 3, из прошлого 7Б — 2; сравнение — с 7А")));
     QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>7А</strong> (общих имён 3 из 5).")));
+    QVERIFY(html.contains(QStringLiteral("<p>Нет пары в прошлом опросе: 10В.</p>")));
+    QVERIFY(html.contains(QStringLiteral("<p>Прошлые классы без пары в этом опросе: 9В.</p>")));
 
     // 9Б alone: matched among all the classes as above, so still half of a split 8Б, its rows and
     // its changes those of the school's report.

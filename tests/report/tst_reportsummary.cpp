@@ -94,6 +94,7 @@ private slots:
     void statusGroups();
     void countingRight_data();
     void countingRight();
+    void mutualOnlyWithinAQuestion();
     void classesWithoutSociometry();
     void someClasses_data();
     void someClasses();
@@ -494,6 +495,29 @@ void TestReportSummary::countingRight()
     QCOMPARE(gotProblems.size(), problems.size());
     for (qsizetype i = 0; i < problems.size(); ++i)
         QVERIFY2(gotProblems[i].startsWith(problems[i]), qPrintable(gotProblems[i]));
+}
+
+void TestReportSummary::mutualOnlyWithinAQuestion()
+{
+    // Орлов chose Ершова as desk mate and she chose him as class monitor; Лаптева chose Орлов as
+    // desk mate and he chose her for the competition: choices in two questions are not mutual.
+    // Орлов and Ершова chose each other for the olympiad: the one pair, and no group.
+    const Built b
+        = build({ { pupilRecord("Орлов Пётр", true,
+                        { "Ершова Зоя", "", "", "", "", "", "Лаптева Ирина", "", "", "Ершова Зоя" }),
+                    pupilRecord("Ершова Зоя", false, { "", "", "", "Орлов Пётр", "", "", "", "", "", "Орлов Пётр" }),
+                    pupilRecord("Лаптева Ирина", false, { "Орлов Пётр" }) } },
+            { "Орлов Пётр", "Ершова Зоя", "Лаптева Ирина" });
+    const ClassSociometry &s = b.sociometry;
+    QList<int> pairs, mutual;
+    for (const QuestionFigures &f : s.questions)
+        pairs << f.mutualPairs;
+    for (const SociometricPupil &p : s.pupils)
+        mutual << p.mutualTotal;
+    QCOMPARE(pairs, (QList<int> { 0, 0, 0, 1 }));
+    QCOMPARE(mutual, (QList<int> { 1, 1, 0 }));
+    QVERIFY(s.groups.empty());
+    QCOMPARE(s.pairs, (std::vector<std::pair<size_t, size_t>> { { 0, 1 } }));
 }
 
 void TestReportSummary::classesWithoutSociometry()
