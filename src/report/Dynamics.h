@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -94,7 +95,9 @@ struct FigureChange {
     const ClassFigure *figure = nullptr;
     double then = NoValue;
     double now = NoValue;
-    double difference() const { return now - then; }
+    // The difference of the two as they are shown, to two places: two values that print alike differ
+    // by 0, never by «-0,00» (adding 0 turns a negative zero into zero).
+    double difference() const { return (std::round(now * 100) - std::round(then * 100)) / 100 + 0.0; }
 };
 
 struct ClassChange {

@@ -14,7 +14,11 @@ QString decimal(double value)
 {
     if (std::isnan(value))
         return QStringLiteral("—");
-    return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    QString text = QString::number(value, 'f', 2);
+    // A value that rounds to nothing has no sign.
+    if (text == QLatin1String("-0.00"))
+        text.remove(0, 1);
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 QString svgNumber(double value)

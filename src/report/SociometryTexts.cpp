@@ -1,5 +1,7 @@
 #include "SociometryTexts.h"
 
+#include "report/HtmlText.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -103,14 +105,6 @@ QString questionMeaning(int question)
     return QString::fromUtf8(meanings[question]);
 }
 
-namespace
-{
-QString decimalText(double v)
-{
-    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-} // namespace
-
 QStringList classReadings(const ClassSociometry &s)
 {
     using namespace Thresholds;
@@ -131,11 +125,11 @@ QStringList classReadings(const ClassSociometry &s)
         const double kv = 2.0 * pairs / choices;
         lines << QStringLiteral("Взаимность Кв по всем вопросам = %1 — %2 (меньше %3 — большинство выборов без "
                                 "ответа, больше %4 — в основном взаимны).")
-                     .arg(decimalText(kv),
+                     .arg(decimal(kv),
                          kv < ReciprocityLow ? QStringLiteral("на большинство выборов не ответили")
                              : kv > ReciprocityHigh ? QStringLiteral("большинство выборов взаимны")
                                                     : QStringLiteral("примерно половина выборов взаимна"),
-                         decimalText(ReciprocityLow), decimalText(ReciprocityHigh));
+                         decimal(ReciprocityLow), decimal(ReciprocityHigh));
     }
     if (s.statusesWithheld())
         return lines;
@@ -152,19 +146,19 @@ QStringList classReadings(const ClassSociometry &s)
     const bool manyIsolated = iso > IsolationHigh;
     lines << QStringLiteral("КБВ = %1 — %2 (высокий — больше %3: звёзд и предпочитаемых больше половины класса; "
                             "низкий — меньше %4 при многих изолированных).")
-                 .arg(decimalText(kbv),
+                 .arg(decimal(kbv),
                      kbv > WellBeingHigh       ? QStringLiteral("высокий")
                          : kbv >= WellBeingLow ? QStringLiteral("средний")
                          : manyIsolated        ? QStringLiteral("низкий")
                                         : QStringLiteral("невысокий, но изолированных немного"),
-                     decimalText(WellBeingHigh), decimalText(WellBeingLow));
+                     decimal(WellBeingHigh), decimal(WellBeingLow));
     lines << QStringLiteral("Индекс изолированности = %1 — %2 (много — больше %3, то есть больше %4 % класса ни разу "
                             "не выбран).")
-                 .arg(decimalText(iso),
+                 .arg(decimal(iso),
                      manyIsolated  ? QStringLiteral("изолированных много")
                          : iso > 0 ? QStringLiteral("изолированные есть, но их немного")
                                    : QStringLiteral("изолированных нет"),
-                     decimalText(IsolationHigh))
+                     decimal(IsolationHigh))
                  .arg(qRound(100 * IsolationHigh));
     return lines;
 }

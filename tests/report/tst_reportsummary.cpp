@@ -2,6 +2,8 @@
 #include "SchoolFixture.h"
 
 #include "report/ClassFilter.h"
+#include "report/Dynamics.h"
+#include "report/HtmlText.h"
 
 #include <QTest>
 
@@ -95,6 +97,8 @@ private slots:
     void countingRight_data();
     void countingRight();
     void mutualOnlyWithinAQuestion();
+    void numbersAsShown_data();
+    void numbersAsShown();
     void classesWithoutSociometry();
     void someClasses_data();
     void someClasses();
@@ -518,6 +522,34 @@ void TestReportSummary::mutualOnlyWithinAQuestion()
     QCOMPARE(mutual, (QList<int> { 1, 1, 0 }));
     QVERIFY(s.groups.empty());
     QCOMPARE(s.pairs, (std::vector<std::pair<size_t, size_t>> { { 0, 1 } }));
+}
+
+void TestReportSummary::numbersAsShown_data()
+{
+    QTest::addColumn<double>("then");
+    QTest::addColumn<double>("now");
+    QTest::addColumn<double>("difference"); // as the book stores it
+    QTest::addColumn<QString>("shown"); // as the page shows it
+
+    QTest::newRow("alike when shown") << 3.674 << 3.671 << 0.0 << "0,00";
+    QTest::newRow("a hair below nothing") << 0.002 << -0.001 << 0.0 << "0,00";
+    QTest::newRow("a rise") << 0.05 << 0.0833 << 0.03 << "0,03";
+    QTest::newRow("a fall") << 8.0 << 3.0 << -5.0 << "-5,00";
+    QTest::newRow("a survey without it") << NoValue << 2.0 << NoValue << "—";
+}
+
+void TestReportSummary::numbersAsShown()
+{
+    QFETCH(double, then);
+    QFETCH(double, now);
+    QFETCH(double, difference);
+    QFETCH(QString, shown);
+    const FigureChange change { nullptr, then, now };
+    QCOMPARE(change.difference(), difference);
+    QVERIFY(!std::signbit(change.difference()) || difference < 0);
+    QCOMPARE(decimal(change.difference()), shown);
+    // Whatever the value, one that rounds to nothing is shown without a sign.
+    QCOMPARE(decimal(now - then).startsWith(QLatin1Char('-')), now - then <= -0.005);
 }
 
 void TestReportSummary::classesWithoutSociometry()
