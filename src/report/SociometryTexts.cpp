@@ -133,6 +133,16 @@ QStringList classReadings(const ClassSociometry &s)
     }
     if (s.statusesWithheld())
         return lines;
+    // With three choices each, a pupil is in three mutual pairs at most: Cg cannot pass 3/(N−1).
+    if (choices > 0 && s.listed > 1) {
+        double cohesion = 0;
+        for (const QuestionFigures &f : s.questions)
+            cohesion += f.cohesion / QuestionCount;
+        lines << QStringLiteral("Сплочённость Cg (среднее по вопросам) = %1. При трёх выборах на вопрос Cg не бывает "
+                                "больше 3/(N−1) = %2: сравнивайте её с другими классами этого опроса, а не с нормами "
+                                "методик, где число выборов не ограничено.")
+                     .arg(decimal(cohesion), decimal(3.0 / (s.listed - 1)));
+    }
     QStringList twins;
     for (size_t i = 0; i < s.pupils.size(); ++i) {
         if (s.pupils[i].twinOf == int(i))

@@ -4,6 +4,7 @@
 #include "report/ClassFilter.h"
 #include "report/Dynamics.h"
 #include "report/HtmlText.h"
+#include "report/SociometryTexts.h"
 
 #include <QTest>
 
@@ -379,6 +380,13 @@ void TestReportSummary::pupilsOfTheClass()
     QVERIFY(causes(m_school.problems)
                 .contains(QStringLiteral(
                     "ученица № 2 «Петрова» выбрала себя в вопросе 2 (староста класса): этот выбор не засчитан")));
+    // The mean of the four, (2/6 + 0 + 1/6 + 1/6) / 4, read against its bound with three choices, 3/(4−1).
+    const QStringList readings = classReadings(s);
+    QVERIFY2(
+        readings.contains(QStringLiteral("Сплочённость Cg (среднее по вопросам) = 0,17. При трёх выборах на вопрос "
+                                         "Cg не бывает больше 3/(N−1) = 1,00: сравнивайте её с другими классами "
+                                         "этого опроса, а не с нормами методик, где число выборов не ограничено.")),
+        qPrintable(readings.join(QLatin1Char('\n'))));
 }
 
 void TestReportSummary::statusGroups_data()
