@@ -239,6 +239,9 @@ void ReportWindow::build()
     m_progress->setAccessibleName(QStringLiteral("Ход построения отчёта"));
     m_cancel = button(QStringLiteral("Отмена"), "cancel", this);
     m_cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    // The focus lands here when «Построить отчёт» is disabled by its own press: Enter pressed twice
+    // must not stop the report it started. Esc stops it.
+    m_cancel->setAutoDefault(false);
     workRow->addWidget(m_progressText);
     workRow->addWidget(m_progress, 1);
     workRow->addWidget(m_cancel);
@@ -278,7 +281,7 @@ void ReportWindow::build()
         [this] { chooseFolder(m_survey, QStringLiteral("Папка опроса: где лежат файлы результатов")); });
     // A folder typed is read when the field is left or Enter is pressed in it, unless it was read already.
     connect(m_survey, &QLineEdit::editingFinished, this, [this] {
-        if (!m_readOk || !m_run || m_run->request().folders.value(0) != m_survey->text().trimmed())
+        if (!m_readOk || !asRead(m_survey))
             surveyChanged();
     });
     connect(addEarlier, &QPushButton::clicked, this, &ReportWindow::addEarlier);
@@ -291,7 +294,7 @@ void ReportWindow::build()
     connect(chooseLists, &QPushButton::clicked, this,
         [this] { chooseFolder(m_lists, QStringLiteral("Где ещё лежат списки классов")); });
     connect(m_lists, &QLineEdit::editingFinished, this, [this] {
-        if (!m_readOk || !m_run || m_run->request().lists.value(0) != m_lists->text().trimmed())
+        if (!m_readOk || !asRead(m_lists))
             readAgain();
     });
     connect(m_withHasty, &QCheckBox::toggled, this, &ReportWindow::readAgain);
@@ -353,10 +356,18 @@ void ReportWindow::remember() const
         s.remove(Key::ReportFolder);
 }
 
+bool ReportWindow::asRead(const QLineEdit *field) const
+{
+    if (!m_run)
+        return false;
+    const QStringList &read = field == m_survey ? m_run->request().folders : m_run->request().lists;
+    return read.value(0) == field->text().trimmed();
+}
+
 void ReportWindow::surveyChanged()
 {
     // Classes unticked in one survey are no choice for another.
-    if (!m_run || m_run->request().folders.value(0) != m_survey->text().trimmed())
+    if (!asRead(m_survey))
         m_unticked.clear();
     // The report's folder follows the survey's unless another was chosen.
     const bool chosen = m_reportFolder->text() != m_defaultReport;
@@ -561,8 +572,7 @@ void ReportWindow::startWrite()
     if (m_busy != Busy::No || !m_readOk || !m_build->isEnabled())
         return;
     // A folder typed but not yet read (the build's key pressed in its field) is read first.
-    if (m_run->request().folders.value(0) != m_survey->text().trimmed()
-        || m_run->request().lists.value(0) != m_lists->text().trimmed()) {
+    if (!asRead(m_survey) || !asRead(m_lists)) {
         surveyChanged();
         return;
     }

@@ -75,6 +75,8 @@ private:
     void chooseFolder(QLineEdit *edit, const QString &title);
     void addEarlier();
     void surveyChanged();
+    // Whether the survey's or the lists' field holds the folder the last reading was given.
+    bool asRead(const QLineEdit *field) const;
     void fail(const QString &message);
     bool mayWriteInto(const QString &folder);
     QStringList chosenClasses() const;

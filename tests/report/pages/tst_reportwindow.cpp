@@ -218,7 +218,14 @@ private slots:
             QCOMPARE(QDir::fromNativeSeparators(find<QLineEdit>(window, "reportFolder")->text()), shown);
 
             tickOnly(window, { QStringLiteral("9Б") });
-            QTest::keyClick(&window, Qt::Key_Return);
+            // Enter pressed twice builds once: the second finds the window at work.
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            find<QPushButton>(window, "buildReport")->setFocus();
+            for (int press = 0; press < 2; ++press) {
+                QVERIFY(QApplication::focusWidget());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
             QTRY_VERIFY(find<QPushButton>(window, "openReport")->isVisible());
             QVERIFY(find<QLabel>(window, "doneText")->text().contains(QStringLiteral("9Б")));
 
@@ -307,9 +314,9 @@ private slots:
         QLabel *said = find<QLabel>(window, writing ? "doneText" : "foundSummary");
         QVERIFY2(said->text().contains(QStringLiteral("остановлен")), qPrintable(said->text()));
         QCOMPARE(find<QPushButton>(window, "buildReport")->isEnabled(), writing);
-        // Stopped once, the next build is not.
+        // Stopped once, the next build is not; Enter in a field builds as the button does.
         if (writing) {
-            find<QPushButton>(window, "buildReport")->click();
+            QTest::keyClick(find<QLineEdit>(window, "reportFolder"), Qt::Key_Return);
             waitIdle(window);
             QTRY_VERIFY2(find<QLabel>(window, "doneText")->text().contains(QStringLiteral("записан")),
                 qPrintable(find<QLabel>(window, "doneText")->text()));
