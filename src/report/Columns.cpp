@@ -279,7 +279,8 @@ Columns<ClassSummary> classSociometryColumns()
     for (int g = 0; g < StatusGroupCount; ++g)
         columns.push_back(chosen(CellKind::Count, statusGroupTitle(StatusGroup(g)),
             [g](S s) { return s.statusesWithheld() ? NoValue : double(s.groupsTotal[size_t(g)]); }));
-    columns.push_back(chosen(CellKind::Count, QStringLiteral("Групп"), [](S s) { return double(s.groups.size()); }));
+    columns.push_back(
+        chosen(CellKind::Count, QStringLiteral("Групп друзей"), [](S s) { return double(s.groups.size()); }));
     columns.push_back(
         chosen(CellKind::Percent, QStringLiteral("Выборы другого пола, %"), [](S s) { return s.otherSexShare(-1); }));
     columns.push_back({ QStringLiteral("Примечание"), CellKind::Text, 50,

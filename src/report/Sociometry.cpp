@@ -281,7 +281,8 @@ private:
         fillMatrix();
         countPupilFigures();
         countClassFigures();
-        findGroups();
+        findGroups(questionMask(FriendshipQuestion), m_s.groups, m_s.pairs);
+        findGroups(questionMask(-1), m_s.microgroups, m_s.micropairs);
         orderPupils();
         countSexes();
     }
@@ -540,31 +541,34 @@ private:
         }
     }
 
-    // Pupils who chose each other in one question at least.
-    bool linked(size_t a, size_t b) const { return a != b && (m_s.choices[a][b] & m_s.choices[b][a]); }
+    // Pupils who chose each other in one question of the mask at least.
+    bool linked(size_t a, size_t b) const { return a != b && (m_s.choices[a][b] & m_s.choices[b][a] & m_linkMask); }
 
-    // The groups of friends are the maximal cliques of three or more of the links (Bron and
+    // The groups are the maximal cliques of three or more of the links of the mask (Bron and
     // Kerbosch with a pivot); the links in no group are the pairs. Twins are in none: which of
     // them a link is with cannot be told.
-    void findGroups()
+    void findGroups(
+        quint8 mask, std::vector<std::vector<size_t>> &groups, std::vector<std::pair<size_t, size_t>> &pairs)
     {
+        m_linkMask = mask;
+        m_found = &groups;
         std::vector<size_t> all;
         for (size_t i = 0; i < m_s.pupils.size(); ++i) {
             if (!m_s.pupils[i].indistinct())
                 all.push_back(i);
         }
         cliques({}, all, {});
-        std::sort(m_s.groups.begin(), m_s.groups.end(),
+        std::sort(groups.begin(), groups.end(),
             [](const auto &a, const auto &b) { return a.size() != b.size() ? a.size() > b.size() : a < b; });
         for (size_t a : all) {
             for (size_t b : all) {
                 if (a >= b || !linked(a, b))
                     continue;
-                const bool inGroup = std::any_of(m_s.groups.begin(), m_s.groups.end(), [&](const auto &g) {
+                const bool inGroup = std::any_of(groups.begin(), groups.end(), [&](const auto &g) {
                     return std::find(g.begin(), g.end(), a) != g.end() && std::find(g.begin(), g.end(), b) != g.end();
                 });
                 if (!inGroup)
-                    m_s.pairs.emplace_back(a, b);
+                    pairs.emplace_back(a, b);
             }
         }
     }
@@ -574,7 +578,7 @@ private:
         if (p.empty() && x.empty()) {
             if (r.size() >= 3) {
                 std::sort(r.begin(), r.end());
-                m_s.groups.push_back(std::move(r));
+                m_found->push_back(std::move(r));
             }
             return;
         }
@@ -617,10 +621,10 @@ private:
                 m_s.order.push_back(i);
             }
         };
-        for (const std::vector<size_t> &g : m_s.groups)
+        for (const std::vector<size_t> &g : m_s.microgroups)
             for (size_t i : g)
                 place(i);
-        for (const auto &[a, b] : m_s.pairs) {
+        for (const auto &[a, b] : m_s.micropairs) {
             place(a);
             place(b);
         }
@@ -650,7 +654,7 @@ private:
                     ++m_s.choicesOfKnownSex[size_t(q)];
                     m_s.choicesOfOtherSex[size_t(q)] += other;
                 }
-                if (i < j && other && linked(i, j))
+                if (i < j && other && (m_s.choices[i][j] & m_s.choices[j][i]))
                     ++m_s.mixedPairs;
             }
         }
@@ -691,6 +695,8 @@ private:
     std::vector<std::vector<RecordRef>> m_recordsOf; // by pupil
     std::vector<std::array<std::vector<int>, QuestionCount>> m_picks; // by chooser and question: the chosen
     std::set<Name> m_unknownPicks; // chosen names not on the list, told once each
+    quint8 m_linkMask = 0; // the questions whose mutual choices link pupils, while groups are found
+    std::vector<std::vector<size_t>> *m_found = nullptr; // where the groups found go
 };
 
 } // namespace

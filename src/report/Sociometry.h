@@ -58,6 +58,9 @@ ListOfClass findClassList(ClassId id, const QStringList &folders);
 // under, then the extra folders.
 QStringList listFolders(const std::vector<RecordRef> &records, const QStringList &extra);
 
+// The question whose mutual choices are friendship: the desk mate.
+inline constexpr int FriendshipQuestion = 0;
+
 inline constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
 
 struct SociometricPupil {
@@ -117,13 +120,17 @@ struct ClassSociometry {
     std::array<int, StatusGroupCount> groupsTotal {}; // over all four questions
     double wellBeing = NoValue; // КБВ: (stars + preferred) / N
     double isolation = NoValue; // isolated / N
-    // Groups of friends: two pupils are linked when each chose the other in the same question; a
-    // group is a maximal set of at least three pupils every two of whom are linked, its members by
-    // index in number order, the groups largest first. A pair is a link in no group.
+    // Groups of friends: two pupils are friends when each chose the other as a desk mate, the
+    // question of closeness; a group is a maximal set of at least three pupils every two of whom are
+    // friends, its members by index in number order, the groups largest first. A pair is a link in no group.
     std::vector<std::vector<size_t>> groups;
     std::vector<std::pair<size_t, size_t>> pairs;
-    // The pupils in the order the sociomatrix shows them: each group's members together, then the
-    // pairs, then the rest by number.
+    // Microgroups over all four questions: the same, two pupils linked when each chose the other in
+    // any one question (a class monitor chosen back is a link, not a friendship).
+    std::vector<std::vector<size_t>> microgroups;
+    std::vector<std::pair<size_t, size_t>> micropairs;
+    // The pupils in the order the sociomatrix shows them: each microgroup's members together, then
+    // the pairs, then the rest by number.
     std::vector<size_t> order;
     // Boys and girls: those who answered, and by question the choices among pupils whose sex is
     // known (both answered) and how many of them went to the other sex; linked pairs of a boy and a girl.

@@ -72,12 +72,31 @@ QString memberNames(const ClassSociometry &s, const std::vector<size_t> &members
     return names.join(QStringLiteral(", "));
 }
 
-std::vector<std::vector<size_t>> groupsAndPairs(const ClassSociometry &s)
+std::vector<std::vector<size_t>> groupsAndPairs(const ClassSociometry &s, Links links)
 {
-    std::vector<std::vector<size_t>> all = s.groups;
-    for (const auto &[a, b] : s.pairs)
+    const bool friends = links == Links::Friendship;
+    std::vector<std::vector<size_t>> all = friends ? s.groups : s.microgroups;
+    for (const auto &[a, b] : friends ? s.pairs : s.micropairs)
         all.push_back({ a, b });
     return all;
+}
+
+QString groupsTitle(Links links)
+{
+    return links == Links::Friendship ? QStringLiteral("Группы друзей")
+                                      : QStringLiteral("Микрогруппы по всем вопросам");
+}
+
+QString groupsMeaning(Links links)
+{
+    return links == Links::Friendship
+        ? QStringLiteral("Двое — друзья, если выбрали друг друга соседом по парте: этот вопрос о близости и "
+                         "симпатии. Группа — не меньше трёх учеников, каждые двое из которых друзья; пара — друзья, "
+                         "не входящие вместе ни в одну группу.")
+        : QStringLiteral("Двое связаны, если выбрали друг друга в одном и том же вопросе, в любом из четырёх: "
+                         "взаимный выбор старосты или напарника по олимпиаде говорит о доверии в деле, а не о "
+                         "дружбе. Микрогруппа — не меньше трёх учеников, каждые двое из которых связаны; пара — "
+                         "связанные двое, не входящие вместе ни в одну микрогруппу.");
 }
 
 QString friendsOf(const ClassSociometry &s, size_t pupil)

@@ -42,8 +42,14 @@ PupilTexts pupilTexts(const ClassSociometry &sociometry, size_t pupil);
 // A group of friends or a pair: its members' list numbers, ascending, and their names.
 QString memberNumbers(const ClassSociometry &sociometry, const std::vector<size_t> &members);
 QString memberNames(const ClassSociometry &sociometry, const std::vector<size_t> &members);
+// Which links make groups: mutual desk-mate choices (friendship) or mutual choices in any question.
+enum class Links { Friendship, AnyQuestion };
 // The groups, then the pairs, as member lists.
-std::vector<std::vector<size_t>> groupsAndPairs(const ClassSociometry &sociometry);
+std::vector<std::vector<size_t>> groupsAndPairs(const ClassSociometry &sociometry, Links links = Links::Friendship);
+// What a group or pair of these links is called: "Группы друзей", "Микрогруппы по всем вопросам",
+// and how two are linked in it.
+QString groupsTitle(Links links);
+QString groupsMeaning(Links links);
 
 // The group of friends a pupil is in, or the pairs: "группа 1 (1, 2, 4)", "пара с № 8"; empty for none.
 QString friendsOf(const ClassSociometry &sociometry, size_t pupil);

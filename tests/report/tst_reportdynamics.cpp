@@ -32,8 +32,9 @@ QList<QByteArray> autumn()
 
 // The spring's 9Б: Дроздов has left, Зуев is new and chose Громова, who chose him: she left
 // isolation. Nobody chose Волков any more: he became isolated. Андреев, Белова and Ершова chose one
-// another as class monitor: a group of friends. Interest in physics fell from 8 to 3; the minutes
-// of physics homework rose from 10 to 40, of distraction in its lessons from 5 to 30.
+// another as desk mates: a group of friends; Андреев and Белова chose each other as class monitor too. Interest in
+// physics fell from 8 to 3; the minutes of physics homework rose from 10 to 40, of distraction in its lessons from 5
+// to 30.
 const QStringList Spring { "Андреев Борис", "Белова Вера", "Волков Глеб", "Громова Дина", "Ершова Жанна",
     "Зуев Игорь" };
 
@@ -50,11 +51,11 @@ QByteArray withPhysics(QByteArray record, int homework, int distraction, int int
 QList<QByteArray> spring()
 {
     QList<QByteArray> records {
-        pupilRecord("Андреев Борис", true, { "Белова Вера", "", "", "Белова Вера", "Ершова Жанна" }),
-        pupilRecord("Белова Вера", false, { "Андреев Борис", "", "", "Андреев Борис", "Ершова Жанна" }),
+        pupilRecord("Андреев Борис", true, { "Белова Вера", "Ершова Жанна", "", "Белова Вера" }),
+        pupilRecord("Белова Вера", false, { "Андреев Борис", "Ершова Жанна", "", "Андреев Борис" }),
         pupilRecord("Волков Глеб", true, { "Андреев Борис" }),
         pupilRecord("Громова Дина", false, { "Зуев Игорь" }),
-        pupilRecord("Ершова Жанна", false, { "", "", "", "Андреев Борис", "Белова Вера" }),
+        pupilRecord("Ершова Жанна", false, { "Андреев Борис", "Белова Вера" }),
         pupilRecord("Зуев Игорь", true, { "Громова Дина" }),
     };
     for (QByteArray &r : records)
@@ -203,7 +204,7 @@ void TestReportDynamics::pageChanges()
     // monitor then, once and twice now.
     QVERIFY(
         html.contains(QStringLiteral("<tr><td>2. Белова Вера</td><td class=\"n\">4</td><td class=\"n\">3</td>"
-                                     "<td class=\"n\">3 → 1</td><td class=\"n\">1 → 2</td><td class=\"n\">0 → 0</td>"
+                                     "<td class=\"n\">3 → 2</td><td class=\"n\">1 → 1</td><td class=\"n\">0 → 0</td>"
                                      "<td class=\"n\">0 → 0</td><td>принятый</td><td>принятый</td><td>без перемен</td>"
                                      "</tr>")));
     // The pictures: physics interest falling drawn red; Волков's line marked and named.

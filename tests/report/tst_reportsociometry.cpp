@@ -2,8 +2,8 @@
 // psychologist runs it: the figures read back cell for cell from results.xlsx,
 // the anonymous workbook read part by part, and the page printed to PDF by
 // chromium with each sociogram's heading on the page of its picture.
-#include "ReportRecord.h"
 #include "ProgramRun.h"
+#include "ReportRecord.h"
 #include "ReportSheets.h"
 #include "WorkingFolder.h"
 
@@ -176,7 +176,7 @@ void TestReportSociometry::classesSheet_data()
                                    "Взаимность Кв: Олимпиада", "Сплочённость Cg: Парта", "Сплочённость Cg: Староста",
                                    "Сплочённость Cg: Соревнования", "Сплочённость Cg: Олимпиада", "КБВ",
                                    "Индекс изолированности", "Звёзды", "Предпочитаемые", "Принятые", "Изолированные",
-                                   "Групп", "Выборы другого пола, %", "Примечание" });
+                                   "Групп друзей", "Выборы другого пола, %", "Примечание" });
     QTest::newRow("5А, no list") << 1
                                  << row({ "5А", None, None, None, None, None, None, None, None, None, None, None, None,
                                         None, None, None, None, None, None, None, None, None, None, None,
@@ -190,16 +190,17 @@ void TestReportSociometry::classesSheet_data()
                                                "число учеников, отсутствовавшие и полные имена неизвестны, статусы не "
                                                "определены" });
     // 8 of 9: both Константиновы count. Pairs 3, 3, 1, 0 of 7, 6, 2, 4 choices, of 36 possible
-    // pairs. Neither twin has a status: 7 accepted. Two groups; 3 of 15 choices to the other sex.
+    // pairs. Neither twin has a status: 7 accepted. One group of friends (the boys, desk mates); 3
+    // of 15 choices to the other sex.
     QTest::newRow("7А, planted groups") << 3
                                         << row({ "7А", 9, 8, 0.89, 3, 3, 1, 0, 0.86, 1, 1, 0, 0.08, 0.08, 0.03, 0, 0, 0,
-                                               0, 0, 7, 0, 2, 20, None });
+                                               0, 0, 7, 0, 1, 20, None });
     // 7 of 10 answered. Pairs 4, 2, 3, 2 of 10, 8, 11, 7 choices, of 45 possible pairs.
     // Алексеев is preferred, the twins have no status, the rest are accepted. 12 of 29 choices
-    // between pupils of known sex go to the other sex.
+    // between pupils of known sex go to the other sex. No group of friends: desk mates in pairs only.
     QTest::newRow("8Б") << 4
                         << row({ "8Б", 10, 7, 0.7, 4, 2, 3, 2, 0.8, 0.5, 0.55, 0.57, 0.09, 0.04, 0.07, 0.04, 0.1, 0, 0,
-                               1, 7, 0, 2, 41.38, None });
+                               1, 7, 0, 0, 41.38, None });
     // Under two thirds: no status, КБВ or isolation index.
     QTest::newRow("10А, two of nine")
         << 5
@@ -313,7 +314,7 @@ void TestReportSociometry::sheetFrames_data()
     QTest::newRow("classes") << "Классы"
                              << "B2";
     QTest::newRow("groups") << "Группы"
-                            << "B2 A1:E10";
+                            << "B2 A1:F17";
 }
 
 void TestReportSociometry::sheetFrames()
@@ -326,19 +327,30 @@ void TestReportSociometry::sheetFrames()
 
 void TestReportSociometry::groupsSheet()
 {
-    // The planted groups of 7А and its pair; 8Б's links (its twins are in none: whom a choice of
-    // "Константинов" names is not known); the pairs of 10А and 6В.
+    // Friends first: 7А's boys chose one another as desk mates, 8Б's desk mates are pairs only;
+    // then the microgroups of all four questions: the planted groups of 7А and its pair, 8Б's links
+    // (its twins are in none: whom a choice of "Константинов" names is not known). The pairs of 10А
+    // and 6В are desk mates.
+    const QString friends = QStringLiteral("дружба (сосед по парте)");
+    const QString any = QStringLiteral("любой из вопросов");
     const QJsonArray expected[] = {
-        row({ "Класс", "Группа", "Размер", "Участники", "Имена" }),
-        row({ "6В", "пара", 2, "1, 2", "Соколов Иван, Титова Анна" }),
-        row({ "7А", 1, 3, "1, 3, 5", "Андреев Борис, Белов Виктор, Волков Геннадий" }),
-        row({ "7А", 2, 3, "2, 4, 6", "Громова Дина, Дёмина Елена, Ефимова Жанна" }),
-        row({ "7А", "пара", 2, "2, 5", "Громова Дина, Волков Геннадий" }),
-        row({ "8Б", 1, 3, "1, 2, 4", "Алексеев Артём, Борисова Вера, Григорьева Дарья" }),
-        row({ "8Б", 2, 3, "1, 3, 7", "Алексеев Артём, Васильев Глеб, Дмитриев Егор" }),
-        row({ "8Б", "пара", 2, "3, 8", "Васильев Глеб, Егорова Жанна" }),
-        row({ "8Б", "пара", 2, "4, 8", "Григорьева Дарья, Егорова Жанна" }),
-        row({ "10А", "пара", 2, "1, 2", "Орлов Пётр, Ершова Зоя" }),
+        row({ "Класс", "Связь", "Группа", "Размер", "Участники", "Имена" }),
+        row({ "6В", friends, "пара", 2, "1, 2", "Соколов Иван, Титова Анна" }),
+        row({ "6В", any, "пара", 2, "1, 2", "Соколов Иван, Титова Анна" }),
+        row({ "7А", friends, 1, 3, "1, 3, 5", "Андреев Борис, Белов Виктор, Волков Геннадий" }),
+        row({ "7А", any, 1, 3, "1, 3, 5", "Андреев Борис, Белов Виктор, Волков Геннадий" }),
+        row({ "7А", any, 2, 3, "2, 4, 6", "Громова Дина, Дёмина Елена, Ефимова Жанна" }),
+        row({ "7А", any, "пара", 2, "2, 5", "Громова Дина, Волков Геннадий" }),
+        row({ "8Б", friends, "пара", 2, "1, 2", "Алексеев Артём, Борисова Вера" }),
+        row({ "8Б", friends, "пара", 2, "1, 3", "Алексеев Артём, Васильев Глеб" }),
+        row({ "8Б", friends, "пара", 2, "2, 4", "Борисова Вера, Григорьева Дарья" }),
+        row({ "8Б", friends, "пара", 2, "4, 8", "Григорьева Дарья, Егорова Жанна" }),
+        row({ "8Б", any, 1, 3, "1, 2, 4", "Алексеев Артём, Борисова Вера, Григорьева Дарья" }),
+        row({ "8Б", any, 2, 3, "1, 3, 7", "Алексеев Артём, Васильев Глеб, Дмитриев Егор" }),
+        row({ "8Б", any, "пара", 2, "3, 8", "Васильев Глеб, Егорова Жанна" }),
+        row({ "8Б", any, "пара", 2, "4, 8", "Григорьева Дарья, Егорова Жанна" }),
+        row({ "10А", friends, "пара", 2, "1, 2", "Орлов Пётр, Ершова Зоя" }),
+        row({ "10А", any, "пара", 2, "1, 2", "Орлов Пётр, Ершова Зоя" }),
     };
     const QJsonArray got = m_book.value(QStringLiteral("Группы")).toArray();
     QCOMPARE(got.size(), qsizetype(std::size(expected)));
@@ -346,8 +358,8 @@ void TestReportSociometry::groupsSheet()
         QVERIFY2(got.at(qsizetype(i)).toArray() == expected[i], qPrintable(show(got.at(qsizetype(i)).toArray())));
     // Without names, the numbers alone.
     const QJsonArray anonymous = m_anonymousBook.value(QStringLiteral("Группы")).toArray();
-    QVERIFY2(
-        anonymous.at(2).toArray() == row({ "7А", 1, 3, "1, 3, 5", None }), qPrintable(show(anonymous.at(2).toArray())));
+    QVERIFY2(anonymous.at(3).toArray() == row({ "7А", friends, 1, 3, "1, 3, 5", None }),
+        qPrintable(show(anonymous.at(3).toArray())));
 }
 
 void TestReportSociometry::sociomatrixSheet()
@@ -441,8 +453,9 @@ void TestReportSociometry::sociogramsReadBack()
         const QString lines = mutualGroup.match(seventh[k]).captured(1);
         QVERIFY2(lines.count(QStringLiteral("<line")) == mutualPairs[k], qPrintable(QString::number(k)));
     }
-    // The picture of all four marks 7А's two groups.
-    QCOMPARE(seventh[0].count(QStringLiteral("<polygon class=\"group\"")), 2);
+    // The picture of all four marks 7А's group of friends, the boys who chose one another as desk
+    // mates; the girls' group is of class monitors.
+    QCOMPARE(seventh[0].count(QStringLiteral("<polygon class=\"group\"")), 1);
     QCOMPARE(seventh[1].count(QStringLiteral("<polygon")), 0);
 
     // 8Б: each pupil stands in the band of the choices received in the picture's own question, as
@@ -546,7 +559,10 @@ void TestReportSociometry::page()
     // A card: whom Громова chose and who chose her, mutual choices marked.
     QVERIFY(html.contains(QStringLiteral("<tr><td>Староста класса</td><td>4. Дёмина Е. ↔, 6. Ефимова Ж. ↔</td>"
                                          "<td>4. Дёмина Е. ↔, 6. Ефимова Ж. ↔</td><td>принятый</td></tr>")));
-    QVERIFY(html.contains(QStringLiteral("Группа друзей: группа 2 (2, 4, 6), пара с № 5.")));
+    // The boys' cards name their group of friends; the girls chose one another as class monitor,
+    // which is not friendship.
+    QCOMPARE(html.count(QStringLiteral("Группа друзей: группа 1 (1, 3, 5).")), 3);
+    QVERIFY(!html.contains(QStringLiteral("(2, 4, 6), ")));
     // Every formula beside its figure.
     for (const char *formula : { "Кв = 2П / выборов", "Cg = П / (N(N−1)/2)", "КБВ = (звёзды + предпочитаемые) / N" })
         QVERIFY2(html.contains(QString::fromUtf8(formula)), formula);

@@ -513,7 +513,8 @@ void TestReportSummary::mutualOnlyWithinAQuestion()
 {
     // Орлов chose Ершова as desk mate and she chose him as class monitor; Лаптева chose Орлов as
     // desk mate and he chose her for the competition: choices in two questions are not mutual.
-    // Орлов and Ершова chose each other for the olympiad: the one pair, and no group.
+    // Орлов and Ершова chose each other for the olympiad: the one pair of the microgroups, and no
+    // group; no friends, for nobody's desk-mate choice was returned.
     const Built b
         = build({ { pupilRecord("Орлов Пётр", true,
                         { "Ершова Зоя", "", "", "", "", "", "Лаптева Ирина", "", "", "Ершова Зоя" }),
@@ -528,8 +529,8 @@ void TestReportSummary::mutualOnlyWithinAQuestion()
         mutual << p.mutualTotal;
     QCOMPARE(pairs, (QList<int> { 0, 0, 0, 1 }));
     QCOMPARE(mutual, (QList<int> { 1, 1, 0 }));
-    QVERIFY(s.groups.empty());
-    QCOMPARE(s.pairs, (std::vector<std::pair<size_t, size_t>> { { 0, 1 } }));
+    QVERIFY(s.groups.empty() && s.pairs.empty() && s.microgroups.empty());
+    QCOMPARE(s.micropairs, (std::vector<std::pair<size_t, size_t>> { { 0, 1 } }));
 }
 
 void TestReportSummary::numbersAsShown_data()
