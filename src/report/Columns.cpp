@@ -139,7 +139,7 @@ Columns<SubjectRow> subjectByClassColumns()
             Shown::Book },
         { QStringLiteral("Класс"), CellKind::Text, 14, [](const SubjectRow &r) -> CellValue { return r.summary.name; },
             Shown::Book },
-        count("Анкет", [](const SubjectRow &r) { return double(r.summary.records.size()); }),
+        count("Анкет", [](const SubjectRow &r) { return double(r.summary.pupils()); }),
         { QStringLiteral("Ответили меньше двух третей"), CellKind::Text, SameWidth,
             [](const SubjectRow &r) -> CellValue {
                 const ClassSociometry &s = r.summary.sociometry;

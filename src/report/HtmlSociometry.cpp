@@ -221,8 +221,8 @@ private:
         }
         const std::vector<Attention> who = needAttention(s);
         if (who.empty()) {
-            m_out += QStringLiteral("<p>Никого: каждого кто-то выбрал, и у каждого ответившего есть взаимный "
-                                    "выбор%1.</p>\n")
+            m_out += QStringLiteral("<p>Никого: каждого кто-то выбрал, и соседом по парте тоже, и у каждого "
+                                    "ответившего есть взаимный выбор%1.</p>\n")
                          .arg(std::any_of(s.pupils.begin(), s.pupils.end(),
                                   [](const SociometricPupil &p) { return p.indistinct(); })
                                  ? QStringLiteral(" (кроме учеников, которых записи не различают)")

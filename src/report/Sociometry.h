@@ -69,6 +69,13 @@ struct SociometricPupil {
     QString fullName; // the list's name, the record's or "без фамилии N"
     Name key {};
     bool answered = false; // a record of the pupil is counted
+    // No sound record, but a line under the pupil's name that could not be read: the pupil answered,
+    // and what is lost; no status is given.
+    bool damaged = false;
+    // The pupils (indices) who answered twice with different choices, on which of whose records
+    // this pupil's status rests: it is given by the record counted, but another would change it.
+    std::vector<size_t> restsOn;
+    bool statusUncertain() const { return !restsOn.empty(); }
     bool male = false; // known when answered
     std::array<int, QuestionCount> received {}; // distinct choosers, oneself excluded
     std::array<int, QuestionCount> made {};
@@ -97,6 +104,13 @@ struct QuestionFigures {
     std::array<int, StatusGroupCount> groups {}; // pupils of the list in each group
 };
 
+// A pupil with several records: the last read counts, whatever was filled in later.
+struct RepeatedAnswers {
+    size_t pupil = 0;
+    std::vector<RecordRef> records; // in reading order; the last counts
+    bool choicesDiffer = false; // the records do not all choose the same classmates in each question
+};
+
 struct ClassSociometry {
     enum class State {
         NoList, // no list found and no choices in the records
@@ -113,6 +127,10 @@ struct ClassSociometry {
     int listed = 0; // N: pupils on the list
     int answered = 0; // pupils of the list with a record
     int othersAnswered = 0; // records under names not on the list
+    int damaged = 0; // pupils of the list with only a damaged line
+    std::vector<RepeatedAnswers> repeats;
+    // The records not counted: each pupil counts once, in the figures of subjects as well.
+    std::vector<const Record *> notCounted;
     std::vector<SociometricPupil> pupils; // the list's order, then the names not on it
     // choices[chooser][chosen]: bit q set when the chooser chose in question q.
     std::vector<std::vector<quint8>> choices;
@@ -185,10 +203,11 @@ int receivedIn(const SociometricPupil &pupil, int question);
 
 // Works out a class's sociometry from its records (files in reading order,
 // records by line: of a pupil's several records the last counts) and its
-// list. What is wrong (a repeated questionnaire, a choice of oneself, a name
-// not on the list, two list names alike in their first 12 letters, an
-// unreadable list) goes to problems.
+// list, and the damaged lines of the class. What is wrong (a repeated
+// questionnaire, a choice of oneself, a name not on the list, two list names
+// alike in their first 12 letters, an unreadable list, a listed pupil's
+// damaged line) goes to problems.
 ClassSociometry sociometry(const QString &className, const std::vector<RecordRef> &records, const ListOfClass &list,
-    std::vector<Problem> &problems);
+    std::vector<Problem> &problems, const std::vector<DamagedRef> &damaged = {});
 
 } // namespace Report

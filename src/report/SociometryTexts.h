@@ -70,11 +70,14 @@ inline constexpr double ReciprocityHigh = 0.6; // Кв above: most choices are r
 // A class's figures, each with a sentence that reads it: "КБВ = 0,40 — средний: ...".
 QStringList classReadings(const ClassSociometry &sociometry);
 
-// The pupils a class teacher should look at, each with the reasons: chosen by nobody in all four
-// questions, isolated in two or more, no mutual choice at all. Empty when the statuses are withheld.
+// The pupils a class teacher should look at, most concerning first, each with the reasons: chosen
+// by nobody in all four questions; chosen by nobody as a desk mate, the question of closeness;
+// isolated in two questions or more; no mutual choice at all. Those who did not answer are marked so,
+// and a damaged record's pupil is not listed. Empty when the statuses are withheld.
 struct Attention {
     size_t pupil = 0;
     QStringList reasons;
+    int concern = 0; // 0 the most concerning: nobody chose in any question
 };
 std::vector<Attention> needAttention(const ClassSociometry &sociometry);
 

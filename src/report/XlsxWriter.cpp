@@ -179,7 +179,7 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
     int row = 0;
     s.text(row, 0, QStringLiteral("Класс %1").arg(c.name), true);
     s.text(++row, 0, QStringLiteral("Учеников"));
-    s.number(row, 1, double(c.records.size()));
+    s.number(row, 1, double(c.pupils()));
     s.text(++row, 0, QStringLiteral("Медиана времени теста, с"));
     if (c.medianTotal.known) {
         if (c.medianTotal.atLeast)
@@ -189,7 +189,7 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
     }
     s.text(++row, 0, QStringLiteral("Торопливых записей (меньше %1 с)").arg(HastySeconds));
     s.number(row, 1, double(c.hasty.size()));
-    s.text(++row, 0, QStringLiteral("Из них не учтено в средних"));
+    s.text(++row, 0, QStringLiteral("Из них не учтено в средних и оценках"));
     s.number(row, 1, c.hastyLeftOut);
 
     row += 2;
@@ -212,7 +212,7 @@ void writeSubjectsSheet(Sheet &s, const School &school)
     writeTableSheet(s, subjectByClassColumns(), 2, Filter::Rows, [&](auto write) {
         for (int i = 0; i < SubjectCount; ++i) {
             for (const ClassSummary &c : school.classes) {
-                if (c.subjects[size_t(i)].notStudied != int(c.records.size()))
+                if (c.subjects[size_t(i)].notStudied != c.pupils())
                     write(SubjectRow { c, i });
             }
         }

@@ -89,6 +89,35 @@ QList<QByteArray> class6()
     };
 }
 
+// 9В, answered on two computers, with the truth of what imperfect data must not do. Рябов answered on
+// both: on comp1 he chose Ковалёв as desk mate, on comp2 Аксенова and Белкина, whom nobody else chose.
+// comp2's record is read last and counts, but with comp1's both girls would be isolated: their
+// statuses rest on which is taken. Дьячков's line on comp1 is cut: he answered, and what is lost.
+// Зотов was absent. 7 of 9 answered.
+const QStringList List9 { "Аксенова Анна", "Белкина Белла", "Ковалёв Кирилл", "Рябов Роман", "Дьячков Денис",
+    "Ершов Егор", "Жукова Жанна", "Зотов Захар", "Иванова Ира" };
+
+QList<QByteArray> class9comp1()
+{
+    return {
+        pupilRecord("Аксенова Анна", false, { "Ковалёв Кирилл" }),
+        pupilRecord("Рябов Роман", true, { "Ковалёв Кирилл" }),
+        pupilRecord("Дьячков Денис", true, { "Ковалёв Кирилл" }).left(150),
+        pupilRecord("Белкина Белла", false, { "Ковалёв Кирилл" }),
+    };
+}
+
+QList<QByteArray> class9comp2()
+{
+    return {
+        pupilRecord("Ковалёв Кирилл", true, { "Рябов Роман" }),
+        pupilRecord("Рябов Роман", true, { "Аксенова Анна", "Белкина Белла" }),
+        pupilRecord("Ершов Егор", true, { "Ковалёв Кирилл", "Рябов Роман" }),
+        pupilRecord("Жукова Жанна", false, { "Ковалёв Кирилл" }),
+        pupilRecord("Иванова Ира", false, { "Рябов Роман" }),
+    };
+}
+
 // 10А: two of nine answered; its list is kept apart, in lists/.
 const QStringList List10 { "Орлов Пётр", "Ершова Зоя", "Лаптева Ирина", "Новикова Ульяна", "Петров Савва",
     "Руденко Тарас", "Семёнова Фаина", "Титов Харитон", "Уткина Целина" };
@@ -119,6 +148,7 @@ private slots:
     void chosenClasses_data();
     void chosenClasses();
     void unknownClass();
+    void imperfectAnswers();
 
 private:
     QTemporaryDir m_dir;
@@ -501,7 +531,8 @@ void TestReportSociometry::problems()
         "в списке класса 8Б имена № 5 «Константинова Анна» и № 6 «Константинова Ольга» совпадают в первых 12 буквах",
         "в списке класса 7А имена № 7 «Константинова Анна» и № 8 «Константинова Ольга» совпадают в первых 12 буквах",
         "повторная анкета: у ученицы № 4 «Григорьева Дарья» класса 8Б 2 записи (comp1/820.14c, строка 5; "
-        "comp2/820.14c, строка 2). В социометрии учтена последняя",
+        "comp2/820.14c, строка 2). Одноклассников в них она выбрала по-разному. Учтена последняя прочитанная — в "
+        "социометрии и в оценках",
         "ученица № 2 «Борисова Вера» выбрала себя в вопросе 4 (научная олимпиада): этот выбор не засчитан",
         "выбран одноклассник «Новиков Пётр», которого нет в списке класса 8Б (8Б.csv): он учтён в социометрии под № 11",
     };
@@ -542,17 +573,28 @@ void TestReportSociometry::page()
     QVERIFY(html.contains(QStringLiteral("Ответили мальчиков: <strong>3</strong>, девочек: <strong>5</strong>. Выборы "
                                          "другого пола: <strong>20 %</strong>")));
     QVERIFY(html.contains(QStringLiteral("Взаимных пар мальчик — девочка: <strong>1</strong>")));
-    // Who needs attention in 8Б, in words that agree with the pupil's sex where it is known.
+    // Who needs attention in 8Б, most concerning first, in words that agree with the pupil's sex
+    // where it is known: nobody chose Дмитриев, Жуков or Зайцева as a desk mate, the question of
+    // closeness; Жуков and Зайцева were absent, which is said, and not that they are isolated.
     const qsizetype at
         = html.indexOf(QStringLiteral("<h3>Требуют внимания</h3>"), html.indexOf(QStringLiteral("<h2>Класс 8Б</h2>")));
     const QString attention = html.mid(at, html.indexOf(QStringLiteral("</ul>"), at) - at);
-    for (const char *line : { "<strong>2. Борисова Вера</strong>: не выбрана в 2 вопросах из 4",
-             "<strong>4. Григорьева Дарья</strong>: не выбрана в 2 вопросах из 4",
-             "<strong>7. Дмитриев Егор</strong>: не выбран в 2 вопросах из 4",
-             "<strong>8. Егорова Жанна</strong>: не выбрана в 2 вопросах из 4",
-             "<strong>9. Жуков Илья</strong>: не выбран(а) в 3 вопросах из 4",
-             "<strong>10. Зайцева Ирина</strong>: не выбран(а) в 3 вопросах из 4" })
-        QVERIFY2(attention.contains(QString::fromUtf8(line)), line);
+    const char *const inOrder[] = {
+        "<strong>7. Дмитриев Егор</strong>: никто не выбрал соседом по парте; не выбран в 2 вопросах из 4</li>",
+        "<strong>9. Жуков Илья</strong>: никто не выбрал соседом по парте; не выбран(а) в 3 вопросах из 4; не "
+        "отвечал(а)</li>",
+        "<strong>10. Зайцева Ирина</strong>: никто не выбрал соседом по парте; не выбран(а) в 3 вопросах из 4; не "
+        "отвечал(а)</li>",
+        "<strong>2. Борисова Вера</strong>: не выбрана в 2 вопросах из 4</li>",
+        "<strong>4. Григорьева Дарья</strong>: не выбрана в 2 вопросах из 4</li>",
+        "<strong>8. Егорова Жанна</strong>: не выбрана в 2 вопросах из 4</li>",
+    };
+    qsizetype after = 0;
+    for (const char *line : inOrder) {
+        const qsizetype found = attention.indexOf(QString::fromUtf8(line));
+        QVERIFY2(found > after, line);
+        after = found;
+    }
     QCOMPARE(attention.count(QStringLiteral("<li>")), 6);
     // 10А gives no list: its data are incomplete.
     QVERIFY(html.contains(QStringLiteral("<p>Список не составлен: ответили меньше двух третей класса")));
@@ -830,4 +872,79 @@ void TestReportSociometry::unknownClass()
 }
 
 QTEST_GUILESS_MAIN(TestReportSociometry)
+void TestReportSociometry::imperfectAnswers()
+{
+    const QString school = m_dir.filePath(QStringLiteral("9В"));
+    writeFile(school + QStringLiteral("/comp1/930.14c"), resultsFile(class9comp1()));
+    writeFile(school + QStringLiteral("/comp2/930.14c"), resultsFile(class9comp2()));
+    writeFile(school + QStringLiteral("/9В.csv"), listFile(List9));
+    const QString out = m_dir.filePath(QStringLiteral("отчёт 9В"));
+    const Run r = runReport({ school, QStringLiteral("-o"), out }, m_dir.path());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QJsonObject book = workbookSheets(out + QStringLiteral("/results.xlsx"));
+
+    // Рябов counts once: 7 pupils, in the sheet of the class and in the subjects' counts.
+    const QJsonArray classSheet = book.value(QStringLiteral("9В")).toArray();
+    QCOMPARE(classSheet.at(1).toArray().at(0).toString(), QStringLiteral("Учеников"));
+    QCOMPARE(classSheet.at(1).toArray().at(1).toInt(), 7);
+    // The pupils: the girls' statuses marked as resting on Рябов's records; Дьячков's damaged
+    // record, neither answered nor isolated; four isolated, Зотов absent among them.
+    QMap<QString, QString> answered, status;
+    for (const QJsonValue &v : book.value(QStringLiteral("Социометрия")).toArray()) {
+        const QJsonArray a = v.toArray();
+        if (a.at(0).toString() == QStringLiteral("9В")) {
+            answered[a.at(2).toString()] = a.at(4).toString();
+            status[a.at(2).toString()] = a.last().toString();
+        }
+    }
+    QCOMPARE(status.value(QStringLiteral("Аксенова Анна")), QStringLiteral("принятый (?)"));
+    QCOMPARE(status.value(QStringLiteral("Белкина Белла")), QStringLiteral("принятый (?)"));
+    QCOMPARE(status.value(QStringLiteral("Ковалёв Кирилл")), QStringLiteral("принятый"));
+    QCOMPARE(answered.value(QStringLiteral("Дьячков Денис")), QStringLiteral("запись повреждена"));
+    QCOMPARE(status.value(QStringLiteral("Дьячков Денис")), QStringLiteral("запись повреждена"));
+    const QJsonArray classes = book.value(QStringLiteral("Классы")).toArray();
+    QCOMPARE(classes.size(), 2);
+    const QJsonArray header = classes.at(0).toArray();
+    auto cell = [&](const char *title) {
+        for (qsizetype i = 0; i < header.size(); ++i) {
+            if (header.at(i).toString() == QString::fromUtf8(title))
+                return classes.at(1).toArray().at(i);
+        }
+        return QJsonValue(QJsonValue::Undefined);
+    };
+    QCOMPARE(cell("Ответили"), QJsonValue(7));
+    QCOMPARE(cell("Изолированные"), QJsonValue(4)); // Ершов, Жукова, Зотов, Иванова; not Дьячков
+
+    const QString html = QString::fromUtf8(readAll(out + QStringLiteral("/index.html")));
+    // The class page says what the repeat does, and names whom it touches.
+    QVERIFY2(html.contains(QStringLiteral("У 4. Рябов Роман 2 анкеты (comp1/930.14c, строка 3; comp2/930.14c, строка "
+                                          "3) с разными выборами одноклассников.")),
+        qPrintable(html));
+    QVERIFY(html.contains(
+        QStringLiteral("От того, какая верна, зависит статус: 1. Аксенова Анна, 2. Белкина Белла. Он помечен «(?)»")));
+    QVERIFY(html.contains(QStringLiteral("Анкет: <strong>7</strong> (и повторных, не учтённых: 1")));
+    QVERIFY(html.contains(QStringLiteral("Заполнили, но запись повреждена и не прочитана: 1")));
+    // A girl's card says it too.
+    QCOMPARE(html.count(QStringLiteral("(?) Статус зависит от того, какая из повторных анкет № 4 верна")), 2);
+    // Дьячков is not among those who need attention; the absent Зотов is marked absent.
+    const qsizetype at = html.indexOf(QStringLiteral("<h3>Требуют внимания</h3>"));
+    const QString attention = html.mid(at, html.indexOf(QStringLiteral("</ul>"), at) - at);
+    QVERIFY(!attention.contains(QStringLiteral("Дьячков")));
+    QVERIFY2(attention.contains(QStringLiteral("<strong>8. Зотов Захар</strong>: никто из ответивших не выбрал ни в "
+                                               "одном вопросе; не отвечал(а)</li>")),
+        qPrintable(attention));
+    // «Проблемы» names Дьячков, with his line, and the two records of Рябов.
+    const QJsonArray problems = book.value(QStringLiteral("Проблемы")).toArray();
+    QStringList causes;
+    for (const QJsonValue &v : problems)
+        causes << v.toArray().at(0).toString() + QLatin1Char(':') + QString::number(v.toArray().at(1).toInt())
+                + QLatin1Char(' ') + v.toArray().at(2).toString();
+    const QString all = causes.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QStringLiteral("comp1/930.14c:4 запись ученика (ученицы) № 5 «Дьячков Денис» класса 9В "
+                                         "повреждена")),
+        qPrintable(all));
+    QVERIFY2(
+        all.contains(QStringLiteral("От того, какая запись верна, зависит статус учеников № 1, 2")), qPrintable(all));
+}
+
 #include "tst_reportsociometry.moc"

@@ -117,13 +117,14 @@ void TestReportSummary::initTestCase()
 
 void TestReportSummary::hastyLeftOutOfMeans()
 {
-    // Сидоров's test took 100 s: his answers count in 9Б's grade counts but in no mean.
+    // Сидоров's test took 100 s: his answers count neither in 9Б's means nor in the grade counts
+    // beside them; one base for the table.
     const School school = readSchool();
     const ClassSummary *c = findClass(school, QStringLiteral("9Б"));
     QVERIFY(c);
     QCOMPARE(c->hastyLeftOut, 1);
     const SubjectSummary &algebra = c->subjects[0];
-    QCOMPARE(QList<int>(algebra.grades.begin(), algebra.grades.end()), (QList<int> { 0, 1, 1, 1, 0 }));
+    QCOMPARE(QList<int>(algebra.grades.begin(), algebra.grades.end()), (QList<int> { 0, 0, 1, 1, 0 }));
     QVERIFY(near(algebra.meanGrade, 4.5)); // Иванов 5, Петрова 4
     QVERIFY(near(algebra.meanInterest, 8.5));
     QVERIFY(near(algebra.meanHomework, 45));
