@@ -213,6 +213,20 @@ Columns<PupilChangeRow> pupilChangeColumns(bool noNames)
                     p.nowKnown ? QString::number(p.receivedNow[size_t(q)]) : QStringLiteral("—"));
             },
             Shown::Page });
+    columns.push_back({ QStringLiteral("Индекс статуса раньше"), CellKind::Fraction, SameWidth,
+        [](R r) -> CellValue {
+            if (!r.pupil.thenKnown)
+                return {};
+            return r.pupil.indexThen;
+        },
+        Shown::Both, {}, QStringLiteral("Индекс раньше") });
+    columns.push_back({ QStringLiteral("Индекс статуса"), CellKind::Fraction, SameWidth,
+        [](R r) -> CellValue {
+            if (!r.pupil.nowKnown)
+                return {};
+            return r.pupil.indexNow;
+        },
+        Shown::Both, {}, QStringLiteral("Индекс сейчас") });
     columns.push_back({ QStringLiteral("Статус раньше"), CellKind::Text, SameWidth,
         [](R r) -> CellValue { return statusText(r.pupil, true); } });
     columns.push_back({ QStringLiteral("Статус"), CellKind::Text, SameWidth,
