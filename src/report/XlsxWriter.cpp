@@ -491,16 +491,19 @@ void writeRecordSheets(Book &book, const School &school, const WriteOptions &opt
 
 void writeProblemsSheet(Sheet &s, const School &school, bool noNames)
 {
-    s.header(0, { QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Причина") });
+    s.header(
+        0, { QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Причина"), QStringLiteral("Итог") });
     int row = 0;
     for (const Problem &p : school.problems) {
         s.text(++row, 0, p.file);
         if (p.line > 0)
             s.number(row, 1, p.line);
         s.text(row, 2, noNames ? causeWithoutExcerpts(p.cause) : p.cause);
+        s.text(row, 3, problemKindWord(p.kind));
     }
     s.widths(0, 0, 24);
     s.widths(2, 2, 100);
+    s.widths(3, 3, 16);
 }
 
 } // namespace

@@ -945,6 +945,20 @@ void TestReportSociometry::imperfectAnswers()
         qPrintable(all));
     QVERIFY2(
         all.contains(QStringLiteral("От того, какая запись верна, зависит статус учеников № 1, 2")), qPrintable(all));
+    // Each kind under a heading that tells the truth about its records: Дьячков's line was not
+    // read, Рябов's records were counted.
+    for (const QJsonValue &v : problems) {
+        const QJsonArray a = v.toArray();
+        if (a.at(2).toString().startsWith(QStringLiteral("повторная анкета")))
+            QCOMPARE(a.at(3).toString(), QStringLiteral("учтено"));
+        if (a.at(2).toString().startsWith(QStringLiteral("строка не прочитана")))
+            QCOMPARE(a.at(3).toString(), QStringLiteral("не вошло в отчёт"));
+    }
+    const qsizetype notRead = html.indexOf(QStringLiteral("<h3>Не вошло в отчёт</h3>")),
+                    cut = html.indexOf(QStringLiteral("строка не прочитана как запись"), notRead),
+                    counted = html.indexOf(QStringLiteral("<h3>Учтено, но проверьте</h3>")),
+                    repeat = html.indexOf(QStringLiteral("повторная анкета: у ученика № 4"), counted);
+    QVERIFY(notRead > 0 && notRead < cut && cut < counted && counted < repeat);
 }
 
 #include "tst_reportsociometry.moc"
