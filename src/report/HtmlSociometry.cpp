@@ -78,7 +78,7 @@ private:
         const bool ready = s.hasChoices();
         const bool statuses = ready && !s.statusesWithheld();
         for (const QuestionFigures &f : s.questions)
-            m_out += ready ? countCell(f.mutualPairs) : empty;
+            m_out += ready && !s.unreliable() ? countCell(f.mutualPairs) : empty;
         for (const QuestionFigures &f : s.questions)
             m_out += ready ? numberCell(f.cohesion) : empty;
         m_out += statuses ? numberCell(s.wellBeing) : empty;
@@ -102,7 +102,8 @@ private:
         for (int q = 0; q < QuestionCount; ++q) {
             const QuestionFigures &f = s.questions[size_t(q)];
             m_out += QStringLiteral("<tr><td>%1</td>").arg(esc(questionTitle(q))) + countCell(f.choices)
-                + countCell(f.mutualPairs) + numberCell(f.reciprocity) + numberCell(f.cohesion);
+                + (s.unreliable() ? QStringLiteral("<td></td>") : countCell(f.mutualPairs)) + numberCell(f.reciprocity)
+                + numberCell(f.cohesion);
             for (int n : f.groups)
                 m_out += groupCell(n);
             m_out += QStringLiteral("</tr>\n");
@@ -187,6 +188,9 @@ private:
         const ClassSociometry &s = c.sociometry;
         m_out
             += QStringLiteral("<h3>%1</h3>\n<p class=\"note\">%2</p>\n").arg(groupsTitle(links), groupsMeaning(links));
+        if (s.unreliable())
+            m_out += QStringLiteral("<p class=\"caveat\">Ответили меньше двух третей класса: группы и пары неполны — "
+                                    "здесь только найденные среди ответивших.</p>\n");
         const std::vector<std::vector<size_t>> all = groupsAndPairs(s, links);
         if (all.empty()) {
             m_out += links == Links::Friendship
@@ -243,6 +247,11 @@ private:
                      .arg(s.boys)
                      .arg(s.girls);
         const double all = s.otherSexShare(-1);
+        if (s.unreliable()) {
+            m_out += QStringLiteral("Доля выборов другого пола не определена: ответили меньше двух третей "
+                                    "класса.</p>\n");
+            return;
+        }
         if (std::isnan(all)) {
             m_out += QStringLiteral("Доля выборов другого пола неизвестна: никто из ответивших не выбрал ответившего "
                                     "(пол известен только у ответивших).</p>\n");

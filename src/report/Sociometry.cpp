@@ -130,7 +130,7 @@ double ClassSociometry::otherSexShare(int question) const
             other += choicesOfOtherSex[size_t(q)];
         }
     }
-    return known ? double(other) / known : NoValue;
+    return known && !unreliable() ? double(other) / known : NoValue;
 }
 
 bool ClassSociometry::splitBySex() const
@@ -797,6 +797,8 @@ private:
             f.mutualPairs = mutualChoices / 2;
             f.reciprocity = ratio(2.0 * f.mutualPairs, f.choices);
             f.cohesion = ratio(f.mutualPairs, pairsPossible);
+            if (m_s.unreliable())
+                f.reciprocity = f.cohesion = NoValue;
         }
         if (m_s.statusesWithheld())
             return;

@@ -147,7 +147,7 @@ QStringList classReadings(const ClassSociometry &s)
         choices += f.choices;
         pairs += f.mutualPairs;
     }
-    if (choices > 0) {
+    if (choices > 0 && !s.unreliable()) {
         const double kv = 2.0 * pairs / choices;
         lines << QStringLiteral("Взаимность Кв по всем вопросам = %1 — %2 (меньше %3 — большинство выборов без "
                                 "ответа, больше %4 — в основном взаимны).")

@@ -231,11 +231,13 @@ void TestReportSociometry::classesSheet_data()
     QTest::newRow("8Б") << 4
                         << row({ "8Б", 10, 7, 0.7, 4, 2, 3, 2, 0.8, 0.5, 0.55, 0.57, 0.09, 0.04, 0.07, 0.04, 0.1, 0, 0,
                                1, 7, 0, 0, 41.38, None });
-    // Under two thirds: no status, КБВ or isolation index.
+    // Under two thirds: no figure that depends on who answered — no status, КБВ or isolation index,
+    // and no mutual pairs, Кв, Cg, groups or share of choices to the other sex either.
     QTest::newRow("10А, two of nine")
         << 5
-        << row({ "10А", 9, 2, 0.22, 1, 0, 0, 0, 1, 0, None, None, 0.03, 0, 0, 0, None, None, None, None, None, None, 0,
-               100, "ответили меньше двух третей класса: данные неполны, статусы не определены" });
+        << row({ "10А", 9, 2, 0.22, None, None, None, None, None, None, None, None, None, None, None, None, None, None,
+               None, None, None, None, None, None,
+               "ответили меньше двух третей класса: данные неполны, статусы не определены" });
 }
 
 void TestReportSociometry::classesSheet()
