@@ -1,0 +1,304 @@
+// The target sociogram of all four questions of a class of 30, read back from its SVG: each group
+// of friends in a sector of its own, its shape inside it, and its name covering no other text.
+#include "ReportRecord.h"
+#include "WorkingFolder.h"
+
+#include "report/ResultsReader.h"
+#include "report/Sociometry.h"
+#include "report/TargetSociogram.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+#include <numbers>
+
+using namespace Report;
+
+namespace
+{
+
+// 9Б of 30. Desk mates who chose one another: two groups of four (1–4, 5–8), three of three (9–11,
+// 12–14, 15–17) and two pairs (18–19, 20–21). Everybody who answered chose 1 as class monitor and 9
+// for the competition: the stars, of the first and the third group; 2, 5, 12, 15 and 22 share most
+// of the other choices: preferred; the rest are accepted but 27 (absent), 28, 29 and 30, whom
+// nobody chose: isolated. So each group but the second has members on three rings.
+const QStringList Names { "Абрамов Антон", "Борисов Богдан", "Власов Вадим", "Гусев Глеб", "Дьякова Дарья",
+    "Ершова Ева", "Жданова Жанна", "Зуева Зоя", "Ильин Игорь", "Карпов Кирилл", "Лосев Лев", "Мухина Мария",
+    "Носова Нина", "Орлова Ольга", "Панов Павел", "Рябов Роман", "Савин Семён", "Титова Таисия", "Уварова Ульяна",
+    "Фролов Фёдор", "Хохлов Харитон", "Цветкова Целина", "Чернова Чара", "Шубина Шура", "Щукин Щедрослав", "Юдина Юлия",
+    "Яковлев Ярослав", "Астахова Алла", "Белова Бэлла", "Веселов Всеволод" };
+const std::vector<std::vector<int>> Friends { { 1, 2, 3, 4 }, { 5, 6, 7, 8 }, { 9, 10, 11 }, { 12, 13, 14 },
+    { 15, 16, 17 }, { 18, 19 }, { 20, 21 } };
+const int Preferred[] = { 2, 5, 12, 15, 22 };
+
+bool isMale(int number)
+{
+    return !Names[number - 1].section(QLatin1Char(' '), 0, 0).endsWith(QStringLiteral("а"));
+}
+
+// A pupil's twelve picks: his desk mates, then class monitor, competition, olympiad.
+QStringList picks(int number)
+{
+    QStringList out;
+    auto add = [&](std::vector<int> chosen) {
+        QStringList three;
+        for (int c : chosen) {
+            if (c != number && three.size() < 3 && !three.contains(Names[c - 1]))
+                three << Names[c - 1];
+        }
+        while (three.size() < 3)
+            three << QString();
+        out << three;
+    };
+    std::vector<int> mates;
+    for (const std::vector<int> &f : Friends) {
+        if (std::find(f.begin(), f.end(), number) != f.end())
+            mates = f;
+    }
+    add(mates);
+    const int k = number % 5;
+    add({ 1, Preferred[(k + 2) % 5], 23 + number % 4, 20 });
+    add({ 9, 10 + number % 14, 3 + number % 7, 10 });
+    add({ Preferred[k], 3 + number % 24, 3 + number * 7 % 24, 19 + 2 * (number % 2) });
+    return out;
+}
+
+QByteArray classFile()
+{
+    QByteArray bytes;
+    int count = 0;
+    for (int number = 1; number <= 30; ++number) {
+        if (number == 27)
+            continue; // absent
+        bytes += pupilRecord(Names[number - 1].toUtf8().constData(), isMale(number), picks(number)) + "\r\n";
+        ++count;
+    }
+    return QByteArray::number(count) + "\r\n" + bytes;
+}
+
+constexpr double Pi = std::numbers::pi;
+
+// An angle around the centre, from 0 to 2π.
+double angleOf(double x, double y, double cx, double cy)
+{
+    return std::fmod(std::atan2(y - cy, x - cx) + 2 * Pi, 2 * Pi);
+}
+
+// The least arc holding all the angles: (start, length), clockwise; the arc left of the widest gap between them.
+std::pair<double, double> arcOf(std::vector<double> angles)
+{
+    std::sort(angles.begin(), angles.end());
+    double widest = 2 * Pi - (angles.back() - angles.front());
+    double start = angles.front();
+    for (size_t k = 1; k < angles.size(); ++k) {
+        if (angles[k] - angles[k - 1] > widest) {
+            widest = angles[k] - angles[k - 1];
+            start = angles[k];
+        }
+    }
+    return { start, 2 * Pi - widest };
+}
+
+bool inArc(double a, std::pair<double, double> arc)
+{
+    return std::fmod(a - arc.first + 4 * Pi, 2 * Pi) <= arc.second + 1e-9;
+}
+
+bool arcsMeet(std::pair<double, double> a, std::pair<double, double> b)
+{
+    return inArc(a.first, b) || inArc(b.first, a);
+}
+
+// A text's box from its font size and letters: (left, top, right, bottom).
+struct Box {
+    double left, top, right, bottom;
+    bool meets(const Box &o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+Box textBox(double x, double baseline, double size, qsizetype letters)
+{
+    const double half = double(letters) * size * 0.6 / 2;
+    return { x - half, baseline - 0.75 * size, x + half, baseline + 0.2 * size };
+}
+
+struct Text {
+    Box box;
+    QString text;
+};
+
+} // namespace
+
+class TestSociogramLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void groupsInSectors_data();
+    void groupsInSectors();
+
+private:
+    ResultsFileData m_file;
+    ClassSociometry m_s;
+};
+
+void TestSociogramLayout::initTestCase()
+{
+    std::vector<Problem> problems;
+    m_file = parseResultsFile(classFile(), QStringLiteral("920.14c"), ClassId { 9, 2 }, problems);
+    QCOMPARE(int(m_file.records.size()), 29);
+    std::vector<RecordRef> refs;
+    for (const Record &r : m_file.records)
+        refs.push_back({ &m_file, &r });
+    ListOfClass list;
+    list.path = QStringLiteral("9Б.csv");
+    for (qsizetype i = 0; i < Names.size(); ++i) {
+        Name key;
+        key.fill(' ');
+        const QByteArray bytes = cp(Names[i]).left(NameWidth);
+        std::copy(bytes.begin(), bytes.end(), key.begin());
+        list.pupils.push_back({ int(i + 1), Names[i], key });
+    }
+    m_s = sociometry(QStringLiteral("9Б"), refs, list, problems);
+    QVERIFY(problems.empty());
+    QCOMPARE(m_s.state, ClassSociometry::State::Ready);
+
+    // The class as planted: five groups of friends and two pairs, the groups across the rings.
+    QCOMPARE(m_s.groups.size(), size_t(5));
+    QCOMPARE(m_s.pairs.size(), size_t(2));
+    const StatusGroup expected[]
+        = { StatusGroup::Star, StatusGroup::Preferred, StatusGroup::Accepted, StatusGroup::Isolated };
+    const std::vector<int> of[] = { { 1, 9 }, { 2, 5, 12, 15, 22 },
+        { 3, 4, 6, 7, 8, 10, 11, 13, 14, 16, 17, 18, 19, 20, 21, 23, 24, 25, 26 }, { 27, 28, 29, 30 } };
+    for (size_t g = 0; g < std::size(of); ++g) {
+        for (int number : of[g])
+            QVERIFY2(m_s.pupils[size_t(number - 1)].groupTotal == expected[g],
+                qPrintable(
+                    QStringLiteral("№ %1: %2 received").arg(number).arg(m_s.pupils[size_t(number - 1)].receivedTotal)));
+    }
+
+    // With ANKETA_SOCIOGRAM_FIXTURE set, the class's results file and list go to that folder, for
+    // the report program to draw its page from (scripts/sociogram-screen.sh).
+    const QString fixture = qEnvironmentVariable("ANKETA_SOCIOGRAM_FIXTURE");
+    if (!fixture.isEmpty()) {
+        writeFile(fixture + QStringLiteral("/920.14c"), classFile());
+        writeFile(fixture + QStringLiteral("/9Б.csv"), Names.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    }
+}
+
+void TestSociogramLayout::groupsInSectors_data()
+{
+    QTest::addColumn<bool>("noNames");
+    QTest::newRow("names") << false;
+    QTest::newRow("numbers only") << true;
+}
+
+void TestSociogramLayout::groupsInSectors()
+{
+    QFETCH(bool, noNames);
+    const QString svg = targetSociogram(m_s, -1, QStringLiteral("9Б"), noNames);
+
+    // The centre: the bands' circles'.
+    static const QRegularExpression band(
+        QStringLiteral("<circle cx=\"([0-9.]+)\" cy=\"([0-9.]+)\" r=\"[0-9.]+\" fill"));
+    const QRegularExpressionMatch centre = band.match(svg);
+    QVERIFY(centre.hasMatch());
+    const double cx = centre.captured(1).toDouble(), cy = centre.captured(2).toDouble();
+
+    // The nodes: each one's centre, its number's box, its name's box.
+    static const QRegularExpression node(
+        QStringLiteral("<g><title>[^<]*</title><[^>]*><text x=\"([0-9.]+)\" y=\"([0-9.]+)\"[^>]*>(\\d+)</text></g>"));
+    std::map<int, std::pair<double, double>> at;
+    std::vector<Text> texts;
+    for (const QRegularExpressionMatch &m : node.globalMatch(svg)) {
+        const double x = m.captured(1).toDouble(), y = m.captured(2).toDouble();
+        at[m.captured(3).toInt()] = { x, y - 4 };
+        texts.push_back({ textBox(x, y, 11, m.captured(3).size()), m.captured(3) });
+    }
+    QCOMPARE(at.size(), size_t(30));
+    static const QRegularExpression name(
+        QStringLiteral("<text x=\"([0-9.]+)\" y=\"([0-9.]+)\" text-anchor=\"middle\">([^<]+)</text>"));
+    int names = 0;
+    for (const QRegularExpressionMatch &m : name.globalMatch(svg)) {
+        texts.push_back(
+            { textBox(m.captured(1).toDouble(), m.captured(2).toDouble(), 11.5, m.captured(3).size()), m.captured(3) });
+        ++names;
+    }
+    QCOMPARE(names, noNames ? 0 : 30);
+
+    // The groups' shapes, in the order of the groups, each as the arc of its points around the centre.
+    static const QRegularExpression shape(QStringLiteral("<polygon class=\"group\" points=\"([^\"]+)\""));
+    std::vector<std::pair<double, double>> shapes;
+    for (const QRegularExpressionMatch &m : shape.globalMatch(svg)) {
+        std::vector<double> angles;
+        double nearest = 1e9;
+        for (const QString &p : m.captured(1).split(QLatin1Char(' '))) {
+            const double x = p.section(QLatin1Char(','), 0, 0).toDouble(),
+                         y = p.section(QLatin1Char(','), 1).toDouble();
+            angles.push_back(angleOf(x, y, cx, cy));
+            nearest = std::min(nearest, std::hypot(x - cx, y - cy));
+        }
+        shapes.push_back(arcOf(angles));
+        // Compact: it keeps off the centre and spans less than a half of the target.
+        QVERIFY2(nearest > 20 && shapes.back().second < Pi, qPrintable(m.captured(0).left(80)));
+    }
+    QCOMPARE(shapes.size(), m_s.groups.size());
+
+    // Each group's members in one sector, and in its own shape's arc; no node of another group in it,
+    // and no other group's shape crossing it.
+    std::map<int, size_t> groupOf;
+    for (size_t g = 0; g < m_s.groups.size(); ++g) {
+        for (size_t i : m_s.groups[g])
+            groupOf[m_s.pupils[i].number] = g;
+    }
+    for (size_t g = 0; g < m_s.groups.size(); ++g) {
+        std::vector<double> angles;
+        for (size_t i : m_s.groups[g]) {
+            const auto [x, y] = at[m_s.pupils[i].number];
+            angles.push_back(angleOf(x, y, cx, cy));
+            QVERIFY2(inArc(angles.back(), shapes[g]),
+                qPrintable(QStringLiteral("Г%1: № %2 outside its shape").arg(g + 1).arg(m_s.pupils[i].number)));
+        }
+        const std::pair<double, double> sector = arcOf(angles);
+        for (const auto &[number, xy] : at) {
+            const auto other = groupOf.find(number);
+            if (other != groupOf.end() && other->second != g)
+                QVERIFY2(!inArc(angleOf(xy.first, xy.second, cx, cy), sector)
+                        && !inArc(angleOf(xy.first, xy.second, cx, cy), shapes[g]),
+                    qPrintable(QStringLiteral("Г%1's sector holds № %2 of Г%3")
+                                   .arg(g + 1)
+                                   .arg(number)
+                                   .arg(other->second + 1)));
+        }
+        for (size_t h = 0; h < shapes.size(); ++h)
+            QVERIFY2(h == g || !arcsMeet(shapes[h], shapes[g]),
+                qPrintable(QStringLiteral("the shapes of Г%1 and Г%2 cross").arg(g + 1).arg(h + 1)));
+    }
+
+    // The groups' names: each in its own shape's arc, covering no number, no name and no other group's name.
+    static const QRegularExpression label(
+        QStringLiteral("<text x=\"([0-9.]+)\" y=\"([0-9.]+)\" fill=\"#[0-9a-f]+\">(Г\\d+)</text>"));
+    std::vector<Text> labels;
+    for (const QRegularExpressionMatch &m : label.globalMatch(svg)) {
+        const double x = m.captured(1).toDouble(), y = m.captured(2).toDouble();
+        labels.push_back({ textBox(x, y, 15, m.captured(3).size()), m.captured(3) });
+        const size_t g = labels.size() - 1;
+        QCOMPARE(m.captured(3), QStringLiteral("Г%1").arg(g + 1));
+        QVERIFY2(inArc(angleOf(x, y - 5, cx, cy), shapes[g]), qPrintable(m.captured(0)));
+    }
+    QCOMPARE(labels.size(), m_s.groups.size());
+    for (size_t k = 0; k < labels.size(); ++k) {
+        for (const Text &t : texts)
+            QVERIFY2(!labels[k].box.meets(t.box), qPrintable(labels[k].text + QStringLiteral(" covers ") + t.text));
+        for (size_t j = 0; j < k; ++j)
+            QVERIFY2(!labels[k].box.meets(labels[j].box),
+                qPrintable(labels[k].text + QStringLiteral(" covers ") + labels[j].text));
+    }
+
+    // The legend says what a shape is.
+    QVERIFY(svg.contains(QStringLiteral("группа друзей — выбрали друг друга")));
+    QVERIFY(svg.contains(QStringLiteral("соседом по парте (Г1, Г2, …)")));
+}
+
+QTEST_GUILESS_MAIN(TestSociogramLayout)
+#include "tst_sociogramlayout.moc"
