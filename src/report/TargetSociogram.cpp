@@ -109,7 +109,10 @@ struct Sector {
     std::vector<size_t> groups; // of ClassSociometry::groups
     std::vector<size_t> members; // their pupils, each once
     int inner = 0, outer = 0; // the rings of its innermost and its outermost members
+    double padding = 0; // the angle left free before it, off the sector before
     double from = 0, width = 0; // its angles: where it starts, clockwise from the top, and how wide
+    // The angles of its first and its last member on each ring; NaN for none.
+    std::array<double, StatusGroupCount> first {}, last {};
     bool spans(int ring) const { return inner <= ring && ring <= outer; }
 };
 
@@ -273,63 +276,101 @@ std::array<int, StatusGroupCount> membersOnRings(const Sector &sector, const Lay
     return on;
 }
 
-// The angle a sector needs: on each ring its members at the spacing, each far enough from the
-// sector's ends for its shape to stay inside.
+// The angle a member on a ring keeps from his sector's ends: his group's shape around him and a gap.
+double clearance(const Layout &l, int ring)
+{
+    return (GroupHalfWidth + SectorGap / 2) / l.radius[size_t(ring)];
+}
+
+// The angle a sector needs: on each ring its members at the spacing and clear of its ends. Whether
+// the members of two sectors on one ring stand far enough apart is seen to as the rings are filled.
 double sectorWidth(const Sector &sector, const Layout &l, double spacing)
 {
     const std::array<int, StatusGroupCount> on = membersOnRings(sector, l);
-    const double inner = l.radius[size_t(sector.inner)];
     double width = 0;
     for (int g = 0; g < StatusGroupCount; ++g) {
         if (on[size_t(g)] > 0)
-            width = std::max(width,
-                on[size_t(g)] * std::max(spacing / l.radius[size_t(g)], (2 * GroupHalfWidth + SectorGap) / inner));
+            width = std::max(width, (on[size_t(g)] - 1) * spacing / l.radius[size_t(g)] + 2 * clearance(l, g));
     }
     return width;
 }
 
-// The sectors side by side clockwise from the top.
+// The sectors side by side clockwise from the top, each after its padding; their members on each
+// ring spread evenly across them, a lone one in the middle.
 void sizeSectors(Layout &l, double spacing)
 {
     double at = -Pi / 2;
     for (Sector &sector : l.sectors) {
+        at += sector.padding;
         sector.from = at;
         sector.width = sectorWidth(sector, l, spacing);
         at += sector.width;
+        const std::array<int, StatusGroupCount> on = membersOnRings(sector, l);
+        std::array<int, StatusGroupCount> placed {};
+        for (size_t i : sector.members) {
+            const int g = l.ringOf[i];
+            const int k = placed[size_t(g)]++;
+            const double c = clearance(l, g);
+            l.angle[i] = on[size_t(g)] == 1 ? sector.from + sector.width / 2
+                                            : sector.from + c + k * (sector.width - 2 * c) / (on[size_t(g)] - 1);
+        }
+        sector.first.fill(NoValue);
+        sector.last.fill(NoValue);
+        for (size_t i : sector.members) {
+            const size_t g = size_t(l.ringOf[i]);
+            if (std::isnan(sector.first[g]) || l.angle[i] < sector.first[g])
+                sector.first[g] = l.angle[i];
+            if (std::isnan(sector.last[g]) || l.angle[i] > sector.last[g])
+                sector.last[g] = l.angle[i];
+        }
     }
 }
 
-// The stretches of a ring no sector across it holds, clockwise from the top: (from, to).
-std::vector<std::pair<double, double>> freeArcs(const Layout &l, int ring)
+// A stretch of a ring between two sectors across it, given by the nearest places the ring's pupils
+// in no group keep clear of: a member of the sector on that ring, or a half step past the sector's end.
+struct FreeArc {
+    double from = 0, to = 0;
+    size_t next = 0; // the sector after it
+    bool wraps = false; // it passes the top: padding cannot widen it
+};
+
+// The free stretches of a ring, clockwise from the first sector across it; none when no sector is
+// across it.
+std::vector<FreeArc> freeArcs(const Layout &l, int ring, double spacing)
 {
-    std::vector<std::pair<double, double>> arcs;
-    double at = -Pi / 2;
-    for (const Sector &sector : l.sectors) {
-        if (!sector.spans(ring))
-            continue;
-        if (sector.from > at + 1e-9)
-            arcs.emplace_back(at, sector.from);
-        at = sector.from + sector.width;
+    std::vector<size_t> across;
+    for (size_t k = 0; k < l.sectors.size(); ++k) {
+        if (l.sectors[k].spans(ring))
+            across.push_back(k);
     }
-    if (at < 3 * Pi / 2 - 1e-9)
-        arcs.emplace_back(at, 3 * Pi / 2);
+    const double half = spacing / (2 * l.radius[size_t(ring)]);
+    std::vector<FreeArc> arcs;
+    for (size_t k = 0; k < across.size(); ++k) {
+        const Sector &a = l.sectors[across[k]];
+        const bool wraps = k + 1 == across.size();
+        const Sector &b = l.sectors[across[(k + 1) % across.size()]];
+        FreeArc arc;
+        arc.from = std::isnan(a.last[size_t(ring)]) ? a.from + a.width - half : a.last[size_t(ring)];
+        arc.to = (std::isnan(b.first[size_t(ring)]) ? b.from + half : b.first[size_t(ring)]) + (wraps ? 2 * Pi : 0);
+        arc.next = across[(k + 1) % across.size()];
+        arc.wraps = wraps;
+        arcs.push_back(arc);
+    }
     return arcs;
 }
 
-// The places of a ring's pupils in no group: spread over its free stretches, each stretch given its
-// share in turn to the one whose places would then stand widest apart; empty when they do not fit.
-std::vector<double> freePlaces(const Layout &l, int ring, size_t count, double spacing)
+// How many of a ring's pupils in no group each free stretch takes: in turn, to the one whose pupils
+// would then stand widest apart, never closer than the spacing; empty when they do not fit.
+std::vector<size_t> shareArcs(const std::vector<FreeArc> &arcs, size_t count, double step)
 {
-    const double r = l.radius[size_t(ring)];
-    const std::vector<std::pair<double, double>> arcs = freeArcs(l, ring);
     std::vector<size_t> given(arcs.size(), 0);
     for (size_t k = 0; k < count; ++k) {
         int best = -1;
         double widest = 0;
         for (size_t a = 0; a < arcs.size(); ++a) {
-            const double step = (arcs[a].second - arcs[a].first) / double(given[a] + 1);
-            if (step * r >= spacing - 1e-6 && step > widest) {
-                widest = step;
+            const double gap = (arcs[a].to - arcs[a].from) / double(given[a] + 2);
+            if (gap >= step - 1e-9 && gap > widest) {
+                widest = gap;
                 best = int(a);
             }
         }
@@ -337,13 +378,7 @@ std::vector<double> freePlaces(const Layout &l, int ring, size_t count, double s
             return {};
         ++given[size_t(best)];
     }
-    std::vector<double> places;
-    for (size_t a = 0; a < arcs.size(); ++a) {
-        const double step = (arcs[a].second - arcs[a].first) / double(std::max<size_t>(given[a], 1));
-        for (size_t k = 0; k < given[a]; ++k)
-            places.push_back(arcs[a].first + (double(k) + 0.5) * step);
-    }
-    return places;
+    return given;
 }
 
 // A ring's pupils in no group of friends.
@@ -357,24 +392,77 @@ std::vector<size_t> ungrouped(const Layout &l, const std::vector<bool> &inSector
     return out;
 }
 
-// Whether every ring holds its pupils in no group beside the sectors across it.
-bool sectorsFit(const Layout &l, const std::vector<bool> &inSector, double spacing, int &failing)
+// The places of a ring's pupils in no group: evenly around it when no sector is across it, else
+// spread over the free stretches; empty when they do not fit.
+std::vector<double> freePlaces(const Layout &l, int ring, size_t count, double spacing)
 {
-    double total = 0;
-    for (const Sector &sector : l.sectors)
-        total += sector.width;
-    if (total > 2 * Pi) {
-        failing = StatusGroupCount - 1;
-        return false;
+    const double step = spacing / l.radius[size_t(ring)];
+    const std::vector<FreeArc> arcs = freeArcs(l, ring, spacing);
+    std::vector<double> places;
+    if (arcs.empty()) {
+        if (double(count) * step > 2 * Pi + 1e-9)
+            return {};
+        for (size_t k = 0; k < count; ++k)
+            places.push_back(-Pi / 2 + (double(k) + 0.5) * 2 * Pi / double(count));
+        return places;
     }
-    for (int g = 0; g < StatusGroupCount; ++g) {
-        const size_t count = ungrouped(l, inSector, g).size();
-        if (l.radius[size_t(g)] > 0 && count > 0 && freePlaces(l, g, count, spacing).empty()) {
-            failing = g;
+    const std::vector<size_t> given = shareArcs(arcs, count, step);
+    if (given.empty())
+        return {};
+    for (size_t a = 0; a < arcs.size(); ++a) {
+        for (size_t k = 0; k < given[a]; ++k)
+            places.push_back(arcs[a].from + double(k + 1) * (arcs[a].to - arcs[a].from) / double(given[a] + 1));
+    }
+    return places;
+}
+
+// Whether the sectors fit: around the circle, with every ring's pupils in no group beside them and
+// the members of neighbouring sectors on a ring far enough apart; padding before a sector moves it
+// off its neighbour. The ring that fails when they do not fit.
+bool sectorsFit(Layout &l, const std::vector<bool> &inSector, double spacing, int &failing)
+{
+    for (Sector &sector : l.sectors)
+        sector.padding = 0;
+    sizeSectors(l, spacing);
+    for (int pass = 0; pass < 4 * int(l.sectors.size()) + 4; ++pass) {
+        bool padded = false;
+        for (int g = 0; g < StatusGroupCount; ++g) {
+            if (l.radius[size_t(g)] == 0)
+                continue;
+            const double step = spacing / l.radius[size_t(g)];
+            const std::vector<FreeArc> arcs = freeArcs(l, g, spacing);
+            const size_t count = ungrouped(l, inSector, g).size();
+            const std::vector<size_t> given = arcs.empty() ? std::vector<size_t>() : shareArcs(arcs, count, step);
+            if ((arcs.empty() && freePlaces(l, g, count, spacing).size() != count)
+                || (!arcs.empty() && given.empty())) {
+                failing = g;
+                return false;
+            }
+            for (size_t a = 0; a < arcs.size(); ++a) {
+                const double short_ = step - (arcs[a].to - arcs[a].from);
+                if (given[a] > 0 || short_ <= 1e-9)
+                    continue;
+                if (arcs[a].wraps) {
+                    failing = g;
+                    return false;
+                }
+                l.sectors[arcs[a].next].padding += short_;
+                padded = true;
+            }
+            if (padded)
+                break;
+        }
+        const Sector &last = l.sectors.back();
+        if (last.from + last.width > 3 * Pi / 2 + 1e-9) {
+            failing = StatusGroupCount - 1;
             return false;
         }
+        if (!padded)
+            return true;
+        sizeSectors(l, spacing);
     }
-    return true;
+    failing = StatusGroupCount - 1;
+    return false;
 }
 
 // The picture of all four questions with groups of friends: each group's members side by side in
@@ -387,23 +475,11 @@ void placeGroups(Layout &l, const ClassSociometry &s, int question, double spaci
         for (size_t i : sector.members)
             inSector[i] = true;
     }
-    sizeSectors(l, spacing);
-    for (int round = 0, failing = 0; round < 200 && !sectorsFit(l, inSector, spacing, failing); ++round) {
+    for (int round = 0, failing = 0; round < 400 && !sectorsFit(l, inSector, spacing, failing); ++round) {
         for (int g = 0; g <= failing; ++g)
             l.radius[size_t(g)] *= 1.02;
         for (int g = 1; g < StatusGroupCount; ++g)
             l.radius[size_t(g)] = std::max(l.radius[size_t(g)], l.radius[size_t(g - 1)] + ringGap(l, g));
-        sizeSectors(l, spacing);
-    }
-
-    // Each sector's members on a ring evenly across it, group by group.
-    for (const Sector &sector : l.sectors) {
-        const std::array<int, StatusGroupCount> on = membersOnRings(sector, l);
-        std::array<int, StatusGroupCount> placed {};
-        for (size_t i : sector.members) {
-            const int g = l.ringOf[i];
-            l.angle[i] = sector.from + (placed[size_t(g)]++ + 0.5) * sector.width / on[size_t(g)];
-        }
     }
 
     // The rest in the free places of their rings, in the order of the directions of those each chose
@@ -595,30 +671,35 @@ private:
         for (size_t g = 0; g < m_s.groups.size(); ++g) {
             const char *colour = GroupColours[g % std::size(GroupColours)];
             const Sector &sector = l.sectors[size_t(l.sectorOf[g])];
-            double first = 2 * Pi, last = 0, inner = 1e9, outer = 0;
+            // The convex hull of its members, each taken as a circle around his node.
+            std::vector<std::pair<double, double>> around;
+            double inner = 1e9, outer = 0;
             for (size_t member : m_s.groups[g]) {
                 const size_t i = drawnAt(m_s, member);
-                const double a = std::fmod(l.angle[i] - sector.from + 4 * Pi, 2 * Pi);
-                first = std::min(first, a);
-                last = std::max(last, a);
+                for (int k = 0; k < 16; ++k)
+                    around.emplace_back(
+                        l.x[i] + GroupHalfWidth * std::cos(k * Pi / 8), l.y[i] + GroupHalfWidth * std::sin(k * Pi / 8));
                 inner = std::min(inner, l.radius[size_t(l.ringOf[i])]);
                 outer = std::max(outer, l.radius[size_t(l.ringOf[i])]);
             }
-            const double margin = GroupHalfWidth / inner;
-            const double from = sector.from + first - margin, to = sector.from + last + margin;
-            const double r0 = inner - GroupHalfDepth, r1 = outer + GroupHalfDepth;
-            const int steps = std::max(2, int(std::ceil((to - from) / 0.05)));
+            double from = 2 * Pi, to = -2 * Pi;
             QStringList points;
-            for (int k = 0; k <= steps; ++k)
-                points << point(r1, from + (to - from) * k / steps);
-            for (int k = steps; k >= 0; --k)
-                points << point(r0, from + (to - from) * k / steps);
+            const std::vector<std::pair<double, double>> hull = convexHull(around);
+            for (const auto &[x, y] : hull) {
+                points << svgNumber(x) + QLatin1Char(',') + svgNumber(y);
+                // Its angle, within a half turn of its sector's middle.
+                const double middle = sector.from + sector.width / 2;
+                const double a = middle + std::remainder(std::atan2(y - l.cy, x - l.cx) - middle, 2 * Pi);
+                from = std::min(from, a);
+                to = std::max(to, a);
+            }
+            const double r0 = inner - GroupHalfDepth, r1 = outer + GroupHalfDepth;
             shapes += QStringLiteral("<polygon class=\"group\" points=\"%1\" fill=\"%2\" fill-opacity=\"0.13\" "
                                      "stroke=\"%2\" stroke-opacity=\"0.75\" stroke-width=\"5\" "
                                      "stroke-linejoin=\"round\"/>\n")
                           .arg(points.join(QLatin1Char(' ')), QLatin1String(colour));
             const QString name = QStringLiteral("Г%1").arg(g + 1);
-            const Box box = groupLabel(name, from, to, r0, r1, sector, taken);
+            const Box box = groupLabel(name, { from, to, r0, r1 }, sector, hull, taken);
             taken.push_back(box);
             names += QStringLiteral("<text x=\"%1\" y=\"%2\" fill=\"%3\">%4</text>\n")
                          .arg(svgNumber((box.left + box.right) / 2), svgNumber(box.baseline), QLatin1String(colour),
@@ -629,6 +710,31 @@ private:
                                       "text-anchor=\"middle\" stroke=\"#ffffff\" stroke-width=\"3\" "
                                       "paint-order=\"stroke\">\n")
             + names + QStringLiteral("</g>\n");
+    }
+
+    // The convex hull of points, clockwise on the picture (Andrew's monotone chain).
+    static std::vector<std::pair<double, double>> convexHull(std::vector<std::pair<double, double>> points)
+    {
+        std::sort(points.begin(), points.end());
+        if (points.size() < 3)
+            return points;
+        auto cross = [](const auto &o, const auto &a, const auto &b) {
+            return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+        };
+        std::vector<std::pair<double, double>> hull(2 * points.size());
+        size_t k = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
+                --k;
+            hull[k++] = points[i];
+        }
+        for (size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+            while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0)
+                --k;
+            hull[k++] = points[i - 1];
+        }
+        hull.resize(k - 1);
+        return hull;
     }
 
     // A text's box, from its size and its letters: wide enough for the widest Cyrillic letters.
@@ -676,9 +782,23 @@ private:
     // Where a group's name goes: inside its band between its rings or nodes, else just outside it,
     // the nearer its middle the better, covering no text; of places that all cover some, the one
     // that covers least.
-    Box groupLabel(const QString &name, double from, double to, double r0, double r1, const Sector &sector,
-        const std::vector<Box> &taken) const
+    struct Reach {
+        double from, to, r0, r1; // a group's shape's angles and radii
+    };
+    static bool inside(const std::vector<std::pair<double, double>> &hull, double x, double y)
     {
+        for (size_t k = 0; k < hull.size(); ++k) {
+            const auto &a = hull[k];
+            const auto &b = hull[(k + 1) % hull.size()];
+            if ((b.first - a.first) * (y - a.second) - (b.second - a.second) * (x - a.first) < 0)
+                return false;
+        }
+        return !hull.empty();
+    }
+    Box groupLabel(const QString &name, const Reach &reach, const Sector &sector,
+        const std::vector<std::pair<double, double>> &hull, const std::vector<Box> &taken) const
+    {
+        const double from = reach.from, to = reach.to, r0 = reach.r0, r1 = reach.r1;
         const Layout &l = m_layout;
         std::vector<double> radii;
         for (int g = sector.inner; g < sector.outer; ++g)
@@ -691,24 +811,28 @@ private:
         const double middle = (from + to) / 2, half = (to - from) / 2;
         Box best;
         double least = -1;
-        for (double r : radii) {
-            for (int k = 0; k <= 16; ++k) {
-                // From the middle out, one side and then the other.
-                const double a = middle + (k % 2 ? -1 : 1) * half * 0.9 * ((k + 1) / 2) / 8.0;
-                const double x = l.cx + r * std::cos(a), y = l.cy + r * std::sin(a);
-                Box box = textBox(x, y + GroupFont * 0.33, GroupFont, name.size(), true);
-                double covered = 0;
-                for (const Box &t : taken)
-                    covered += box.overlap(t);
-                if (box.left < 0 || box.top < TitleHeight || box.right > l.cx + l.outer + Margin
-                    || box.bottom > l.height)
-                    covered += 1e6;
-                if (least < 0 || covered < least) {
-                    least = covered;
-                    best = box;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (double r : radii) {
+                for (int k = 0; k <= 16; ++k) {
+                    // From the middle out, one side and then the other.
+                    const double a = middle + (k % 2 ? -1 : 1) * half * 0.9 * ((k + 1) / 2) / 8.0;
+                    const double x = l.cx + r * std::cos(a), y = l.cy + r * std::sin(a);
+                    if (pass == 0 && !inside(hull, x, y))
+                        continue; // first within the shape
+                    Box box = textBox(x, y + GroupFont * 0.33, GroupFont, name.size(), true);
+                    double covered = 0;
+                    for (const Box &t : taken)
+                        covered += box.overlap(t);
+                    if (box.left < 0 || box.top < TitleHeight || box.right > l.cx + l.outer + Margin
+                        || box.bottom > l.height)
+                        covered += 1e6;
+                    if (least < 0 || covered < least) {
+                        least = covered;
+                        best = box;
+                    }
+                    if (covered == 0)
+                        return best;
                 }
-                if (covered == 0)
-                    return best;
             }
         }
         return best;

@@ -20,9 +20,10 @@ namespace
 
 // 9Б of 30. Desk mates who chose one another: two groups of four (1–4, 5–8), three of three (9–11,
 // 12–14, 15–17) and two pairs (18–19, 20–21). Everybody who answered chose 1 as class monitor and 9
-// for the competition: the stars, of the first and the third group; 2, 5, 12, 15 and 22 share most
+// for the competition: the stars, of the first and the third group; 2, 5, 15, 22 and 23 share most
 // of the other choices: preferred; the rest are accepted but 27 (absent), 28, 29 and 30, whom
-// nobody chose: isolated. So each group but the second has members on three rings.
+// nobody chose: isolated. So the first and the third group have members on three rings, the
+// second and the fifth on two, the fourth on one.
 const QStringList Names { "Абрамов Антон", "Борисов Богдан", "Власов Вадим", "Гусев Глеб", "Дьякова Дарья",
     "Ершова Ева", "Жданова Жанна", "Зуева Зоя", "Ильин Игорь", "Карпов Кирилл", "Лосев Лев", "Мухина Мария",
     "Носова Нина", "Орлова Ольга", "Панов Павел", "Рябов Роман", "Савин Семён", "Титова Таисия", "Уварова Ульяна",
@@ -30,7 +31,7 @@ const QStringList Names { "Абрамов Антон", "Борисов Богд�
     "Яковлев Ярослав", "Астахова Алла", "Белова Бэлла", "Веселов Всеволод" };
 const std::vector<std::vector<int>> Friends { { 1, 2, 3, 4 }, { 5, 6, 7, 8 }, { 9, 10, 11 }, { 12, 13, 14 },
     { 15, 16, 17 }, { 18, 19 }, { 20, 21 } };
-const int Preferred[] = { 2, 5, 12, 15, 22 };
+const int Preferred[] = { 2, 5, 23, 15, 22 };
 
 bool isMale(int number)
 {
@@ -168,8 +169,8 @@ void TestSociogramLayout::initTestCase()
     QCOMPARE(m_s.pairs.size(), size_t(2));
     const StatusGroup expected[]
         = { StatusGroup::Star, StatusGroup::Preferred, StatusGroup::Accepted, StatusGroup::Isolated };
-    const std::vector<int> of[] = { { 1, 9 }, { 2, 5, 12, 15, 22 },
-        { 3, 4, 6, 7, 8, 10, 11, 13, 14, 16, 17, 18, 19, 20, 21, 23, 24, 25, 26 }, { 27, 28, 29, 30 } };
+    const std::vector<int> of[] = { { 1, 9 }, { 2, 5, 15, 22, 23 },
+        { 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 24, 25, 26 }, { 27, 28, 29, 30 } };
     for (size_t g = 0; g < std::size(of); ++g) {
         for (int number : of[g])
             QVERIFY2(m_s.pupils[size_t(number - 1)].groupTotal == expected[g],
