@@ -487,6 +487,8 @@ void TestReportSociometry::sociogramsReadBack()
     // mates; the girls' group is of class monitors.
     QCOMPARE(seventh[0].count(QStringLiteral("<polygon class=\"group\"")), 1);
     QCOMPARE(seventh[1].count(QStringLiteral("<polygon")), 0);
+    QVERIFY(seventh[0].contains(QStringLiteral(">Г1</text>")));
+    QVERIFY(seventh[0].contains(QStringLiteral("группа друзей — выбрали друг друга")));
 
     // 8Б: each pupil stands in the band of the choices received in the picture's own question, as
     // the pupils' sheet counts them (the twins aside: their received choices are not theirs).

@@ -78,6 +78,39 @@ QByteArray classFile()
     return QByteArray::number(count) + "\r\n" + bytes;
 }
 
+// The sociometry of a class of the first names of the list, of a results file of these bytes.
+ClassSociometry classOf(const QByteArray &file, qsizetype listed, std::vector<Problem> &problems)
+{
+    const ResultsFileData data = parseResultsFile(file, QStringLiteral("920.14c"), ClassId { 9, 2 }, problems);
+    std::vector<RecordRef> refs;
+    for (const Record &r : data.records)
+        refs.push_back({ &data, &r });
+    ListOfClass list;
+    list.path = QStringLiteral("9Б.csv");
+    for (qsizetype i = 0; i < listed; ++i) {
+        Name key;
+        key.fill(' ');
+        const QByteArray bytes = cp(Names[i]).left(NameWidth);
+        std::copy(bytes.begin(), bytes.end(), key.begin());
+        list.pupils.push_back({ int(i + 1), Names[i], key });
+    }
+    return sociometry(QStringLiteral("9Б"), refs, list, problems);
+}
+
+// A results file of the pupils who answered, by list number, with their picks: each question's
+// three choices by list number, 0 for none.
+QByteArray resultsOf(const std::map<int, std::vector<int>> &answers)
+{
+    QByteArray bytes = QByteArray::number(answers.size()) + "\r\n";
+    for (const auto &[number, chosen] : answers) {
+        QStringList picks;
+        for (int c : chosen)
+            picks << (c > 0 ? Names[c - 1] : QString());
+        bytes += pupilRecord(Names[number - 1].toUtf8().constData(), isMale(number), picks) + "\r\n";
+    }
+    return bytes;
+}
+
 constexpr double Pi = std::numbers::pi;
 
 // An angle around the centre, from 0 to 2π.
@@ -137,30 +170,17 @@ private slots:
     void initTestCase();
     void groupsInSectors_data();
     void groupsInSectors();
+    void smallClasses_data();
+    void smallClasses();
 
 private:
-    ResultsFileData m_file;
     ClassSociometry m_s;
 };
 
 void TestSociogramLayout::initTestCase()
 {
     std::vector<Problem> problems;
-    m_file = parseResultsFile(classFile(), QStringLiteral("920.14c"), ClassId { 9, 2 }, problems);
-    QCOMPARE(int(m_file.records.size()), 29);
-    std::vector<RecordRef> refs;
-    for (const Record &r : m_file.records)
-        refs.push_back({ &m_file, &r });
-    ListOfClass list;
-    list.path = QStringLiteral("9Б.csv");
-    for (qsizetype i = 0; i < Names.size(); ++i) {
-        Name key;
-        key.fill(' ');
-        const QByteArray bytes = cp(Names[i]).left(NameWidth);
-        std::copy(bytes.begin(), bytes.end(), key.begin());
-        list.pupils.push_back({ int(i + 1), Names[i], key });
-    }
-    m_s = sociometry(QStringLiteral("9Б"), refs, list, problems);
+    m_s = classOf(classFile(), Names.size(), problems);
     QVERIFY(problems.empty());
     QCOMPARE(m_s.state, ClassSociometry::State::Ready);
 
@@ -299,6 +319,77 @@ void TestSociogramLayout::groupsInSectors()
     // The legend says what a shape is.
     QVERIFY(svg.contains(QStringLiteral("группа друзей — выбрали друг друга")));
     QVERIFY(svg.contains(QStringLiteral("соседом по парте (Г1, Г2, …)")));
+}
+
+void TestSociogramLayout::smallClasses_data()
+{
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QByteArray>("results");
+    QTest::addColumn<int>("groups");
+
+    // Everybody chose 1 in the other three questions: the one star, alone in the centre ring, in a group.
+    std::map<int, std::vector<int>> star;
+    for (int n = 1; n <= 10; ++n)
+        star[n] = { n <= 3 ? (n == 1 ? 2 : 1) : 0, n <= 3 ? (n == 3 ? 2 : 3) : 0, 0, 1, 0, 0, 1, 0, 0, 1 };
+    star[1] = { 2, 3, 0, 4, 0, 0, 4, 0, 0, 4 };
+    QTest::newRow("a lone star in a group") << 10 << resultsOf(star) << 1;
+    // 1 and 2 chose each other, 3 and 4: two groups that share two members, and a pair.
+    const std::map<int, std::vector<int>> sharing { { 1, { 2, 3, 4 } }, { 2, { 1, 3, 4 } }, { 3, { 1, 2 } },
+        { 4, { 1, 2 } }, { 5, { 6 } }, { 6, { 5, 1 } }, { 7, { 1 } }, { 8, { 2 } } };
+    QTest::newRow("groups that share members") << 9 << resultsOf(sharing) << 2;
+    // Five of twelve answered: no statuses, one ring.
+    const std::map<int, std::vector<int>> few { { 1, { 2, 3 } }, { 2, { 1, 3 } }, { 3, { 1, 2 } }, { 4, { 5 } },
+        { 5, { 4 } } };
+    QTest::newRow("statuses withheld") << 12 << resultsOf(few) << 1;
+}
+
+// Any class's picture of all four questions: its nodes apart, each group's shape off the centre.
+void TestSociogramLayout::smallClasses()
+{
+    QFETCH(int, listed);
+    QFETCH(QByteArray, results);
+    QFETCH(int, groups);
+    std::vector<Problem> problems;
+    const ClassSociometry s = classOf(results, listed, problems);
+    QCOMPARE(int(s.groups.size()), groups);
+    for (const bool noNames : { false, true }) {
+        const QString svg = targetSociogram(s, -1, QStringLiteral("9Б"), noNames);
+        static const QRegularExpression band(
+            QStringLiteral("<circle cx=\"([0-9.]+)\" cy=\"([0-9.]+)\" r=\"[0-9.]+\" fill"));
+        const QRegularExpressionMatch centre = band.match(svg);
+        QVERIFY(centre.hasMatch());
+        const double cx = centre.captured(1).toDouble(), cy = centre.captured(2).toDouble();
+        static const QRegularExpression node(QStringLiteral(
+            "<g><title>[^<]*</title><[^>]*><text x=\"([0-9.]+)\" y=\"([0-9.]+)\"[^>]*>(\\d+)</text></g>"));
+        std::vector<std::pair<double, double>> at;
+        for (const QRegularExpressionMatch &m : node.globalMatch(svg))
+            at.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+        QCOMPARE(int(at.size()), listed);
+        for (size_t i = 0; i < at.size(); ++i) {
+            for (size_t j = 0; j < i; ++j)
+                QVERIFY2(std::hypot(at[i].first - at[j].first, at[i].second - at[j].second) >= 40,
+                    qPrintable(QStringLiteral("nodes %1 and %2 overlap").arg(i + 1).arg(j + 1)));
+        }
+        // The centre is outside every shape: some edge has it on its outer side.
+        static const QRegularExpression shape(QStringLiteral("<polygon class=\"group\" points=\"([^\"]+)\""));
+        int shapes = 0;
+        for (const QRegularExpressionMatch &m : shape.globalMatch(svg)) {
+            std::vector<std::pair<double, double>> points;
+            for (const QString &p : m.captured(1).split(QLatin1Char(' ')))
+                points.emplace_back(
+                    p.section(QLatin1Char(','), 0, 0).toDouble(), p.section(QLatin1Char(','), 1).toDouble());
+            int left = 0, right = 0;
+            for (size_t k = 0; k < points.size(); ++k) {
+                const auto &a = points[k];
+                const auto &b = points[(k + 1) % points.size()];
+                const double cross = (b.first - a.first) * (cy - a.second) - (b.second - a.second) * (cx - a.first);
+                (cross < 0 ? left : right)++;
+            }
+            QVERIFY2(left > 0 && right > 0, qPrintable(m.captured(0).left(80)));
+            ++shapes;
+        }
+        QCOMPARE(shapes, groups);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSociogramLayout)
