@@ -144,6 +144,21 @@ bool arcsMeet(std::pair<double, double> a, std::pair<double, double> b)
     return inArc(a.first, b) || inArc(b.first, a);
 }
 
+// Two nodes on one ring closer than the spacing along it (their chord at least nine tenths of it),
+// as "3 and 5"; empty when there are none.
+QString crowded(const std::map<int, std::pair<double, double>> &at, double cx, double cy, double spacing)
+{
+    for (const auto &[a, p] : at) {
+        for (const auto &[b, q] : at) {
+            const double ra = std::hypot(p.first - cx, p.second - cy), rb = std::hypot(q.first - cx, q.second - cy);
+            if (a < b && ra > 1 && std::abs(ra - rb) < 1
+                && std::hypot(p.first - q.first, p.second - q.second) < 0.9 * spacing)
+                return QStringLiteral("%1 and %2").arg(a).arg(b);
+        }
+    }
+    return {};
+}
+
 // A text's box from its font size and letters: (left, top, right, bottom).
 struct Box {
     double left, top, right, bottom;
@@ -237,6 +252,9 @@ void TestSociogramLayout::groupsInSectors()
         texts.push_back({ textBox(x, y, 11, m.captured(3).size()), m.captured(3) });
     }
     QCOMPARE(at.size(), size_t(30));
+    // Nodes on one ring as far apart as names (or numbers) need.
+    const QString close = crowded(at, cx, cy, noNames ? 46 : 104);
+    QVERIFY2(close.isEmpty(), qPrintable(close));
     static const QRegularExpression name(
         QStringLiteral("<text x=\"([0-9.]+)\" y=\"([0-9.]+)\" text-anchor=\"middle\">([^<]+)</text>"));
     int names = 0;
@@ -362,9 +380,14 @@ void TestSociogramLayout::smallClasses()
         static const QRegularExpression node(QStringLiteral(
             "<g><title>[^<]*</title><[^>]*><text x=\"([0-9.]+)\" y=\"([0-9.]+)\"[^>]*>(\\d+)</text></g>"));
         std::vector<std::pair<double, double>> at;
-        for (const QRegularExpressionMatch &m : node.globalMatch(svg))
-            at.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+        std::map<int, std::pair<double, double>> byNumber;
+        for (const QRegularExpressionMatch &m : node.globalMatch(svg)) {
+            at.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble() - 4);
+            byNumber[m.captured(3).toInt()] = at.back();
+        }
         QCOMPARE(int(at.size()), listed);
+        const QString close = crowded(byNumber, cx, cy, noNames ? 46 : 104);
+        QVERIFY2(close.isEmpty(), qPrintable(close));
         for (size_t i = 0; i < at.size(); ++i) {
             for (size_t j = 0; j < i; ++j)
                 QVERIFY2(std::hypot(at[i].first - at[j].first, at[i].second - at[j].second) >= 40,
