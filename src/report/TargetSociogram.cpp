@@ -38,6 +38,8 @@ constexpr int LabelChars = 17;
 // innermost ring) and across the rings, and the gap between two groups' sectors.
 constexpr double GroupHalfWidth = 22, GroupHalfDepth = 21, SectorGap = 10;
 constexpr double GroupFont = 15;
+// Where the first sector starts: a little past the top, which the bands' titles hold.
+constexpr double SectorsFrom = -std::numbers::pi / 2 + 0.25;
 
 struct Band {
     const char *fill; // the band
@@ -295,11 +297,11 @@ double sectorWidth(const Sector &sector, const Layout &l, double spacing)
     return width;
 }
 
-// The sectors side by side clockwise from the top, each after its padding; their members on each
+// The sectors side by side clockwise from just past the top, each after its padding; their members on each
 // ring spread evenly across them, a lone one in the middle.
 void sizeSectors(Layout &l, double spacing)
 {
-    double at = -Pi / 2;
+    double at = SectorsFrom;
     for (Sector &sector : l.sectors) {
         at += sector.padding;
         sector.from = at;
@@ -453,7 +455,7 @@ bool sectorsFit(Layout &l, const std::vector<bool> &inSector, double spacing, in
                 break;
         }
         const Sector &last = l.sectors.back();
-        if (last.from + last.width > 3 * Pi / 2 + 1e-9) {
+        if (last.from + last.width > SectorsFrom + 2 * Pi + 1e-9) {
             failing = StatusGroupCount - 1;
             return false;
         }
