@@ -252,6 +252,20 @@ void TestSociogramLayout::groupsInSectors()
         texts.push_back({ textBox(x, y, 11, m.captured(3).size()), m.captured(3) });
     }
     QCOMPARE(at.size(), size_t(30));
+    // The ring still tells the status: each node within its status's band (the bands' edges from the
+    // outside in).
+    static const QRegularExpression edge(QStringLiteral(
+        "<circle cx=\"[0-9.]+\" cy=\"[0-9.]+\" r=\"([0-9.]+)\" fill=\"#(?:fdf0c4|e3f5e1|e8f0fb|f4f4f5)\""));
+    QList<double> edges;
+    for (const QRegularExpressionMatch &m : edge.globalMatch(svg))
+        edges.prepend(m.captured(1).toDouble());
+    QCOMPARE(edges.size(), StatusGroupCount);
+    for (const auto &[number, xy] : at) {
+        const int g = int(m_s.pupils[size_t(number - 1)].groupTotal);
+        const double d = std::hypot(xy.first - cx, xy.second - cy);
+        QVERIFY2(d <= edges[g] && (g == 0 || d > edges[g - 1]),
+            qPrintable(QStringLiteral("№ %1 at %2 outside band %3").arg(number).arg(d).arg(g)));
+    }
     // Nodes on one ring as far apart as names (or numbers) need.
     const QString close = crowded(at, cx, cy, noNames ? 46 : 104);
     QVERIFY2(close.isEmpty(), qPrintable(close));
