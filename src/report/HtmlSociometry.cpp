@@ -301,7 +301,8 @@ private:
         m_out += QStringLiteral("<tr><th>%1</th>").arg(legend.received);
         for (size_t j : s.order)
             m_out += pupilTexts(s, j).figures ? countCell(s.pupils[j].receivedTotal) : QStringLiteral("<td></td>");
-        m_out += QStringLiteral("</tr>\n</table></div>\n<p class=\"note\">Выделены взаимные выборы. Ученики одной "
+        m_out += QStringLiteral("</tr>\n</table></div>\n<p class=\"note\">Жирным выделен номер вопроса, в котором "
+                                "выбор взаимный: ученик столбца тоже выбрал ученика строки. Ученики одной "
                                 "группы друзей стоят рядом: сначала группы, затем пары, затем остальные.</p>\n");
     }
 
@@ -311,8 +312,11 @@ private:
             return QStringLiteral("<td class=\"self\"></td>");
         if (cell.questions.isEmpty())
             return QStringLiteral("<td></td>");
-        return QStringLiteral("<td%1>%2</td>")
-            .arg(cell.mutual ? QStringLiteral(" class=\"mutual\"") : QString(), cell.questions);
+        // The numbers of the questions in which the choice is mutual in bold, the others plain.
+        QStringList parts;
+        for (const auto &[question, isMutual] : cell.parts())
+            parts << (isMutual ? QStringLiteral("<b>%1</b>") : QStringLiteral("%1")).arg(question);
+        return QStringLiteral("<td>%1</td>").arg(parts.join(QStringLiteral(", ")));
     }
 
     // A target sociogram with, beside it, who is in each band and the mutual pairs, by number.
