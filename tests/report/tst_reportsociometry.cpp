@@ -2,8 +2,8 @@
 // psychologist runs it: the figures read back cell for cell from results.xlsx,
 // the anonymous workbook read part by part, and the page printed to PDF by
 // chromium with each sociogram's heading on the page of its picture.
-#include "ReportRecord.h"
 #include "ProgramRun.h"
+#include "ReportRecord.h"
 #include "ReportSheets.h"
 #include "WorkingFolder.h"
 
@@ -119,6 +119,7 @@ private slots:
     void chosenClasses_data();
     void chosenClasses();
     void unknownClass();
+    void parentCards();
 
 private:
     QTemporaryDir m_dir;
@@ -658,6 +659,15 @@ void TestReportSociometry::printedPage()
         cards += int(begun);
     }
     QCOMPARE(cards, 3 + 9 + 11 + 9);
+    // Nor is a parent's card: one for each pupil of a list, or of 6В's records.
+    int parentCards = 0;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const qsizetype begun = pages[i].count(QStringLiteral("Для родителей:"));
+        QVERIFY2(begun == pages[i].count(QStringLiteral("Что это значит:")),
+            qPrintable(QStringLiteral("page %1 splits a parent's card").arg(i + 1)));
+        parentCards += int(begun);
+    }
+    QCOMPARE(parentCards, 3 + 9 + 10 + 9);
     // Each class teacher's summary is one page: its figures, groups, list and picture together.
     for (const QString &cls :
         { QStringLiteral("6В"), QStringLiteral("7А"), QStringLiteral("8Б"), QStringLiteral("10А") }) {
@@ -811,6 +821,72 @@ void TestReportSociometry::unknownClass()
         QStringLiteral("Класса «9В» нет среди прочитанных: 5А, 6В, 7А, 8Б, 10А. Укажите после --class класс так, как "
                        "он назван в отчёте.\n"));
     QVERIFY(!QFileInfo::exists(out));
+}
+
+void TestReportSociometry::parentCards()
+{
+    // Each class's pupils in the order of their cards: the list's, or 6В's names in the records.
+    const std::pair<const char *, QStringList> classes[] = { { "6В", { "Соколов Иван", "Титова Анна", "Уткин Павел" } },
+        { "7А", List7 }, { "8Б", List8 }, { "10А", List10 } };
+    static const QRegularExpression number(QStringLiteral("№\\s*(\\d+)"));
+    for (const bool noNames : { false, true }) {
+        const QString html = QString::fromUtf8(readAll(
+            m_dir.filePath(noNames ? QStringLiteral("без имён/index.html") : QStringLiteral("отчёт/index.html"))));
+        for (const auto &[name, pupils] : classes) {
+            const QString where = QStringLiteral("%1%2").arg(
+                QString::fromUtf8(name), noNames ? QStringLiteral(", без имён") : QString());
+            const QString c = chapter(html, QString::fromUtf8(name));
+            const qsizetype from = c.indexOf(QStringLiteral("<h3>Карточки для беседы с родителями</h3>"));
+            QVERIFY2(from > 0, qPrintable(where));
+            QVERIFY(c.mid(from).contains(QStringLiteral("Эти карточки можно распечатать и отдать родителям")));
+            const QString section = c.mid(from, c.indexOf(QStringLiteral("</div>\n</div>\n"), from) - from);
+            const QStringList cards = section.split(QStringLiteral("<div class=\"card parent\">")).mid(1);
+            QCOMPARE(cards.size(), pupils.size());
+            for (qsizetype k = 0; k < cards.size(); ++k) {
+                const QString &card = cards[k];
+                const QString who = QStringLiteral("%1, card %2:\n%3").arg(where).arg(k + 1).arg(card);
+                QVERIFY2(
+                    card.contains(noNames
+                            ? QStringLiteral("%1, № %2</h4>").arg(QString::fromUtf8(name)).arg(k + 1)
+                            : QStringLiteral("%1, %2. %3</h4>").arg(QString::fromUtf8(name)).arg(k + 1).arg(pupils[k])),
+                    qPrintable(who));
+                // No other pupil of the class by name, short name ("Иванов П.") or number.
+                for (qsizetype j = 0; j < pupils.size(); ++j) {
+                    const QStringList words = pupils[j].split(QLatin1Char(' '));
+                    const QString shortName = words[0] + QLatin1Char(' ') + words[1].left(1) + QLatin1Char('.');
+                    QVERIFY2(j == k || (!card.contains(pupils[j]) && !card.contains(shortName)),
+                        qPrintable(pupils[j] + QStringLiteral(" on ") + who));
+                }
+                QVERIFY2(!card.contains(QStringLiteral("Новиков П")), qPrintable(who)); // chosen in 8Б, not on its list
+                for (const QRegularExpressionMatch &m : number.globalMatch(card))
+                    QVERIFY2(m.captured(1).toInt() == k + 1, qPrintable(m.captured(0) + QStringLiteral(" on ") + who));
+            }
+        }
+        // Громова (7А, 2): chosen as class monitor by Дёмина and Ефимова, who she chose too, in the
+        // competition by Волков, whom she chose, and in the olympiad by Белов; her group of three
+        // girls and her pair with Волков.
+        const QString c = chapter(html, QStringLiteral("7А"));
+        const QString card = c.section(QStringLiteral("<div class=\"card parent\">"), 2, 2);
+        for (const char *part : { "<tr><td>Сосед по парте</td><td class=\"n\">0</td><td class=\"n\">0</td></tr>",
+                 "<tr><td>Староста класса</td><td class=\"n\">2</td><td class=\"n\">2</td></tr>",
+                 "<tr><td>Спортивные соревнования</td><td class=\"n\">1</td><td class=\"n\">1</td></tr>",
+                 "<tr><td>Научная олимпиада</td><td class=\"n\">1</td><td class=\"n\">0</td></tr>",
+                 "<tr><td>Всего по четырём вопросам</td><td class=\"n\">4</td><td class=\"n\">3</td></tr>",
+                 "<p>Статус в классе: принятый.</p>",
+                 "<p>В группе друзей ребёнка 3 человека вместе с ним; взаимных пар с одноклассниками вне группы: "
+                 "1.</p>",
+                 "Что это значит: у ребёнка есть связи в классе" })
+            QVERIFY2(card.contains(QString::fromUtf8(part)),
+                qPrintable(QString::fromUtf8(part) + QStringLiteral("\n in \n") + card));
+    }
+    // Лаптева (10А, 3) was absent; her class answered too little for a status, and the card says how little.
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
+    const QString card
+        = chapter(html, QStringLiteral("10А")).section(QStringLiteral("<div class=\"card parent\">"), 3, 3);
+    QVERIFY2(!card.contains(QStringLiteral("Статус в классе"))
+            && card.contains(QStringLiteral("анкету заполнили 2 из 9 учеников"))
+            && card.contains(QStringLiteral("Ребёнок анкету не заполнял")),
+        qPrintable(card));
 }
 
 QTEST_GUILESS_MAIN(TestReportSociometry)
