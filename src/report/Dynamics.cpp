@@ -325,8 +325,9 @@ QString statusText(const PupilChange &p, bool then)
     const bool on = then ? p.presence != PupilChange::Presence::New : p.presence != PupilChange::Presence::Left;
     if (!on)
         return {};
+    const Sex sex = !p.sexKnown ? Sex::Unknown : p.male ? Sex::Male : Sex::Female;
     if (then ? p.thenKnown : p.nowKnown)
-        return statusGroupName(then ? p.groupThen : p.groupNow);
+        return statusGroupName(then ? p.groupThen : p.groupNow, sex);
     return p.change == PupilChange::Change::Indistinct ? changeText(p) : QStringLiteral("нет данных");
 }
 

@@ -48,7 +48,8 @@ protected:
                 }
                 chose.removeDuplicates();
                 chosenBy.removeDuplicates();
-                const QString status = !t.figures || s.statusesWithheld() ? t.status : statusGroupName(groupIn(p, q));
+                const QString status
+                    = !t.figures || s.statusesWithheld() ? t.status : statusGroupName(groupIn(p, q), sexOf(p));
                 const QString unknown = QStringLiteral("не различить");
                 m_out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
                              .arg(esc(questionTitle(q)), t.figures ? esc(chose.join(QStringLiteral(", "))) : unknown,

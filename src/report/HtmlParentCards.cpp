@@ -70,7 +70,7 @@ private:
         if (!p.answered)
             m_out += QStringLiteral("<p>Ребёнок анкету не заполнял, поэтому взаимных выборов у него нет.</p>\n");
         if (!s.statusesWithheld())
-            m_out += QStringLiteral("<p>Статус в классе: %1.</p>\n").arg(statusGroupName(p.groupTotal));
+            m_out += QStringLiteral("<p>Статус в классе: %1.</p>\n").arg(statusGroupName(p.groupTotal, sexOf(p)));
         m_out += QStringLiteral("<p>%1</p>\n<p class=\"card-end\">Что это значит: %2</p>\n</div>\n")
                      .arg(friendsText(s, p), meaning(s, p));
     }

@@ -45,7 +45,7 @@ PupilTexts pupilTexts(const ClassSociometry &s, size_t pupil)
     t.answered = p.answered ? yes : no;
     if (p.answered)
         t.sex = p.male ? QStringLiteral("М") : QStringLiteral("Ж");
-    t.status = s.statusesWithheld() ? QStringLiteral("нет данных") : statusGroupName(p.groupTotal);
+    t.status = s.statusesWithheld() ? QStringLiteral("нет данных") : statusGroupName(p.groupTotal, sexOf(p));
     return t;
 }
 

@@ -95,6 +95,8 @@ private slots:
     void pupilsOfTheClass();
     void statusGroups_data();
     void statusGroups();
+    void statusWords_data();
+    void statusWords();
     void countingRight_data();
     void countingRight();
     void mutualOnlyWithinAQuestion();
@@ -413,6 +415,31 @@ void TestReportSummary::statusGroups()
     QFETCH(int, questions);
     QFETCH(StatusGroup, group);
     QCOMPARE(statusGroup(received, questions), group);
+}
+
+void TestReportSummary::statusWords_data()
+{
+    QTest::addColumn<StatusGroup>("group");
+    QTest::addColumn<QStringList>("words"); // a boy's, a girl's, a pupil's whose sex is not known
+
+    QTest::newRow("star") << StatusGroup::Star << QStringList { "звезда", "звезда", "звезда" };
+    QTest::newRow("preferred") << StatusGroup::Preferred
+                               << QStringList { "предпочитаемый", "предпочитаемая", "предпочитаемый(ая)" };
+    QTest::newRow("accepted") << StatusGroup::Accepted << QStringList { "принятый", "принятая", "принятый(ая)" };
+    QTest::newRow("isolated") << StatusGroup::Isolated
+                              << QStringList { "изолированный", "изолированная", "изолированный(ая)" };
+}
+
+void TestReportSummary::statusWords()
+{
+    QFETCH(StatusGroup, group);
+    QFETCH(QStringList, words);
+    SociometricPupil pupil;
+    QCOMPARE(statusGroupName(group, sexOf(pupil)), words[2]); // did not answer
+    pupil.answered = true;
+    QCOMPARE(statusGroupName(group, sexOf(pupil)), words[1]);
+    pupil.male = true;
+    QCOMPARE(statusGroupName(group, sexOf(pupil)), words[0]);
 }
 
 void TestReportSummary::countingRight_data()
