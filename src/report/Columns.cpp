@@ -90,7 +90,7 @@ Columns<PupilRow> pupilColumns(bool noNames)
         figure([](const SociometricPupil &p) { return p.receivedTotal; }) });
     columns.push_back({ QStringLiteral("Сделано выборов"), CellKind::Count, SameWidth,
         figure([](const SociometricPupil &p) { return p.madeTotal; }) });
-    columns.push_back({ QStringLiteral("Взаимных (по вопросам)"), CellKind::Count, SameWidth,
+    columns.push_back({ QStringLiteral("Взаимных выборов (сумма по вопросам)"), CellKind::Count, SameWidth,
         figure([](const SociometricPupil &p) { return p.mutualTotal; }), Shown::Both,
         QStringLiteral("пара, выбравшая друг друга в нескольких вопросах, считается в каждом") });
     columns.push_back({ QStringLiteral("Индекс статуса"), CellKind::Fraction, SameWidth,

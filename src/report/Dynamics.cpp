@@ -106,16 +106,37 @@ public:
                                           : m_now.hasList() ? QStringLiteral("в прошлом опросе")
                                                             : QStringLiteral("в этом опросе"));
         else if (!m_c.statusesCompared)
-            m_c.withheldWhy = QStringLiteral("в %1 опросе ответили меньше двух третей класса или никто никого не "
-                                             "выбрал: статусы и их изменения не определены")
-                                  .arg(m_now.statusesWithheld() || !m_now.hasChoices() ? QStringLiteral("этом")
-                                                                                       : QStringLiteral("прошлом"));
+            m_c.withheldWhy = statusesWithheldWhy() + QStringLiteral(": статусы и их изменения не определены");
         if (m_c.pupilsCompared)
             comparePupils();
         compareFigures();
     }
 
 private:
+    // Why a survey gives no statuses of the class; empty when it gives them.
+    static QString noStatuses(const ClassSociometry &s)
+    {
+        if (!s.hasChoices())
+            return QStringLiteral("никто никого не выбрал");
+        if (s.statusesWithheld())
+            return QStringLiteral("ответили %1 из %2 — меньше двух третей класса").arg(s.answered).arg(s.listed);
+        return {};
+    }
+
+    // "в этом опросе ответили 3 из 9 — меньше двух третей класса", "в обоих опросах никто никого не выбрал".
+    QString statusesWithheldWhy() const
+    {
+        const QString now = noStatuses(m_now), then = noStatuses(m_then);
+        if (!now.isEmpty() && now == then)
+            return QStringLiteral("в обоих опросах ") + now;
+        QStringList why;
+        if (!now.isEmpty())
+            why << QStringLiteral("в этом опросе ") + now;
+        if (!then.isEmpty())
+            why << QStringLiteral("в прошлом опросе ") + then;
+        return why.join(QStringLiteral("; "));
+    }
+
     void comparePupils()
     {
         for (size_t i = 0; i < m_now.pupils.size(); ++i) {

@@ -83,7 +83,7 @@ public:
             d->classes.begin(), d->classes.end(), [&](const ClassChange &change) { return change.now == &c; });
         m_out += QStringLiteral("<h3>Изменения с прошлого опроса</h3>\n");
         if (found == d->classes.end()) {
-            m_out += QStringLiteral("<p>В прошлом опросе нет класса, где стояла бы хотя бы половина имён этого "
+            m_out += QStringLiteral("<p>В прошлом опросе нет класса, в котором была бы хотя бы половина учеников этого "
                                     "класса.</p>\n");
             return;
         }

@@ -89,6 +89,8 @@ private slots:
     void listsOfAnotherYear();
     void namesAlikeInTwelveLetters();
     void nestedFolders();
+    void statusesNotCompared_data();
+    void statusesNotCompared();
 
 private:
     QJsonObject book(const QString &report);
@@ -305,6 +307,8 @@ void TestReportDynamics::splitAndMerged()
     QVERIFY(html.contains(QStringLiteral("объединён: из прошлого 7А — 3, из прошлого 7Б — 2; сравнение — с 7А")));
     QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>7А</strong> (общих имён 3 из 5).")));
     QVERIFY(html.contains(QStringLiteral("<p>Нет пары в прошлом опросе: 10В.</p>")));
+    QVERIFY(html.contains(QStringLiteral(
+        "<p>В прошлом опросе нет класса, в котором была бы хотя бы половина учеников этого класса.</p>")));
     QVERIFY(html.contains(QStringLiteral("<p>Прошлые классы без пары в этом опросе: 9В.</p>")));
 
     // 9Б alone: matched among all the classes as above, so still half of a split 8Б, its rows and
@@ -394,6 +398,45 @@ void TestReportDynamics::nestedFolders()
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(QStringLiteral("папки опросов пересекаются")), qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(root + QStringLiteral("/отчёт/index.html")));
+}
+
+void TestReportDynamics::statusesNotCompared_data()
+{
+    QTest::addColumn<int>("answeredThen"); // of the autumn's 8Б, in the order of its records, each choosing
+    QTest::addColumn<int>("answeredNow");
+    QTest::addColumn<bool>("chose"); // or everyone who answered chose nobody, in both surveys
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("too few now") << 6 << 3 << true
+                                 << "в этом опросе ответили 3 из 6 — меньше двух третей класса: статусы";
+    QTest::newRow("too few then") << 2 << 6 << true
+                                  << "в прошлом опросе ответили 2 из 6 — меньше двух третей класса: статусы";
+    QTest::newRow("too few in both") << 3 << 2 << true
+                                     << "в этом опросе ответили 2 из 6 — меньше двух третей класса; в прошлом опросе "
+                                        "ответили 3 из 6 — меньше двух третей класса: статусы";
+    QTest::newRow("nobody chose") << 6 << 6 << false << "в обоих опросах никто никого не выбрал: статусы";
+}
+
+void TestReportDynamics::statusesNotCompared()
+{
+    QFETCH(int, answeredThen);
+    QFETCH(int, answeredNow);
+    QFETCH(bool, chose);
+    QFETCH(QString, why);
+    const QString root = m_dir.filePath(QStringLiteral("без статусов ") + QTest::currentDataTag());
+    writeFile(root + QStringLiteral("/было/820.14c"),
+        chose ? resultsFile(autumn().mid(0, answeredThen)) : classOf(Autumn.mid(0, answeredThen)));
+    writeFile(root + QStringLiteral("/было/8Б.csv"), listFile(Autumn));
+    writeFile(root + QStringLiteral("/стало/820.14c"),
+        chose ? resultsFile(autumn().mid(0, answeredNow)) : classOf(Autumn.mid(0, answeredNow)));
+    writeFile(root + QStringLiteral("/стало/8Б.csv"), listFile(Autumn));
+    const Run r = runReport({ QStringLiteral("стало"), QStringLiteral("--earlier"), QStringLiteral("было"),
+                                QStringLiteral("-o"), QStringLiteral("отчёт") },
+        root);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString html = QString::fromUtf8(readAll(root + QStringLiteral("/отчёт/index.html")));
+    QVERIFY2(
+        html.contains(QStringLiteral("<p class=\"caveat\">Изменения учеников не определены: ") + why), qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(TestReportDynamics)

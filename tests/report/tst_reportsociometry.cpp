@@ -230,7 +230,7 @@ void TestReportSociometry::pupilsSheet()
     const QJsonArray expected[] = {
         row({ "Класс", "№", "Ученик", "Пол", "Ответил(а)", "Получено: Парта", "Получено: Староста",
             "Получено: Соревнования", "Получено: Олимпиада", "Получено всего", "Сделано выборов",
-            "Взаимных (по вопросам)", "Индекс статуса", "Статус" }),
+            "Взаимных выборов (сумма по вопросам)", "Индекс статуса", "Статус" }),
         // No list: numbered in order of appearance, names as the records hold them, no status.
         row({ "6В", 1, "Соколов Иван", "М", "да", 1, 0, 0, 0, 1, 1, 1, None, "нет данных" }),
         row({ "6В", 2, "Титова Анна", "Ж", "да", 1, 0, 0, 0, 1, 2, 1, None, "нет данных" }),
@@ -548,6 +548,17 @@ void TestReportSociometry::page()
     QVERIFY(html.contains(QStringLiteral("<tr><td>Староста класса</td><td>4. Дёмина Е. ↔, 6. Ефимова Ж. ↔</td>"
                                          "<td>4. Дёмина Е. ↔, 6. Ефимова Ж. ↔</td><td>принятая</td></tr>")));
     QVERIFY(html.contains(QStringLiteral("Группа друзей: группа 2 (2, 4, 6), пара с № 5.")));
+    // A twin's card: whose answer is whose is not known.
+    QVERIFY(html.contains(QStringLiteral("<h4>8Б, 5. Константинова Анна</h4>\n<p>Ответила: не различить. Статус не "
+                                         "определён: записи не различить.</p>")));
+    // 8Б's readings: 7 of 10 answered; Кв over the four, 22 of 36, above 0.6; the isolation index 0.
+    for (const char *reading :
+        { "Ответили 7 из 10 (70 %) — не меньше двух третей: данных достаточно для выводов о классе.",
+            "Взаимность Кв по всем вопросам = 0,61 — большинство выборов взаимны",
+            "(много — больше 0,15, то есть ни разу не выбраны больше 15 % класса)." })
+        QVERIFY2(html.contains(QString::fromUtf8(reading)), reading);
+    // The legend of a picture: a pupil who did not answer, whose sex is not known.
+    QVERIFY(html.contains(QStringLiteral(">не отвечал(а)</text>")));
     // Every formula beside its figure.
     for (const char *formula : { "Кв = 2П / выборов", "Cg = П / (N(N−1)/2)", "КБВ = (звёзды + предпочитаемые) / N" })
         QVERIFY2(html.contains(QString::fromUtf8(formula)), formula);
@@ -555,8 +566,8 @@ void TestReportSociometry::page()
     for (const char *part :
         { "<thead><tr><th>№</th><th>Ученик</th><th>Пол</th><th>Ответил(а)</th><th>Получено: Парта</th><th>Получено: "
           "Староста</th><th>Получено: Соревнования</th><th>Получено: Олимпиада</th><th>Получено всего</th><th>Сделано "
-          "выборов</th><th title=\"пара, выбравшая друг друга в нескольких вопросах, считается в каждом\">Взаимных (по "
-          "вопросам)</th><th>Индекс статуса</th><th>Статус</th></tr></thead>\n",
+          "выборов</th><th title=\"пара, выбравшая друг друга в нескольких вопросах, считается в каждом\">Взаимных "
+          "выборов (сумма по вопросам)</th><th>Индекс статуса</th><th>Статус</th></tr></thead>\n",
             "<tr class=\"g2\"><td class=\"n\">(11)</td><td>Новиков Пётр</td><td></td><td>нет</td><td class=\"n\">0</td>"
             "<td class=\"n\">0</td><td class=\"n\">0</td><td class=\"n\">1</td><td class=\"n\">1</td><td "
             "class=\"n\">0</td><td class=\"n\">0</td><td class=\"n\">0,03</td><td>принятый(ая)</td></tr>\n",
@@ -650,10 +661,11 @@ void TestReportSociometry::printedPage()
         }
     }
     QCOMPARE(figures, 10);
-    // No card is split across pages: each page ends every card it begins.
+    // No card is split across pages: each page ends every card it begins (a twin's tells no status).
     int cards = 0;
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        const qsizetype begun = pages[i].count(QStringLiteral("Статус по всем вопросам:"));
+        const qsizetype begun = pages[i].count(QStringLiteral("Статус по всем вопросам:"))
+            + pages[i].count(QStringLiteral("Статус не определён: записи не различить"));
         QVERIFY2(begun == pages[i].count(QStringLiteral("Группа друзей:")),
             qPrintable(QStringLiteral("page %1 splits a card").arg(i + 1)));
         cards += int(begun);
@@ -807,7 +819,7 @@ void TestReportSociometry::chosenClasses()
             QVERIFY2(!html.contains(QString::fromUtf8(pupil)), pupil);
         }
     }
-    QCOMPARE(html.count(QStringLiteral("Статус по всем вопросам:")), cards);
+    QCOMPARE(html.count(QStringLiteral("<div class=\"card\">")), cards);
 }
 
 void TestReportSociometry::unknownClass()

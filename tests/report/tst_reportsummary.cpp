@@ -97,6 +97,8 @@ private slots:
     void statusGroups();
     void statusWords_data();
     void statusWords();
+    void reciprocityRead_data();
+    void reciprocityRead();
     void countingRight_data();
     void countingRight();
     void mutualOnlyWithinAQuestion();
@@ -440,6 +442,36 @@ void TestReportSummary::statusWords()
     QCOMPARE(statusGroupName(group, sexOf(pupil)), words[1]);
     pupil.male = true;
     QCOMPARE(statusGroupName(group, sexOf(pupil)), words[0]);
+}
+
+void TestReportSummary::reciprocityRead_data()
+{
+    QTest::addColumn<int>("choices");
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<QString>("reading");
+
+    QTest::newRow("0.20") << 20 << 2 << "Кв по всем вопросам = 0,20 — большинство выборов остались без взаимности";
+    QTest::newRow("0.30") << 20 << 3 << "Кв по всем вопросам = 0,30 — взаимна примерно треть выборов";
+    QTest::newRow("0.33") << 12 << 2 << "Кв по всем вопросам = 0,33 — взаимна примерно треть выборов";
+    QTest::newRow("0.40") << 20 << 4 << "Кв по всем вопросам = 0,40 — взаимна примерно треть выборов";
+    QTest::newRow("0.44") << 18 << 4 << "Кв по всем вопросам = 0,44 — взаимна примерно половина выборов";
+    QTest::newRow("0.50") << 20 << 5 << "Кв по всем вопросам = 0,50 — взаимна примерно половина выборов";
+    QTest::newRow("0.60") << 20 << 6 << "Кв по всем вопросам = 0,60 — взаимно больше половины выборов";
+    QTest::newRow("0.70") << 20 << 7 << "Кв по всем вопросам = 0,70 — большинство выборов взаимны";
+}
+
+void TestReportSummary::reciprocityRead()
+{
+    QFETCH(int, choices);
+    QFETCH(int, pairs);
+    QFETCH(QString, reading);
+    ClassSociometry s;
+    s.state = ClassSociometry::State::Ready;
+    s.listed = s.answered = 10;
+    s.questions[1].choices = choices;
+    s.questions[1].mutualPairs = pairs;
+    const QStringList readings = classReadings(s);
+    QVERIFY2(readings.filter(reading).size() == 1, qPrintable(readings.join(QLatin1Char('\n'))));
 }
 
 void TestReportSummary::countingRight_data()
