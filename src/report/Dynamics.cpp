@@ -1,6 +1,6 @@
 #include "Dynamics.h"
 
-#include "subjects/SubjectCatalogue.h"
+#include "report/SubjectNames.h"
 
 #include <algorithm>
 #include <map>
@@ -267,8 +267,14 @@ private:
 
     void compareFigures()
     {
-        for (const ClassFigure &f : classFigures())
-            m_c.figures.push_back({ &f, f.value(*m_c.then), f.value(*m_c.now) });
+        // A subject as the two classes name it: «Математика / алгебра» from class 6 to 7.
+        const int low = std::min(m_c.then->id.number, m_c.now->id.number);
+        const int high = std::max(m_c.then->id.number, m_c.now->id.number);
+        for (const ClassFigure &f : classFigures()) {
+            const QString name
+                = f.subject < 0 ? f.name : f.name + QStringLiteral(": ") + subjectName(f.subject, low, high);
+            m_c.figures.push_back({ &f, f.value(*m_c.then), f.value(*m_c.now), name });
+        }
     }
 
     ClassChange &m_c;
@@ -289,13 +295,12 @@ ClassFigure figureOfClass(const QString &name, FigureKind kind, std::function<do
     return { name, kind, [get](const ClassSummary &c) { return get(classFiguresAt(c)); } };
 }
 
-// A figure of a subject in the class: "Интерес: АЛГЕБРА".
+// A figure of a subject in the class: "Интерес" of subject 0, shown "Интерес: Алгебра".
 ClassFigure figureOfSubject(
     const char *name, int subject, FigureKind kind, double (*get)(const ClassSummary &, int subject))
 {
-    return { QStringLiteral("%1: %2").arg(
-                 QString::fromUtf8(name), QString::fromUtf8(SubjectCatalogue::Subjects[size_t(subject)].name)),
-        kind, [get, subject](const ClassSummary &c) { return get(c, subject); } };
+    return { QString::fromUtf8(name), kind, [get, subject](const ClassSummary &c) { return get(c, subject); },
+        subject };
 }
 
 // A subject's figures in the class.

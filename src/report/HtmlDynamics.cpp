@@ -99,7 +99,7 @@ public:
         for (const FigureChange &f : ch.figures) {
             const FigureKind kind = f.figure->kind;
             m_out += QStringLiteral("<tr><td>%1</td>%2%3%4</tr>\n")
-                         .arg(esc(f.figure->name), figureCell(kind, f.then), figureCell(kind, f.now),
+                         .arg(esc(f.name), figureCell(kind, f.then), figureCell(kind, f.now),
                              figureCell(kind, f.difference()));
         }
         m_out += QStringLiteral("</table>\n");

@@ -91,6 +91,8 @@ private slots:
     void nestedFolders();
     void statusesNotCompared_data();
     void statusesNotCompared();
+    void subjectOfTwoClassNumbers_data();
+    void subjectOfTwoClassNumbers();
 
 private:
     QJsonObject book(const QString &report);
@@ -168,11 +170,11 @@ void TestReportDynamics::classesThenAndNow()
         QVERIFY2(got.at(qsizetype(i)).toArray() == expected[i], qPrintable(show(got.at(qsizetype(i)).toArray())));
     // Each survey's own figures of physics, then and now; in algebra nothing changed.
     const QJsonArray subjects[] = {
-        row({ "9Б", "8Б", "Интерес: ФИЗИКА", 8, 3, -5 }),
-        row({ "9Б", "8Б", "Домашняя работа, мин: ФИЗИКА", 10, 40, 30 }),
-        row({ "9Б", "8Б", "Отвлечение, мин: ФИЗИКА", 5, 30, 25 }),
-        row({ "9Б", "8Б", "Интерес: АЛГЕБРА", 9, 9, 0 }),
-        row({ "9Б", "8Б", "Отвлечение, мин: АЛГЕБРА", 0, 0, 0 }),
+        row({ "9Б", "8Б", "Интерес: Физика", 8, 3, -5 }),
+        row({ "9Б", "8Б", "Домашняя работа, мин: Физика", 10, 40, 30 }),
+        row({ "9Б", "8Б", "Отвлечение, мин: Физика", 5, 30, 25 }),
+        row({ "9Б", "8Б", "Интерес: Алгебра", 9, 9, 0 }),
+        row({ "9Б", "8Б", "Отвлечение, мин: Алгебра", 0, 0, 0 }),
     };
     for (const QJsonArray &expected : subjects) {
         const auto found = std::find_if(
@@ -224,9 +226,9 @@ void TestReportDynamics::pageFigures()
              "<tr><td>В списке</td><td class=\"n\">6</td><td class=\"n\">6</td><td class=\"n\">0</td></tr>",
              "<tr><td>Изолированные</td><td class=\"n\">2</td><td class=\"n\">1</td><td class=\"n\">-1</td></tr>",
              "<tr><td>КБВ</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td></tr>",
-             "<tr><td>Интерес: ФИЗИКА</td><td class=\"n\">8,00</td><td class=\"n\">3,00</td>"
+             "<tr><td>Интерес: Физика</td><td class=\"n\">8,00</td><td class=\"n\">3,00</td>"
              "<td class=\"n\">-5,00</td></tr>",
-             "<tr><td>Любимый учитель, %: ФИЗИКА</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td>"
+             "<tr><td>Любимый учитель, %: Физика</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td>"
              "<td class=\"n\">0,00</td></tr>",
          })
         QVERIFY2(html.contains(QString::fromUtf8(figure)), figure);
@@ -437,6 +439,46 @@ void TestReportDynamics::statusesNotCompared()
     const QString html = QString::fromUtf8(readAll(root + QStringLiteral("/отчёт/index.html")));
     QVERIFY2(
         html.contains(QStringLiteral("<p class=\"caveat\">Изменения учеников не определены: ") + why), qPrintable(why));
+}
+
+void TestReportDynamics::subjectOfTwoClassNumbers_data()
+{
+    QTest::addColumn<QString>("then"); // the class's results file, named as the questionnaire names it
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("subject"); // subject 1 in the class's figures
+
+    QTest::newRow("class 5 to 6") << "510.14c"
+                                  << "610.14c"
+                                  << "Математика";
+    QTest::newRow("class 6 to 7") << "610.14c"
+                                  << "710.14c"
+                                  << "Математика / алгебра";
+    QTest::newRow("class 7 to 8") << "710.14c"
+                                  << "810.14c"
+                                  << "Алгебра";
+}
+
+void TestReportDynamics::subjectOfTwoClassNumbers()
+{
+    QFETCH(QString, then);
+    QFETCH(QString, now);
+    QFETCH(QString, subject);
+    const QString root = m_dir.filePath(QStringLiteral("предмет ") + QTest::currentDataTag());
+    writeFile(root + QStringLiteral("/было/") + then, classOf(Autumn));
+    writeFile(root + QStringLiteral("/стало/") + now, classOf(Autumn));
+    const Run r = runReport({ QStringLiteral("стало"), QStringLiteral("--earlier"), QStringLiteral("было"),
+                                QStringLiteral("-o"), QStringLiteral("отчёт") },
+        root);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString figure = QStringLiteral("Интерес: ") + subject;
+    const QJsonArray rows = workbookSheets(root + QStringLiteral("/отчёт/results.xlsx"))
+                                .value(QStringLiteral("Динамика классов"))
+                                .toArray();
+    const bool inBook = std::any_of(
+        rows.begin(), rows.end(), [&](const QJsonValue &row) { return row.toArray().at(2).toString() == figure; });
+    QVERIFY2(inBook, qPrintable(figure));
+    const QString html = QString::fromUtf8(readAll(root + QStringLiteral("/отчёт/index.html")));
+    QVERIFY2(html.contains(QStringLiteral("<tr><td>%1</td>").arg(figure)), qPrintable(figure));
 }
 
 QTEST_GUILESS_MAIN(TestReportDynamics)

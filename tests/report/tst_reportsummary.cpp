@@ -5,6 +5,7 @@
 #include "report/Dynamics.h"
 #include "report/HtmlText.h"
 #include "report/SociometryTexts.h"
+#include "report/SubjectNames.h"
 
 #include <QTest>
 
@@ -99,6 +100,8 @@ private slots:
     void statusWords();
     void reciprocityRead_data();
     void reciprocityRead();
+    void subjectNamesAsWritten_data();
+    void subjectNamesAsWritten();
     void countingRight_data();
     void countingRight();
     void mutualOnlyWithinAQuestion();
@@ -474,6 +477,39 @@ void TestReportSummary::reciprocityRead()
     QVERIFY2(readings.filter(reading).size() == 1, qPrintable(readings.join(QLatin1Char('\n'))));
 }
 
+void TestReportSummary::subjectNamesAsWritten_data()
+{
+    QTest::addColumn<int>("subject");
+    QTest::addColumn<int>("lowest"); // the classes the figure is over
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("subject 1 in class 5") << 0 << 5 << 5 << "Математика";
+    QTest::newRow("subject 1 in class 6") << 0 << 6 << 6 << "Математика";
+    QTest::newRow("subject 1 in class 7") << 0 << 7 << 7 << "Алгебра";
+    QTest::newRow("subject 1 in class 11") << 0 << 11 << 11 << "Алгебра";
+    QTest::newRow("subject 1, class 5 to 6") << 0 << 5 << 6 << "Математика";
+    QTest::newRow("subject 1, class 6 to 7") << 0 << 6 << 7 << "Математика / алгебра";
+    QTest::newRow("subject 2 in class 5") << 1 << 5 << 5 << "Физика";
+    QTest::newRow("subject 6") << 5 << 9 << 9 << "Иностранный язык";
+    QTest::newRow("subject 10") << 9 << 6 << 7 << "Информатика";
+}
+
+void TestReportSummary::subjectNamesAsWritten()
+{
+    QFETCH(int, subject);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    QFETCH(QString, name);
+    QCOMPARE(subjectName(subject, lowest, highest), name);
+    if (lowest == highest)
+        QCOMPARE(subjectName(subject, lowest), name);
+    // Over the whole school subject 1 is both.
+    QCOMPARE(
+        schoolSubjectName(subject), subject == 0 ? QStringLiteral("Математика / алгебра") : subjectName(subject, 7));
+    QCOMPARE(extraName(3), QStringLiteral("Религиозное образование"));
+}
+
 void TestReportSummary::countingRight_data()
 {
     QTest::addColumn<QList<QList<QByteArray>>>("files");
@@ -611,7 +647,7 @@ void TestReportSummary::numbersAsShown()
     QFETCH(double, now);
     QFETCH(double, difference);
     QFETCH(QString, shown);
-    const FigureChange change { nullptr, then, now };
+    const FigureChange change { nullptr, then, now, {} };
     QCOMPARE(change.difference(), difference);
     QVERIFY(!std::signbit(change.difference()) || difference < 0);
     QCOMPARE(decimal(change.difference()), shown);
