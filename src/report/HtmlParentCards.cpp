@@ -56,17 +56,24 @@ private:
                 "классного руководителя записать имена в списке класса так, чтобы они различались.</p>\n</div>\n");
             return;
         }
-        m_out += QStringLiteral("<table>\n<tr><th>Вопрос</th><th>Выбрали ребёнка, одноклассников</th>"
+        m_out += QStringLiteral("<table>\n<tr><th>Вопрос</th><th>Выбрали ребёнка (одноклассников)</th>"
                                 "<th>Взаимных выборов</th></tr>\n");
         for (int q = 0; q < QuestionCount; ++q)
             m_out += QStringLiteral("<tr><td>%1</td><td class=\"n\">%2</td><td class=\"n\">%3</td></tr>\n")
                          .arg(esc(questionTitle(q)))
                          .arg(p.received[size_t(q)])
                          .arg(p.mutual[size_t(q)]);
-        m_out += QStringLiteral("<tr><td>Всего по четырём вопросам</td><td class=\"n\">%1</td><td "
+        m_out += QStringLiteral("<tr><td>Всего выборов по четырём вопросам</td><td class=\"n\">%1</td><td "
                                 "class=\"n\">%2</td></tr>\n</table>\n")
                      .arg(p.receivedTotal)
                      .arg(p.mutualTotal);
+        // One classmate may choose the child in several questions: counted once here.
+        const size_t self = size_t(&p - s.pupils.data());
+        int choosers = 0;
+        for (size_t j = 0; j < s.pupils.size(); ++j)
+            choosers += j != self && s.chose(j, self, questionMask(-1));
+        m_out += QStringLiteral("<p>Одноклассников, которые выбрали ребёнка хотя бы в одном вопросе: %1.</p>\n")
+                     .arg(choosers);
         if (!p.answered)
             m_out += QStringLiteral("<p>Ребёнок анкету не заполнял, поэтому взаимных выборов у него нет.</p>\n");
         if (!s.statusesWithheld())
@@ -88,7 +95,7 @@ private:
             [&](const auto &pair) { return pair.first == self || pair.second == self; }));
         QString text;
         if (sizes.isEmpty())
-            text = QStringLiteral("Группы друзей нет");
+            text = QStringLiteral("В группу друзей (трое и больше, выбравших друг друга) ребёнок не входит");
         else if (sizes.size() == 1)
             text = QStringLiteral("В группе друзей ребёнка %1 вместе с ним")
                        .arg(counted(sizes.front().toInt(), "человек", "человека", "человек"));
