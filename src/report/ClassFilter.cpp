@@ -120,7 +120,10 @@ ClassChoice keepClasses(School &school, const QStringList &names, Dynamics *dyna
             continue;
         classes.push_back(std::move(c));
         classMoved[&c] = &classes.back();
-        for (std::vector<RecordRef> *refs : { &classes.back().records, &classes.back().hasty }) {
+        std::vector<std::vector<RecordRef> *> all { &classes.back().records, &classes.back().hasty };
+        for (RepeatedAnswers &repeat : classes.back().sociometry.repeats)
+            all.push_back(&repeat.records);
+        for (std::vector<RecordRef> *refs : all) {
             for (RecordRef &ref : *refs)
                 ref.file = fileMoved.at(ref.file);
         }

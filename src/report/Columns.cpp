@@ -133,7 +133,7 @@ Columns<SubjectRow> subjectByClassColumns()
             [](const SubjectRow &r) -> CellValue { return subjectName(r.subject, r.summary.id.number); }, Shown::Book },
         { QStringLiteral("Класс"), CellKind::Text, 14, [](const SubjectRow &r) -> CellValue { return r.summary.name; },
             Shown::Book },
-        count("Анкет", [](const SubjectRow &r) { return double(r.summary.records.size()); }),
+        count("Анкет", [](const SubjectRow &r) { return double(r.summary.pupils()); }),
         { QStringLiteral("Ответили меньше двух третей"), CellKind::Text, SameWidth,
             [](const SubjectRow &r) -> CellValue {
                 const ClassSociometry &s = r.summary.sociometry;
@@ -207,6 +207,20 @@ Columns<PupilChangeRow> pupilChangeColumns(bool noNames)
                     p.nowKnown ? QString::number(p.receivedNow[size_t(q)]) : QStringLiteral("—"));
             },
             Shown::Page });
+    columns.push_back({ QStringLiteral("Индекс статуса раньше"), CellKind::Fraction, SameWidth,
+        [](R r) -> CellValue {
+            if (!r.pupil.thenKnown)
+                return {};
+            return r.pupil.indexThen;
+        },
+        Shown::Both, {}, QStringLiteral("Индекс раньше") });
+    columns.push_back({ QStringLiteral("Индекс статуса"), CellKind::Fraction, SameWidth,
+        [](R r) -> CellValue {
+            if (!r.pupil.nowKnown)
+                return {};
+            return r.pupil.indexNow;
+        },
+        Shown::Both, {}, QStringLiteral("Индекс сейчас") });
     columns.push_back({ QStringLiteral("Статус раньше"), CellKind::Text, SameWidth,
         [](R r) -> CellValue { return statusText(r.pupil, true); } });
     columns.push_back({ QStringLiteral("Статус"), CellKind::Text, SameWidth,
@@ -273,7 +287,8 @@ Columns<ClassSummary> classSociometryColumns()
     for (int g = 0; g < StatusGroupCount; ++g)
         columns.push_back(chosen(CellKind::Count, statusGroupTitle(StatusGroup(g)),
             [g](S s) { return s.statusesWithheld() ? NoValue : double(s.groupsTotal[size_t(g)]); }));
-    columns.push_back(chosen(CellKind::Count, QStringLiteral("Групп"), [](S s) { return double(s.groups.size()); }));
+    columns.push_back(
+        chosen(CellKind::Count, QStringLiteral("Групп друзей"), [](S s) { return double(s.groups.size()); }));
     columns.push_back(
         chosen(CellKind::Percent, QStringLiteral("Выборы другого пола, %"), [](S s) { return s.otherSexShare(-1); }));
     columns.push_back({ QStringLiteral("Примечание"), CellKind::Text, 50,

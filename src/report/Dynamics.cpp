@@ -70,18 +70,18 @@ PupilChange::Change changeOf(const PupilChange &p)
         return C::Unknown;
     const bool wasIsolated = p.groupThen == StatusGroup::Isolated;
     const bool isIsolated = p.groupNow == StatusGroup::Isolated;
+    if (wasIsolated && isIsolated)
+        return C::StayedIsolated;
     if (!wasIsolated && isIsolated)
         return C::BecameIsolated;
     if (wasIsolated && !isIsolated)
         return C::LeftIsolation;
-    if (p.groupNow < p.groupThen)
+    // Compared as shown, to two places.
+    const double step = std::round(p.indexNow * 100) - std::round(p.indexThen * 100);
+    if (step >= std::round(StatusIndexStep * 100))
         return C::Better;
-    if (p.groupNow > p.groupThen)
+    if (-step >= std::round(StatusIndexStep * 100))
         return C::Worse;
-    if (p.totalNow - p.totalThen >= PicksPerQuestion)
-        return C::ChosenMore;
-    if (p.totalThen - p.totalNow >= PicksPerQuestion)
-        return C::ChosenLess;
     return C::Same;
 }
 
@@ -157,6 +157,7 @@ private:
                 p.receivedNow = now.received;
                 p.totalNow = now.receivedTotal;
                 p.groupNow = now.groupTotal;
+                p.indexNow = now.statusTotal;
                 p.inGroupNow = inAGroup(m_now, i);
             }
             size_t j = 0;
@@ -173,8 +174,14 @@ private:
                 }
                 takeThen(p, *then, j);
             }
-            // A new pupil is new, twin or not; a staying twin's change cannot be told.
-            p.change = then && (now.indistinct() || then->indistinct()) ? PupilChange::Change::Indistinct : changeOf(p);
+            // A new pupil is new, twin or not; a staying twin's change cannot be told, nor one of a
+            // damaged record, nor one that rests on which of a classmate's records counts.
+            using C = PupilChange::Change;
+            p.change = !then                                       ? changeOf(p)
+                : now.indistinct() || then->indistinct()           ? C::Indistinct
+                : now.damaged || then->damaged                     ? C::Damaged
+                : now.statusUncertain() || then->statusUncertain() ? C::RestsOnRepeat
+                                                                   : changeOf(p);
             m_c.pupils.push_back(p);
         }
         // Those who left come after the class's last number.
@@ -200,9 +207,11 @@ private:
             const PupilChange &p = m_c.pupils[k];
             if (!p.comparable())
                 continue;
-            if (p.groupThen != StatusGroup::Isolated && p.groupNow == StatusGroup::Isolated)
+            if (p.change == PupilChange::Change::StayedIsolated)
+                m_c.stayedIsolated.push_back(k);
+            if (p.change == PupilChange::Change::BecameIsolated)
                 m_c.becameIsolated.push_back(k);
-            if (p.groupThen == StatusGroup::Isolated && p.groupNow != StatusGroup::Isolated)
+            if (p.change == PupilChange::Change::LeftIsolation)
                 m_c.leftIsolation.push_back(k);
             if (!p.inGroupThen && p.inGroupNow)
                 m_c.joinedGroup.push_back(k);
@@ -237,7 +246,7 @@ private:
     // Whether a survey gives this pupil's received choices and status.
     static bool known(const ClassSociometry &s, const SociometricPupil &p)
     {
-        return s.hasChoices() && s.hasList() && !s.statusesWithheld() && !p.indistinct();
+        return s.hasChoices() && s.hasList() && !s.statusesWithheld() && !p.indistinct() && !p.damaged;
     }
 
     void takeThen(PupilChange &p, const SociometricPupil &then, size_t index)
@@ -248,6 +257,7 @@ private:
         p.receivedThen = then.received;
         p.totalThen = then.receivedTotal;
         p.groupThen = then.groupTotal;
+        p.indexThen = then.statusTotal;
         p.inGroupThen = inAGroup(m_then, index);
     }
 
@@ -369,6 +379,12 @@ QString changeText(const PupilChange &p)
         return word(p, "выбыл", "выбыла", "выбыл(а)");
     case C::Indistinct:
         return QStringLiteral("не различить");
+    case C::Damaged:
+        return QStringLiteral("не определить: запись повреждена");
+    case C::RestsOnRepeat:
+        return QStringLiteral("не определить: статус зависит от повторной анкеты");
+    case C::StayedIsolated:
+        return word(p, "остался изолированным", "осталась изолированной", "остался(ась) изолированным(ой)");
     case C::BecameIsolated:
         return word(p, "стал изолированным", "стала изолированной", "стал(а) изолированным(ой)");
     case C::LeftIsolation:
@@ -377,10 +393,6 @@ QString changeText(const PupilChange &p)
         return QStringLiteral("положение улучшилось");
     case C::Worse:
         return QStringLiteral("положение ухудшилось");
-    case C::ChosenMore:
-        return QStringLiteral("выбирают чаще");
-    case C::ChosenLess:
-        return QStringLiteral("выбирают реже");
     case C::Same:
         return QStringLiteral("без перемен");
     }

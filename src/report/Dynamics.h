@@ -38,6 +38,10 @@ struct PupilChange {
     int totalNow = 0;
     StatusGroup groupThen = StatusGroup::Isolated;
     StatusGroup groupNow = StatusGroup::Isolated;
+    // The status index, the share of the classmates' possible choices the pupil received: it is
+    // compared rather than the choices, whose number follows the class's size and who answered.
+    double indexThen = NoValue;
+    double indexNow = NoValue;
     bool inGroupThen = false; // a member of a group of friends
     bool inGroupNow = false;
     // What became of the pupil; Unknown where the surveys cannot tell.
@@ -46,16 +50,21 @@ struct PupilChange {
         New,
         Left,
         Indistinct, // a twin of the list, whose choices cannot be told from the other's
+        Damaged, // a survey holds only a damaged line of the pupil
+        RestsOnRepeat, // a status rests on which of a classmate's differing records counts
+        StayedIsolated, // isolated then and now
         BecameIsolated,
         LeftIsolation,
-        Better,
+        Better, // the status index rose by StatusIndexStep or more
         Worse,
-        ChosenMore,
-        ChosenLess,
         Same,
     };
     Change change = Change::Unknown;
 };
+
+// The least change of a pupil's status index called a better or worse position: about two choices
+// in each of the four questions in a class of ten, one in a class of twenty.
+inline constexpr double StatusIndexStep = 0.05;
 
 // A pupil's change in a plain word: "стал изолированным", "новая ученица", "не различить", ...;
 // empty where it is unknown.
@@ -113,7 +122,8 @@ struct ClassChange {
     bool statusesCompared = false; // and both give statuses
     QString withheldWhy; // why the pupils' changes are not given, when they are not
     std::vector<PupilChange> pupils; // this survey's list order, then those who left
-    std::vector<size_t> becameIsolated, leftIsolation, joinedGroup, leftGroup; // into pupils
+    // Into pupils: isolated then and now (first, the most concerning), became isolated, ...
+    std::vector<size_t> stayedIsolated, becameIsolated, leftIsolation, joinedGroup, leftGroup;
     std::vector<size_t> starsThen, starsNow; // into pupils
     std::vector<FigureChange> figures; // the class's, then each subject's
 };

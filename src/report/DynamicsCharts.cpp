@@ -104,36 +104,38 @@ QString subjectsChart(const ClassChange &c)
 
 QString choicesChart(const ClassChange &c, bool noNames)
 {
-    int most = 1;
+    // The status index rather than the choices: their number follows the class's size and who answered.
+    double most = 0.1;
     std::vector<size_t> both;
     for (size_t k = 0; k < c.pupils.size(); ++k) {
         const PupilChange &p = c.pupils[k];
-        if (!p.comparable())
+        if (!p.comparable() || std::isnan(p.indexThen) || std::isnan(p.indexNow))
             continue;
         both.push_back(k);
-        most = std::max({ most, p.totalThen, p.totalNow });
+        most = std::max({ most, p.indexThen, p.indexNow });
     }
+    const double tick = most > 0.5 ? 0.1 : 0.05;
+    most = std::ceil(most / tick - 1e-9) * tick;
     const double top = 44, plot = 300, left = 70, right = 330, width = 660, height = top + plot + 40;
-    auto y = [&](int v) { return top + plot - plot * v / most; };
+    auto y = [&](double v) { return top + plot - plot * v / most; };
     QString svg = head(width, height,
-        QStringLiteral("Класс %1: сколько раз выбрали — раньше (%2) и сейчас").arg(c.now->name, c.then->name));
+        QStringLiteral("Класс %1: индекс статуса — раньше (%2) и сейчас").arg(c.now->name, c.then->name));
     for (const auto &[x, label] : { std::pair { left, QStringLiteral("раньше") }, { right, QStringLiteral("сейчас") } })
         svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%1\" y2=\"%3\" stroke=\"#94a3b8\"/><text x=\"%1\" "
                               "y=\"%4\" text-anchor=\"middle\" fill=\"#52606d\">%5</text>\n")
                    .arg(svgNumber(x), svgNumber(top), svgNumber(top + plot), svgNumber(top + plot + 16), label);
-    const int step = std::max(1, most / 6);
-    for (int v = 0; v <= most; v += step)
+    for (int i = 0; i * tick <= most + 1e-9; ++i)
         svg += QStringLiteral("<text x=\"%1\" y=\"%2\" text-anchor=\"end\" fill=\"#52606d\">%3</text>\n")
-                   .arg(svgNumber(left - 8), svgNumber(y(v) + 4))
-                   .arg(v);
+                   .arg(svgNumber(left - 8), svgNumber(y(i * tick) + 4), decimal(i * tick));
     QString plain, marked;
+    auto among = [](const std::vector<size_t> &v, size_t k) { return std::find(v.begin(), v.end(), k) != v.end(); };
     for (size_t k : both) {
         const PupilChange &p = c.pupils[k];
-        const bool worse = std::find(c.becameIsolated.begin(), c.becameIsolated.end(), k) != c.becameIsolated.end();
-        const bool better = std::find(c.leftIsolation.begin(), c.leftIsolation.end(), k) != c.leftIsolation.end();
+        const bool worse = among(c.becameIsolated, k) || among(c.stayedIsolated, k);
+        const bool better = among(c.leftIsolation, k);
         const QString line
             = QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\"")
-                  .arg(svgNumber(left), svgNumber(y(p.totalThen)), svgNumber(right), svgNumber(y(p.totalNow)));
+                  .arg(svgNumber(left), svgNumber(y(p.indexThen)), svgNumber(right), svgNumber(y(p.indexNow)));
         if (!worse && !better) {
             plain += line + QStringLiteral("/>\n");
             continue;
@@ -144,13 +146,13 @@ QString choicesChart(const ClassChange &c, bool noNames)
             + QStringLiteral(" class=\"%1\" stroke=\"%2\" stroke-width=\"3\"/><text x=\"%3\" y=\"%4\" fill=\"%2\">"
                              "%5 — %6</text>\n")
                   .arg(worse ? QStringLiteral("isolated") : QStringLiteral("left-isolation"),
-                      QLatin1String(worse ? Worse : Better), svgNumber(right + 8), svgNumber(y(p.totalNow) + 4),
+                      QLatin1String(worse ? Worse : Better), svgNumber(right + 8), svgNumber(y(p.indexNow) + 4),
                       esc(name), esc(changeText(p)));
     }
     svg += QStringLiteral("<g stroke=\"%1\" stroke-width=\"1.3\" stroke-opacity=\"0.7\">\n").arg(QLatin1String(Then))
         + plain + QStringLiteral("</g>\n") + marked;
-    svg += QStringLiteral("<text x=\"8\" y=\"%1\" fill=\"#52606d\">Выборы по всем четырём вопросам; красным — стал(а) "
-                          "изолированным(ой), зелёным — вышел(а) из изоляции.</text>\n</svg>\n")
+    svg += QStringLiteral("<text x=\"8\" y=\"%1\" fill=\"#52606d\">Индекс статуса — доля одноклассников, выбравших "
+                          "ученика; красным — изолирован(а) сейчас, зелёным — вышел(а) из изоляции.</text>\n</svg>\n")
                .arg(svgNumber(height - 6));
     return svg;
 }

@@ -59,6 +59,14 @@ protected:
                              .arg(esc(questionTitle(q)), t.figures ? esc(chose.join(QStringLiteral(", "))) : unknown,
                                  t.figures ? esc(chosenBy.join(QStringLiteral(", "))) : unknown, status);
             }
+            if (p.statusUncertain() && !s.statusesWithheld()) {
+                QStringList numbers;
+                for (size_t r : p.restsOn)
+                    numbers << QString::number(s.pupils[r].number);
+                m_out += QStringLiteral("<p>(?) Статус зависит от того, какая из повторных анкет № %1 верна: "
+                                        "учтена последняя прочитанная.</p>\n")
+                             .arg(numbers.join(QStringLiteral(", ")));
+            }
             const QString friends = friendsOf(s, i);
             m_out += QStringLiteral("</table>\n<p class=\"card-end\">Группа друзей: %1.</p>\n</div>\n")
                          .arg(friends.isEmpty() ? QStringLiteral("нет") : esc(friends));

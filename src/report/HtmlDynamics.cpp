@@ -141,6 +141,7 @@ private:
         }
         m_out += QStringLiteral("<h4>Изменения</h4>\n<ul class=\"changes\">\n");
         const std::pair<const char *, const std::vector<size_t> *> lines[] = {
+            { "Остались изолированными", &ch.stayedIsolated },
             { "Стали изолированными", &ch.becameIsolated },
             { "Вышли из изоляции", &ch.leftIsolation },
             { "Вошли в группу друзей", &ch.joinedGroup },
@@ -171,7 +172,12 @@ private:
         for (const PupilChange &p : ch.pupils)
             m_out += QStringLiteral("<tr>") + cellsHtml(columns, PupilChangeRow { ch, p }) + QStringLiteral("</tr>\n");
         m_out += QStringLiteral("</table>\n<p class=\"note\">Получено — выборов по всем четырём вопросам и по каждому. "
-                                "Номера — по списку этого опроса; выбывшие — после последнего.</p>\n");
+                                "Номера — по списку этого опроса; выбывшие — после последнего. Положение сравнивается "
+                                "по индексу статуса — доле одноклассников, выбравших ученика, в среднем по четырём "
+                                "вопросам, — а не по числу выборов, которое зависит от размера класса и от того, "
+                                "сколько учеников ответили: «положение улучшилось» или «ухудшилось» — если индекс "
+                                "изменился на %1 или больше.</p>\n")
+                     .arg(decimal(StatusIndexStep));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Report
@@ -49,7 +50,7 @@ public:
         auto row = [this](const ClassSummary &c, bool link) {
             m_out += link ? QStringLiteral("<tr><td><a href=\"#%1\">%2</a></td>").arg(anchor(c.id), esc(c.name))
                           : QStringLiteral("<tr><th>%1</th>").arg(esc(c.name));
-            m_out += countCell(int(c.records.size()));
+            m_out += countCell(c.pupils());
             for (const SubjectSummary &s : c.subjects)
                 m_out += numberCell(s.meanGrade);
             m_out += QStringLiteral("<td class=\"n\">%1</td></tr>\n").arg(esc(duration(c.medianTotal)));
@@ -68,13 +69,50 @@ public:
     void writeClass(const ClassSummary &c) override
     {
         answeredLine(c);
-        m_out += QStringLiteral("<p>Анкет: <strong>%1</strong>. Файлов: %2. Медиана времени теста: %3.</p>\n")
-                     .arg(c.records.size())
+        m_out += QStringLiteral("<p>Анкет: <strong>%1</strong>%4. Файлов: %2. Медиана времени теста: %3.</p>\n")
+                     .arg(c.pupils())
                      .arg(c.files)
-                     .arg(esc(duration(c.medianTotal)));
+                     .arg(esc(duration(c.medianTotal)))
+                     .arg(c.repeatsLeftOut
+                             ? QStringLiteral(" (и повторных, не учтённых: %1 — см. «Проблемы»)").arg(c.repeatsLeftOut)
+                             : QString());
     }
 
 private:
+    // The pupils who answered twice with different choices, and whose statuses rest on which counts.
+    void repeats(const ClassSummary &c)
+    {
+        const ClassSociometry &s = c.sociometry;
+        for (const RepeatedAnswers &r : s.repeats) {
+            if (!r.choicesDiffer)
+                continue;
+            QStringList dependent;
+            for (const SociometricPupil &p : s.pupils) {
+                if (std::find(p.restsOn.begin(), p.restsOn.end(), r.pupil) != p.restsOn.end())
+                    dependent << pupilLabel(c, p);
+            }
+            const SociometricPupil &who = s.pupils[r.pupil];
+            m_out += QStringLiteral("<p class=\"caveat\">У %1 %2 анкеты (%3) с разными выборами одноклассников. "
+                                    "Учтена последняя прочитанная; какая заполнена позже, по файлам не узнать.%4</p>\n")
+                         .arg(pupilLabel(c, who))
+                         .arg(r.records.size())
+                         .arg(esc(repeatPlaces(r)))
+                         .arg(dependent.isEmpty()
+                                 ? QStringLiteral(" Ничей статус от этого не зависит.")
+                                 : QStringLiteral(" От того, какая верна, зависит статус: %1. Он помечен «(?)», и его "
+                                                  "изменение с прошлого опроса не определяется.")
+                                       .arg(dependent.join(QStringLiteral(", "))));
+        }
+    }
+
+    static QString repeatPlaces(const RepeatedAnswers &r)
+    {
+        QStringList places;
+        for (const RecordRef &ref : r.records)
+            places << QStringLiteral("%1, строка %2").arg(ref.file->shownName).arg(ref.record->line);
+        return places.join(QStringLiteral("; "));
+    }
+
     // Who answered, and how far the class's sociometry can be trusted.
     void answeredLine(const ClassSummary &c)
     {
@@ -115,7 +153,12 @@ private:
                      .arg(esc(QFileInfo(s.listPath).fileName()));
         if (s.othersAnswered)
             m_out += QStringLiteral(" Ещё анкет под фамилиями не из списка: %1.").arg(s.othersAnswered);
+        if (s.damaged)
+            m_out += QStringLiteral(" Заполнили, но запись повреждена и не прочитана: %1 (в таблицах — «запись "
+                                    "повреждена», статуса нет).")
+                         .arg(s.damaged);
         m_out += QStringLiteral("</p>\n");
+        repeats(c);
         if (s.unreliable())
             m_out
                 += QStringLiteral("<p class=\"caveat\"><strong>Ответили меньше двух третей класса: данные "

@@ -56,6 +56,13 @@ private:
                 "классного руководителя записать имена в списке класса так, чтобы они различались.</p>\n</div>\n");
             return;
         }
+        if (p.damaged) {
+            m_out += QStringLiteral(
+                "<p class=\"card-end\">Что это значит: анкета ребёнка записана с повреждением и не прочитана, "
+                "поэтому его ответы потеряны, а статус в классе не определён. Попросите классного руководителя "
+                "дать ребёнку заполнить анкету ещё раз.</p>\n</div>\n");
+            return;
+        }
         m_out += QStringLiteral("<table>\n<tr><th>Вопрос</th><th>Выбрали ребёнка (одноклассников)</th>"
                                 "<th>Взаимных выборов</th></tr>\n");
         for (int q = 0; q < QuestionCount; ++q)
@@ -76,13 +83,19 @@ private:
                      .arg(choosers);
         if (!p.answered)
             m_out += QStringLiteral("<p>Ребёнок анкету не заполнял, поэтому взаимных выборов у него нет.</p>\n");
+        // A status resting on which of a classmate's two questionnaires counts: said without naming him.
         if (!s.statusesWithheld())
-            m_out += QStringLiteral("<p>Статус в классе: %1.</p>\n").arg(statusGroupName(p.groupTotal, sexOf(p)));
+            m_out += QStringLiteral("<p>Статус в классе: %1%2.</p>\n")
+                         .arg(statusGroupName(p.groupTotal, sexOf(p)),
+                             p.statusUncertain() ? QStringLiteral(" (?): он зависит от того, какую из повторных анкет "
+                                                                  "одного из одноклассников считать верной")
+                                                 : QString());
         m_out += QStringLiteral("<p>%1</p>\n<p class=\"card-end\">Что это значит: %2</p>\n</div>\n")
                      .arg(friendsText(s, p), meaning(s, p));
     }
 
-    // The child's groups of friends by their sizes, and the mutual pairs outside any group, by count.
+    // The child's groups of friends (desk mates chosen back) by their sizes, and the friends outside
+    // any group, by count.
     static QString friendsText(const ClassSociometry &s, const SociometricPupil &p)
     {
         const size_t self = size_t(&p - s.pupils.data());
@@ -95,7 +108,8 @@ private:
             [&](const auto &pair) { return pair.first == self || pair.second == self; }));
         QString text;
         if (sizes.isEmpty())
-            text = QStringLiteral("В группу друзей (трое и больше, выбравших друг друга) ребёнок не входит");
+            text = QStringLiteral(
+                "В группу друзей (трое и больше, выбравших друг друга соседом по парте) ребёнок не входит");
         else if (sizes.size() == 1)
             text = QStringLiteral("В группе друзей ребёнка %1 вместе с ним")
                        .arg(counted(sizes.front().toInt(), "человек", "человека", "человек"));
@@ -104,10 +118,11 @@ private:
                        .arg(counted(int(sizes.size()), "группу", "группы", "групп") + QStringLiteral(" друзей"),
                            sizes.mid(0, sizes.size() - 1).join(QStringLiteral(", ")), sizes.back());
         if (pairs > 0)
-            text += QStringLiteral("; %1: %2")
-                        .arg(sizes.isEmpty() ? QStringLiteral("взаимных пар с одноклассниками")
-                                             : QStringLiteral("взаимных пар с одноклассниками вне группы"))
-                        .arg(pairs);
+            text
+                += QStringLiteral("; %1: %2")
+                       .arg(sizes.isEmpty() ? QStringLiteral("друзей, с кем ребёнок выбрал друг друга соседом по парте")
+                                            : QStringLiteral("друзей вне группы"))
+                       .arg(pairs);
         return text + QLatin1Char('.');
     }
 

@@ -175,25 +175,33 @@ private:
                          .arg(NameWidth);
     }
 
-    // The groups of friends and the pairs, by number and name.
+    // The groups of friends, then the microgroups of all four questions, and their pairs, by number and name.
     void groups(const ClassSummary &c)
     {
+        for (const Links links : { Links::Friendship, Links::AnyQuestion })
+            groupsOf(c, links);
+    }
+
+    void groupsOf(const ClassSummary &c, Links links)
+    {
         const ClassSociometry &s = c.sociometry;
-        m_out += QStringLiteral("<h3>Группы друзей</h3>\n<p class=\"note\">Двое связаны, если выбрали друг друга в "
-                                "одном и том же вопросе (в любом из четырёх). Группа — не меньше трёх учеников, каждые "
-                                "двое из которых связаны; пара — связанные двое, не входящие вместе ни в одну "
-                                "группу.</p>\n");
-        if (s.groups.empty() && s.pairs.empty()) {
-            m_out += QStringLiteral("<p>Ни одной пары, выбравшей друг друга: групп и пар нет.</p>\n");
+        m_out
+            += QStringLiteral("<h3>%1</h3>\n<p class=\"note\">%2</p>\n").arg(groupsTitle(links), groupsMeaning(links));
+        const std::vector<std::vector<size_t>> all = groupsAndPairs(s, links);
+        if (all.empty()) {
+            m_out += links == Links::Friendship
+                ? QStringLiteral("<p>Ни одной пары, выбравшей друг друга соседом по парте: групп и пар нет.</p>\n")
+                : QStringLiteral("<p>Ни одной пары, выбравшей друг друга: групп и пар нет.</p>\n");
             return;
         }
         m_out += QStringLiteral("<table class=\"groups\">\n<tr><th></th><th>Размер</th><th>Участники</th>%1</tr>\n")
                      .arg(m_options.noNames ? QString() : QStringLiteral("<th>Имена</th>"));
         int number = 0;
-        for (const std::vector<size_t> &members : groupsAndPairs(s)) {
-            ++number;
+        for (const std::vector<size_t> &members : all) {
+            const QString kind
+                = links == Links::Friendship ? QStringLiteral("Группа %1") : QStringLiteral("Микрогруппа %1");
             m_out += QStringLiteral("<tr><th>%1</th>%2<td>%3</td>")
-                         .arg(members.size() > 2 ? QStringLiteral("Группа %1").arg(number) : QStringLiteral("Пара"))
+                         .arg(members.size() > 2 ? kind.arg(++number) : QStringLiteral("Пара"))
                          .arg(countCell(int(members.size())), memberNumbers(s, members));
             if (!m_options.noNames)
                 m_out += QStringLiteral("<td>%1</td>").arg(esc(memberNames(s, members)));
@@ -213,8 +221,8 @@ private:
         }
         const std::vector<Attention> who = needAttention(s);
         if (who.empty()) {
-            m_out += QStringLiteral("<p>Никого: каждого кто-то выбрал, и у каждого ответившего есть взаимный "
-                                    "выбор%1.</p>\n")
+            m_out += QStringLiteral("<p>Никого: каждого кто-то выбрал, и соседом по парте тоже, и у каждого "
+                                    "ответившего есть взаимный выбор%1.</p>\n")
                          .arg(std::any_of(s.pupils.begin(), s.pupils.end(),
                                   [](const SociometricPupil &p) { return p.indistinct(); })
                                  ? QStringLiteral(" (кроме учеников, которых записи не различают)")

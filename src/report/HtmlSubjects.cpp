@@ -90,7 +90,7 @@ public:
                          .arg(esc(schoolSubjectName(i)))
                 + titlesHtml(columns) + QStringLiteral("</tr>\n");
             for (const ClassSummary &c : m_school.classes) {
-                if (c.subjects[size_t(i)].notStudied == int(c.records.size()))
+                if (c.subjects[size_t(i)].notStudied == c.pupils())
                     continue; // the class does not study it
                 m_out
                     += QStringLiteral("<tr><td><a href=\"#%1\">%2</a>%3</td>")
@@ -179,8 +179,9 @@ private:
     {
         if (!c.hastyLeftOut)
             return {};
-        return QStringLiteral(" Средние не учитывают торопливые записи (быстрее %1 минут): их %2; в листе «Записи» "
-                              "они отмечены в столбце «Торопливо».")
+        return QStringLiteral(
+            " Средние и число оценок не учитывают торопливые записи (быстрее %1 минут): их %2; в листе «Записи» "
+            "они отмечены в столбце «Торопливо».")
             .arg(HastySeconds / 60)
             .arg(c.hastyLeftOut);
     }

@@ -4,6 +4,7 @@
 #include "os/FileSystem.h"
 #include "results/ResultsFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Report
@@ -35,6 +36,29 @@ QString causeWithoutExcerpts(const QString &cause)
     }
     return out + cause.mid(from);
 }
+
+namespace
+{
+
+// Keeps a damaged line whose surname field is whole and holds a name of printable characters.
+void damagedLine(ResultsFileData &data, int line, QByteArrayView text)
+{
+    if (text.size() < NameWidth)
+        return;
+    const QByteArrayView field = text.first(NameWidth);
+    if (std::any_of(field.begin(), field.end(), [](char ch) {
+            const auto u = static_cast<unsigned char>(ch);
+            return u < 32 || u == 127;
+        }))
+        return;
+    DamagedLine d;
+    d.line = line;
+    std::copy(field.begin(), field.end(), d.surname.begin());
+    if (!isBlank(d.surname))
+        data.damaged.push_back(d);
+}
+
+} // namespace
 
 ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownName, ClassId classId,
     std::vector<Problem> &problems, const QString &problemFile)
@@ -107,6 +131,7 @@ ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownNa
                 if (!cause.isEmpty()) {
                     data.records.pop_back();
                     problem(line, QStringLiteral("строка не прочитана как запись: ") + cause);
+                    damagedLine(data, line, text);
                 }
             }
         }

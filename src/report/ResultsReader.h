@@ -26,12 +26,20 @@ struct Problem {
 // show a part of a name there.
 QString causeWithoutExcerpts(const QString &cause);
 
+// A line not read as a record whose first field, the surname, still reads: the pupil answered,
+// but what cannot be told.
+struct DamagedLine {
+    int line = 0;
+    Name surname {};
+};
+
 struct ResultsFileData {
     QString path; // as found on disk
     QString shownName; // relative to the folder it was found under
     QString root; // the folder it was found under
     ClassId classId;
     std::vector<Record> records; // the sound records, in file order
+    std::vector<DamagedLine> damaged; // in file order
     bool listBeside = true; // as FoundFile says
 };
 
@@ -39,6 +47,12 @@ struct ResultsFileData {
 struct RecordRef {
     const ResultsFileData *file = nullptr;
     const Record *record = nullptr;
+};
+
+// A damaged line and the file it is in.
+struct DamagedRef {
+    const ResultsFileData *file = nullptr;
+    const DamagedLine *line = nullptr;
 };
 
 // Reads one results file; what is wrong with it goes to problems (under the

@@ -107,7 +107,7 @@ struct Counts {
 // names in the class's records is another class's of the same name (this year's 9Б beside last
 // year's): the class goes without it.
 ListOfClass fitting(
-    ListOfClass list, const ClassSummary &c, const std::vector<RecordRef> &records, std::vector<Problem> &problems)
+    ListOfClass list, const QString &className, const std::vector<RecordRef> &records, std::vector<Problem> &problems)
 {
     const QString folder = QFileInfo(list.path).absolutePath();
     if (listFolders(records, {}).contains(folder))
@@ -126,8 +126,8 @@ ListOfClass fitting(
         QStringLiteral("список «%1» не подходит к классу %2: в нём %3 из %4 имён из записей этого класса, поэтому "
                        "класс обойдётся без списка. Если это список другого года, положите нужный рядом с файлами "
                        "результатов класса")
-            .arg(
-                QDir::toNativeSeparators(list.path), c.name, QString::number(onList), QString::number(names.size())) });
+            .arg(QDir::toNativeSeparators(list.path), className, QString::number(onList),
+                QString::number(names.size())) });
     return {};
 }
 
@@ -209,8 +209,10 @@ struct Tally {
 };
 
 // Counts the summary's records into it and into the tally.
-void count(ClassSummary &s, Tally &t, bool numberNames, bool hastyInMeans)
+void count(
+    ClassSummary &s, Tally &t, bool numberNames, bool hastyInMeans, const std::vector<const Record *> &notCounted)
 {
+    const std::set<const Record *> skipped(notCounted.begin(), notCounted.end());
     std::set<const ResultsFileData *> files;
     const ResultsFileData *lastFile = nullptr;
     t.times.reserve(s.records.size());
@@ -224,6 +226,17 @@ void count(ClassSummary &s, Tally &t, bool numberNames, bool hastyInMeans)
             s.blankSurnames.emplace(&r, int(s.blankSurnames.size()) + 1);
         if (ref.file != lastFile) // a file's records mostly come together
             files.insert(lastFile = ref.file);
+        if (numberNames) {
+            number(r.surname);
+            for (const Name &n : r.classmates)
+                number(n);
+        }
+        if (!s.hasClassmates && r.hasClassmates())
+            s.hasClassmates = true;
+        if (!skipped.empty() && skipped.count(&r)) {
+            ++s.repeatsLeftOut;
+            continue;
+        }
         const bool hasty = isHasty(r);
         if (hasty)
             s.hasty.push_back(ref);
@@ -232,11 +245,12 @@ void count(ClassSummary &s, Tally &t, bool numberNames, bool hastyInMeans)
         for (size_t i = 0; i < SubjectCount; ++i) {
             SubjectSummary &subject = s.subjects[i];
             const int g = r.grades[i];
+            // The grades are counted from the records the mean is taken from.
             if (g == 0) {
                 ++subject.notStudied;
-            } else {
+            } else if (inMeans) {
                 ++subject.grades[size_t(RecordLayout::gradeBucket(g))];
-                if (g != NoGrade && inMeans)
+                if (g != NoGrade)
                     t.grade[i].add(g);
             }
             if (g != 0 && inMeans) {
@@ -261,13 +275,6 @@ void count(ClassSummary &s, Tally &t, bool numberNames, bool hastyInMeans)
         }
         if (r.totalSeconds)
             t.times.push_back(*r.totalSeconds);
-        if (!s.hasClassmates && r.hasClassmates())
-            s.hasClassmates = true;
-        if (numberNames) {
-            number(r.surname);
-            for (const Name &n : r.classmates)
-                number(n);
-        }
     }
     s.files = int(files.size());
 }
@@ -285,16 +292,17 @@ void conclude(ClassSummary &s, Tally &t)
     }
     for (size_t i = 0; i < ExtraCount; ++i)
         s.extraInterest[i] = t.extra[i].value();
-    s.medianTotal = median(std::move(t.times), s.records.size());
+    s.medianTotal = median(std::move(t.times), size_t(s.pupils()));
 }
 
-ClassSummary summarise(ClassId id, std::vector<RecordRef> records, bool numberNames, bool hastyInMeans, Tally &tally)
+ClassSummary summarise(ClassId id, std::vector<RecordRef> records, bool numberNames, bool hastyInMeans, Tally &tally,
+    const std::vector<const Record *> &notCounted = {})
 {
     ClassSummary s;
     s.id = id;
     s.name = className(id);
     s.records = std::move(records);
-    count(s, tally, numberNames, hastyInMeans);
+    count(s, tally, numberNames, hastyInMeans, notCounted);
     Tally concluded = tally;
     conclude(s, concluded);
     return s;
@@ -308,6 +316,7 @@ ClassSummary wholeSchool(
     ClassSummary s;
     s.name = wholeSchoolName();
     s.records = std::move(all);
+    std::set<const Record *> notCounted;
     for (const ClassSummary &c : classes) {
         for (size_t i = 0; i < SubjectCount; ++i) {
             for (size_t g = 0; g < s.subjects[i].grades.size(); ++g)
@@ -319,11 +328,13 @@ ClassSummary wholeSchool(
         }
         s.files += c.files;
         s.hasClassmates = s.hasClassmates || c.hasClassmates;
+        s.repeatsLeftOut += c.repeatsLeftOut;
+        notCounted.insert(c.sociometry.notCounted.begin(), c.sociometry.notCounted.end());
     }
     for (const RecordRef &ref : s.records) {
         if (isBlank(ref.record->surname))
             s.blankSurnames.emplace(ref.record, int(s.blankSurnames.size()) + 1);
-        if (isHasty(*ref.record)) {
+        if (isHasty(*ref.record) && !notCounted.count(ref.record)) {
             s.hasty.push_back(ref);
             s.hastyLeftOut += !hastyInMeans;
         }
@@ -334,10 +345,11 @@ ClassSummary wholeSchool(
 
 } // namespace
 
-ClassSummary summarise(ClassId id, std::vector<RecordRef> records, bool numberNames, bool hastyInMeans)
+ClassSummary summarise(ClassId id, std::vector<RecordRef> records, bool numberNames, bool hastyInMeans,
+    const std::vector<const Record *> &notCounted)
 {
     Tally tally;
-    return summarise(id, std::move(records), numberNames, hastyInMeans, tally);
+    return summarise(id, std::move(records), numberNames, hastyInMeans, tally, notCounted);
 }
 
 ClassSummary summariseWhole(const School &school)
@@ -347,7 +359,10 @@ ClassSummary summariseWhole(const School &school)
         for (const Record &r : f.records)
             all.push_back({ &f, &r });
     }
-    ClassSummary s = summarise(ClassId {}, std::move(all), false, school.hastyInMeans);
+    std::vector<const Record *> notCounted;
+    for (const ClassSummary &c : school.classes)
+        notCounted.insert(notCounted.end(), c.sociometry.notCounted.begin(), c.sociometry.notCounted.end());
+    ClassSummary s = summarise(ClassId {}, std::move(all), false, school.hastyInMeans, notCounted);
     s.name = wholeSchoolName();
     return s;
 }
@@ -356,6 +371,7 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
 {
     school.hastyInMeans = hastyInMeans;
     std::map<ClassId, std::vector<RecordRef>> byClass;
+    std::map<ClassId, std::vector<DamagedRef>> damagedOf;
     std::vector<RecordRef> all;
     std::map<ClassId, size_t> sizes;
     for (const ResultsFileData &f : school.files)
@@ -370,6 +386,8 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
             list.push_back({ &f, &r });
             all.push_back({ &f, &r });
         }
+        for (const DamagedLine &d : f.damaged)
+            damagedOf[f.classId].push_back({ &f, &d });
     }
     school.classes.clear();
     Tally whole;
@@ -402,18 +420,23 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
         return !it->second.isEmpty() && !ClassListLookup::match(it->second, classListFile(id)).isEmpty();
     };
     for (auto &[id, classRecords] : byClass) {
-        Tally tally;
-        ClassSummary c = summarise(id, std::move(classRecords), true, hastyInMeans, tally);
-        whole.add(tally);
-        const std::vector<RecordRef> &records = c.records;
-        QStringList folders = Report::listFolders(records, listFolders);
+        // The list and the sociometry first: they tell which records are one pupil's, who counts once.
+        const QString name = className(id);
+        QStringList folders = Report::listFolders(classRecords, listFolders);
         folders.removeIf([&](const QString &folder) { return !holdsList(folder, id); });
         ListOfClass list = findClassList(id, folders);
         if (extraListsMustFit && list.usable())
-            list = fitting(std::move(list), c, records, school.problems);
+            list = fitting(std::move(list), name, classRecords, school.problems);
         // Without a list, records that choose nobody give no sociometry.
-        if (!list.path.isEmpty() || c.hasClassmates)
-            c.sociometry = sociometry(c.name, records, list, school.problems);
+        ClassSociometry sociometry;
+        if (!list.path.isEmpty() || std::any_of(classRecords.begin(), classRecords.end(), [](const RecordRef &r) {
+                return r.record->hasClassmates();
+            }))
+            sociometry = Report::sociometry(name, classRecords, list, school.problems, damagedOf[id]);
+        Tally tally;
+        ClassSummary c = summarise(id, std::move(classRecords), true, hastyInMeans, tally, sociometry.notCounted);
+        whole.add(tally);
+        c.sociometry = std::move(sociometry);
         if (c.sociometry.hasList() || c.sociometry.hasChoices()) {
             // Names withheld are the list's numbers, and the sociometry's numbers (after the list's
             // last) for the surnames and picks not on it: every name of the class is one of its pupils.

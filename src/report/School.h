@@ -65,7 +65,11 @@ struct ClassSummary {
     std::array<int, SubjectCount> favourite {}; // pupils naming the subject's teacher
     std::array<int, SubjectCount> demanding {};
     std::vector<RecordRef> hasty;
-    int hastyLeftOut = 0; // hasty records left out of the means
+    int hastyLeftOut = 0; // hasty records left out of the means and grade counts
+    // Records of a pupil beyond the one counted: a pupil counts once.
+    int repeatsLeftOut = 0;
+    // The pupils the records stand for: each record, a pupil's repeats once.
+    int pupils() const { return int(records.size()) - repeatsLeftOut; }
     // The share of the class's records naming the subject's favourite or demanding teacher.
     double favouriteShare(int subject) const;
     double demandingShare(int subject) const;
@@ -96,7 +100,8 @@ struct ClassSummary {
 // Summarises the records (the subject figures, the teachers, the times) and,
 // if asked, numbers the names. Hasty records are left out of the means unless
 // hastyInMeans.
-ClassSummary summarise(ClassId id, std::vector<RecordRef> records, bool numberNames = true, bool hastyInMeans = false);
+ClassSummary summarise(ClassId id, std::vector<RecordRef> records, bool numberNames = true, bool hastyInMeans = false,
+    const std::vector<const Record *> &notCounted = {});
 
 struct School {
     std::vector<ResultsFileData> files; // in name order
@@ -104,7 +109,7 @@ struct School {
     std::vector<ClassSummary> classes; // by class number, then stream code
     ClassSummary whole; // every record of the school
     bool hastyInMeans = false; // as the school was summarised
-    int pupils() const { return int(whole.records.size()); }
+    int pupils() const { return whole.pupils(); }
 };
 
 // The summary of every record of the school's files, in their order, as summariseSchool makes

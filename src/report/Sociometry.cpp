@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <set>
@@ -242,7 +243,7 @@ public:
         m_s.listError = list.error;
     }
 
-    ClassSociometry build(const std::vector<RecordRef> &records)
+    ClassSociometry build(const std::vector<RecordRef> &records, const std::vector<DamagedRef> &damaged)
     {
         if (m_list.path.isEmpty()) {
             // Without the list the pupils are the names the records hold; what is wrong with them is
@@ -277,6 +278,7 @@ public:
         numberListedPupils();
         groupRecords(records);
         countAnswers();
+        markDamaged(damaged);
         if (!gatherChoices()) {
             m_s.state = ClassSociometry::State::NoAnswers;
             return m_s;
@@ -291,8 +293,10 @@ private:
     {
         fillMatrix();
         countPupilFigures();
+        findUncertainStatuses();
         countClassFigures();
-        findGroups();
+        findGroups(questionMask(FriendshipQuestion), m_s.groups, m_s.pairs);
+        findGroups(questionMask(-1), m_s.microgroups, m_s.micropairs);
         orderPupils();
         countSexes();
     }
@@ -410,6 +414,8 @@ private:
             const size_t counted = std::min(all.size(), twins.size());
             for (size_t t = 0; t < counted; ++t)
                 m_recordsOf[twins[t]] = { all[all.size() - counted + t] };
+            for (size_t k = 0; k + counted < all.size(); ++k)
+                m_s.notCounted.push_back(all[k].record);
             if (all.size() > twins.size()) {
                 QStringList places, numbers;
                 for (const RecordRef &ref : all)
@@ -428,14 +434,121 @@ private:
 
     void repeated(const SociometricPupil &pupil, const std::vector<RecordRef> &mine)
     {
+        RepeatedAnswers repeat;
+        repeat.pupil = size_t(&pupil - m_s.pupils.data());
+        repeat.records = mine;
+        for (size_t k = 0; k + 1 < mine.size(); ++k) {
+            m_s.notCounted.push_back(mine[k].record);
+            if (pickSets(*mine[k].record) != pickSets(*mine.back().record))
+                repeat.choicesDiffer = true;
+        }
         QStringList places;
         for (const RecordRef &ref : mine)
             places << where(ref);
+        m_repeatProblems.push_back(m_problems.size());
         m_problems.push_back({ mine.back().file->path, mine.back().record->line,
-            QStringLiteral("повторная анкета: у %6 № %1 «%2» класса %3 %4 записи (%5). В социометрии "
-                           "учтена последняя, оценки и остальные ответы — все")
+            QStringLiteral("повторная анкета: у %6 № %1 «%2» класса %3 %4 записи (%5). %7Учтена последняя "
+                           "прочитанная — в социометрии и в оценках; какую из них заполнили позже, по файлам не "
+                           "узнать")
                 .arg(QString::number(pupil.number), pupil.fullName, m_className, QString::number(mine.size()),
-                    places.join(QStringLiteral("; ")), bySex(pupil, "ученика", "ученицы", "ученика")) });
+                    places.join(QStringLiteral("; ")), bySex(pupil, "ученика", "ученицы", "ученика"),
+                    repeat.choicesDiffer ? QStringLiteral("Одноклассников в них %1 по-разному. ")
+                                               .arg(bySex(pupil, "он выбрал", "она выбрала", "он(а) выбрал(а)"))
+                                         : QString()) });
+        m_s.repeats.push_back(std::move(repeat));
+    }
+
+    // A record's picks, question by question, as sets: the order of the three picks says nothing.
+    static std::array<std::set<Name>, QuestionCount> pickSets(const Record &r)
+    {
+        std::array<std::set<Name>, QuestionCount> sets;
+        for (int q = 0; q < QuestionCount; ++q) {
+            for (int k = 0; k < PicksPerQuestion; ++k) {
+                const Name &pick = r.classmates[size_t(q * PicksPerQuestion + k)];
+                if (!isBlank(pick))
+                    sets[size_t(q)].insert(pick);
+            }
+        }
+        return sets;
+    }
+
+    // A listed pupil without a sound record whose name stands on a damaged line answered, and what
+    // is lost: no status, and not taken for one nobody chose or who chose nobody.
+    void markDamaged(const std::vector<DamagedRef> &damaged)
+    {
+        for (const DamagedRef &d : damaged) {
+            const auto it = m_byKey.find(d.line->surname);
+            if (it == m_byKey.end())
+                continue;
+            const size_t node = size_t(it->second);
+            SociometricPupil &pupil = m_s.pupils[node];
+            if (!pupil.onList || pupil.indistinct() || pupil.answered || pupil.damaged)
+                continue;
+            pupil.damaged = true;
+            ++m_s.damaged;
+            m_problems.push_back({ d.file->path, d.line->line,
+                QStringLiteral("запись ученика (ученицы) № %1 «%2» класса %3 повреждена и не прочитана: анкету "
+                               "заполнили, но ответы потеряны. Статуса в социометрии у него (неё) нет, его (её) "
+                               "выборы не учтены. Попросите ученика заполнить анкету ещё раз")
+                    .arg(QString::number(pupil.number), pupil.fullName, m_className) });
+        }
+    }
+
+    // Of a pupil who answered twice with different choices, only one record counts: a classmate's
+    // status that another of them would change rests on which is taken. Each such pupil's choices
+    // to a classmate range over those of the records; a status (over all four questions) whose group
+    // differs between the least and the most it could have received is uncertain.
+    void findUncertainStatuses()
+    {
+        if (m_s.statusesWithheld())
+            return;
+        const size_t n = m_s.pupils.size();
+        for (size_t k = 0; k < m_s.repeats.size(); ++k) {
+            const RepeatedAnswers &repeat = m_s.repeats[k];
+            if (!repeat.choicesDiffer || m_s.pupils[repeat.pupil].indistinct())
+                continue;
+            // For each classmate: the fewest and the most choices of one of the records, over all four questions.
+            std::vector<int> least(n, QuestionCount), most(n, 0);
+            for (const RecordRef &ref : repeat.records) {
+                std::vector<int> got(n, 0);
+                for (const std::set<Name> &picks : pickSets(*ref.record)) {
+                    for (const Name &pick : picks) {
+                        const auto it = m_byKey.find(pick);
+                        if (it != m_byKey.end() && size_t(it->second) != repeat.pupil)
+                            ++got[size_t(it->second)];
+                    }
+                }
+                for (size_t j = 0; j < n; ++j) {
+                    least[j] = std::min(least[j], got[j]);
+                    most[j] = std::max(most[j], got[j]);
+                }
+            }
+            for (size_t j = 0; j < n; ++j) {
+                SociometricPupil &p = m_s.pupils[j];
+                if (j == repeat.pupil || p.indistinct() || p.damaged)
+                    continue;
+                // What the counted record gave the pupil, and what the others could have instead.
+                const quint8 counted = m_s.choices[repeat.pupil][j];
+                const int given = std::popcount(unsigned(counted));
+                if (statusGroup(p.receivedTotal - given + least[j], QuestionCount)
+                    != statusGroup(p.receivedTotal - given + most[j], QuestionCount))
+                    p.restsOn.push_back(repeat.pupil);
+            }
+        }
+        // The problems of the repeats name the classmates whose statuses rest on them.
+        for (size_t k = 0; k < m_s.repeats.size(); ++k) {
+            QStringList numbers;
+            for (const SociometricPupil &p : m_s.pupils) {
+                if (std::find(p.restsOn.begin(), p.restsOn.end(), m_s.repeats[k].pupil) != p.restsOn.end())
+                    numbers << QString::number(p.number);
+            }
+            if (!numbers.isEmpty())
+                m_problems[m_repeatProblems[k]].cause
+                    += QStringLiteral(". От того, какая запись верна, зависит статус %1 № %2: в отчёте он помечен "
+                                      "«(?)», а его изменение с прошлого опроса не определяется")
+                           .arg(numbers.size() > 1 ? QStringLiteral("учеников") : QStringLiteral("ученика"),
+                               numbers.join(QStringLiteral(", ")));
+        }
     }
 
     // The classmates each pupil's counted record chose, question by question; false when nobody
@@ -538,7 +651,7 @@ private:
                 }
             }
             // A twin's status, or any status of a class that answered too little, would mislead.
-            const bool withheld = p.indistinct() || m_s.statusesWithheld();
+            const bool withheld = p.indistinct() || p.damaged || m_s.statusesWithheld();
             for (int q = 0; q < QuestionCount; ++q) {
                 p.receivedTotal += p.received[size_t(q)];
                 p.madeTotal += p.made[size_t(q)];
@@ -551,31 +664,34 @@ private:
         }
     }
 
-    // Pupils who chose each other in one question at least.
-    bool linked(size_t a, size_t b) const { return a != b && (m_s.choices[a][b] & m_s.choices[b][a]); }
+    // Pupils who chose each other in one question of the mask at least.
+    bool linked(size_t a, size_t b) const { return a != b && (m_s.choices[a][b] & m_s.choices[b][a] & m_linkMask); }
 
-    // The groups of friends are the maximal cliques of three or more of the links (Bron and
+    // The groups are the maximal cliques of three or more of the links of the mask (Bron and
     // Kerbosch with a pivot); the links in no group are the pairs. Twins are in none: which of
     // them a link is with cannot be told.
-    void findGroups()
+    void findGroups(
+        quint8 mask, std::vector<std::vector<size_t>> &groups, std::vector<std::pair<size_t, size_t>> &pairs)
     {
+        m_linkMask = mask;
+        m_found = &groups;
         std::vector<size_t> all;
         for (size_t i = 0; i < m_s.pupils.size(); ++i) {
             if (!m_s.pupils[i].indistinct())
                 all.push_back(i);
         }
         cliques({}, all, {});
-        std::sort(m_s.groups.begin(), m_s.groups.end(),
+        std::sort(groups.begin(), groups.end(),
             [](const auto &a, const auto &b) { return a.size() != b.size() ? a.size() > b.size() : a < b; });
         for (size_t a : all) {
             for (size_t b : all) {
                 if (a >= b || !linked(a, b))
                     continue;
-                const bool inGroup = std::any_of(m_s.groups.begin(), m_s.groups.end(), [&](const auto &g) {
+                const bool inGroup = std::any_of(groups.begin(), groups.end(), [&](const auto &g) {
                     return std::find(g.begin(), g.end(), a) != g.end() && std::find(g.begin(), g.end(), b) != g.end();
                 });
                 if (!inGroup)
-                    m_s.pairs.emplace_back(a, b);
+                    pairs.emplace_back(a, b);
             }
         }
     }
@@ -585,7 +701,7 @@ private:
         if (p.empty() && x.empty()) {
             if (r.size() >= 3) {
                 std::sort(r.begin(), r.end());
-                m_s.groups.push_back(std::move(r));
+                m_found->push_back(std::move(r));
             }
             return;
         }
@@ -628,10 +744,10 @@ private:
                 m_s.order.push_back(i);
             }
         };
-        for (const std::vector<size_t> &g : m_s.groups)
+        for (const std::vector<size_t> &g : m_s.microgroups)
             for (size_t i : g)
                 place(i);
-        for (const auto &[a, b] : m_s.pairs) {
+        for (const auto &[a, b] : m_s.micropairs) {
             place(a);
             place(b);
         }
@@ -661,7 +777,7 @@ private:
                     ++m_s.choicesOfKnownSex[size_t(q)];
                     m_s.choicesOfOtherSex[size_t(q)] += other;
                 }
-                if (i < j && other && linked(i, j))
+                if (i < j && other && (m_s.choices[i][j] & m_s.choices[j][i]))
                     ++m_s.mixedPairs;
             }
         }
@@ -677,7 +793,7 @@ private:
             for (const SociometricPupil &p : m_s.pupils) {
                 f.choices += p.made[size_t(q)];
                 mutualChoices += p.mutual[size_t(q)];
-                if (p.onList && !p.indistinct() && !m_s.statusesWithheld())
+                if (p.onList && !p.indistinct() && !p.damaged && !m_s.statusesWithheld())
                     ++f.groups[size_t(p.group[size_t(q)])];
             }
             f.mutualPairs = mutualChoices / 2;
@@ -687,7 +803,7 @@ private:
         if (m_s.statusesWithheld())
             return;
         for (const SociometricPupil &p : m_s.pupils) {
-            if (p.onList && !p.indistinct())
+            if (p.onList && !p.indistinct() && !p.damaged)
                 ++m_s.groupsTotal[size_t(p.groupTotal)];
         }
         m_s.wellBeing = ratio(m_s.groupsTotal[0] + m_s.groupsTotal[1], m_s.listed);
@@ -702,14 +818,17 @@ private:
     std::vector<std::vector<RecordRef>> m_recordsOf; // by pupil
     std::vector<std::array<std::vector<int>, QuestionCount>> m_picks; // by chooser and question: the chosen
     std::set<Name> m_unknownPicks; // chosen names not on the list, told once each
+    std::vector<size_t> m_repeatProblems; // into m_problems: each repeat's, in the order of m_s.repeats
+    quint8 m_linkMask = 0; // the questions whose mutual choices link pupils, while groups are found
+    std::vector<std::vector<size_t>> *m_found = nullptr; // where the groups found go
 };
 
 } // namespace
 
 ClassSociometry sociometry(const QString &className, const std::vector<RecordRef> &records, const ListOfClass &list,
-    std::vector<Problem> &problems)
+    std::vector<Problem> &problems, const std::vector<DamagedRef> &damaged)
 {
-    return SociometryBuilder(className, list, problems).build(records);
+    return SociometryBuilder(className, list, problems).build(records, damaged);
 }
 
 } // namespace Report

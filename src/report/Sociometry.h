@@ -63,6 +63,9 @@ ListOfClass findClassList(ClassId id, const QStringList &folders);
 // under, then the extra folders.
 QStringList listFolders(const std::vector<RecordRef> &records, const QStringList &extra);
 
+// The question whose mutual choices are friendship: the desk mate.
+inline constexpr int FriendshipQuestion = 0;
+
 inline constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
 
 struct SociometricPupil {
@@ -71,6 +74,13 @@ struct SociometricPupil {
     QString fullName; // the list's name, the record's or "без фамилии N"
     Name key {};
     bool answered = false; // a record of the pupil is counted
+    // No sound record, but a line under the pupil's name that could not be read: the pupil answered,
+    // and what is lost; no status is given.
+    bool damaged = false;
+    // The pupils (indices) who answered twice with different choices, on which of whose records
+    // this pupil's status rests: it is given by the record counted, but another would change it.
+    std::vector<size_t> restsOn;
+    bool statusUncertain() const { return !restsOn.empty(); }
     bool male = false; // known when answered
     std::array<int, QuestionCount> received {}; // distinct choosers, oneself excluded
     std::array<int, QuestionCount> made {};
@@ -99,6 +109,13 @@ struct QuestionFigures {
     std::array<int, StatusGroupCount> groups {}; // pupils of the list in each group
 };
 
+// A pupil with several records: the last read counts, whatever was filled in later.
+struct RepeatedAnswers {
+    size_t pupil = 0;
+    std::vector<RecordRef> records; // in reading order; the last counts
+    bool choicesDiffer = false; // the records do not all choose the same classmates in each question
+};
+
 struct ClassSociometry {
     enum class State {
         NoList, // no list found and no choices in the records
@@ -115,6 +132,10 @@ struct ClassSociometry {
     int listed = 0; // N: pupils on the list
     int answered = 0; // pupils of the list with a record
     int othersAnswered = 0; // records under names not on the list
+    int damaged = 0; // pupils of the list with only a damaged line
+    std::vector<RepeatedAnswers> repeats;
+    // The records not counted: each pupil counts once, in the figures of subjects as well.
+    std::vector<const Record *> notCounted;
     std::vector<SociometricPupil> pupils; // the list's order, then the names not on it
     // choices[chooser][chosen]: bit q set when the chooser chose in question q.
     std::vector<std::vector<quint8>> choices;
@@ -122,13 +143,17 @@ struct ClassSociometry {
     std::array<int, StatusGroupCount> groupsTotal {}; // over all four questions
     double wellBeing = NoValue; // КБВ: (stars + preferred) / N
     double isolation = NoValue; // isolated / N
-    // Groups of friends: two pupils are linked when each chose the other in the same question; a
-    // group is a maximal set of at least three pupils every two of whom are linked, its members by
-    // index in number order, the groups largest first. A pair is a link in no group.
+    // Groups of friends: two pupils are friends when each chose the other as a desk mate, the
+    // question of closeness; a group is a maximal set of at least three pupils every two of whom are
+    // friends, its members by index in number order, the groups largest first. A pair is a link in no group.
     std::vector<std::vector<size_t>> groups;
     std::vector<std::pair<size_t, size_t>> pairs;
-    // The pupils in the order the sociomatrix shows them: each group's members together, then the
-    // pairs, then the rest by number.
+    // Microgroups over all four questions: the same, two pupils linked when each chose the other in
+    // any one question (a class monitor chosen back is a link, not a friendship).
+    std::vector<std::vector<size_t>> microgroups;
+    std::vector<std::pair<size_t, size_t>> micropairs;
+    // The pupils in the order the sociomatrix shows them: each microgroup's members together, then
+    // the pairs, then the rest by number.
     std::vector<size_t> order;
     // Boys and girls: those who answered, and by question the choices among pupils whose sex is
     // known (both answered) and how many of them went to the other sex; linked pairs of a boy and a girl.
@@ -187,10 +212,11 @@ int receivedIn(const SociometricPupil &pupil, int question);
 
 // Works out a class's sociometry from its records (files in reading order,
 // records by line: of a pupil's several records the last counts) and its
-// list. What is wrong (a repeated questionnaire, a choice of oneself, a name
-// not on the list, two list names alike in their first 12 letters, an
-// unreadable list) goes to problems.
+// list, and the damaged lines of the class. What is wrong (a repeated
+// questionnaire, a choice of oneself, a name not on the list, two list names
+// alike in their first 12 letters, an unreadable list, a listed pupil's
+// damaged line) goes to problems.
 ClassSociometry sociometry(const QString &className, const std::vector<RecordRef> &records, const ListOfClass &list,
-    std::vector<Problem> &problems);
+    std::vector<Problem> &problems, const std::vector<DamagedRef> &damaged = {});
 
 } // namespace Report

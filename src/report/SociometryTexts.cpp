@@ -42,10 +42,17 @@ PupilTexts pupilTexts(const ClassSociometry &s, size_t pupil)
         t.figures = false;
         return t;
     }
+    if (p.damaged) {
+        t.answered = t.status = QStringLiteral("запись повреждена");
+        t.figures = false;
+        return t;
+    }
     t.answered = p.answered ? yes : no;
     if (p.answered)
         t.sex = p.male ? QStringLiteral("М") : QStringLiteral("Ж");
     t.status = s.statusesWithheld() ? QStringLiteral("нет данных") : statusGroupName(p.groupTotal, sexOf(p));
+    if (p.statusUncertain() && !s.statusesWithheld())
+        t.status += QStringLiteral(" (?)");
     return t;
 }
 
@@ -72,12 +79,31 @@ QString memberNames(const ClassSociometry &s, const std::vector<size_t> &members
     return names.join(QStringLiteral(", "));
 }
 
-std::vector<std::vector<size_t>> groupsAndPairs(const ClassSociometry &s)
+std::vector<std::vector<size_t>> groupsAndPairs(const ClassSociometry &s, Links links)
 {
-    std::vector<std::vector<size_t>> all = s.groups;
-    for (const auto &[a, b] : s.pairs)
+    const bool friends = links == Links::Friendship;
+    std::vector<std::vector<size_t>> all = friends ? s.groups : s.microgroups;
+    for (const auto &[a, b] : friends ? s.pairs : s.micropairs)
         all.push_back({ a, b });
     return all;
+}
+
+QString groupsTitle(Links links)
+{
+    return links == Links::Friendship ? QStringLiteral("Группы друзей")
+                                      : QStringLiteral("Микрогруппы по всем вопросам");
+}
+
+QString groupsMeaning(Links links)
+{
+    return links == Links::Friendship
+        ? QStringLiteral("Двое — друзья, если выбрали друг друга соседом по парте: этот вопрос о близости и "
+                         "симпатии. Группа — не меньше трёх учеников, каждые двое из которых друзья; пара — друзья, "
+                         "не входящие вместе ни в одну группу.")
+        : QStringLiteral("Двое связаны, если выбрали друг друга в одном и том же вопросе, в любом из четырёх: "
+                         "взаимный выбор старосты или напарника по олимпиаде говорит о доверии в деле, а не о "
+                         "дружбе. Микрогруппа — не меньше трёх учеников, каждые двое из которых связаны; пара — "
+                         "связанные двое, не входящие вместе ни в одну микрогруппу.");
 }
 
 QString friendsOf(const ClassSociometry &s, size_t pupil)
@@ -185,27 +211,42 @@ std::vector<Attention> needAttention(const ClassSociometry &s)
         const SociometricPupil &p = s.pupils[i];
         if (p.twinOf == int(i) && p.receivedTotal == 0) {
             // Twins hold what they received together: nobody chose either of them.
-            out.push_back({ i, { QStringLiteral("никто не выбрал ни одного из них ни в одном вопросе") } });
+            out.push_back({ i, { QStringLiteral("никто не выбрал ни одного из них ни в одном вопросе") }, 0 });
             continue;
         }
-        if (!p.onList || p.indistinct())
+        // A damaged record's pupil has no status: the tables mark him, the list does not call him isolated.
+        if (!p.onList || p.indistinct() || p.damaged)
             continue;
-        Attention a { i, {} };
+        Attention a { i, {}, 0 };
         int isolatedIn = 0;
         for (int r : p.received)
             isolatedIn += r == 0;
-        if (p.receivedTotal == 0)
-            a.reasons << QStringLiteral("никто не выбрал ни в одном вопросе");
-        else if (isolatedIn >= 2)
-            a.reasons << QStringLiteral("%1 в %2 вопросах из %3")
-                             .arg(bySex(p, "не выбран", "не выбрана", "не выбран(а)"))
-                             .arg(isolatedIn)
-                             .arg(QuestionCount);
-        if (p.answered && p.mutualTotal == 0)
-            a.reasons << QStringLiteral("ни одного взаимного выбора");
+        const bool noDeskMate = p.received[size_t(FriendshipQuestion)] == 0;
+        if (p.receivedTotal == 0) {
+            a.reasons << (p.answered ? QStringLiteral("никто не выбрал ни в одном вопросе")
+                                     : QStringLiteral("никто из ответивших не выбрал ни в одном вопросе"));
+            a.concern = 0;
+        } else {
+            if (noDeskMate)
+                a.reasons << QStringLiteral("никто не выбрал соседом по парте");
+            if (isolatedIn >= 2)
+                a.reasons << QStringLiteral("%1 в %2 вопросах из %3")
+                                 .arg(bySex(p, "не выбран", "не выбрана", "не выбран(а)"))
+                                 .arg(isolatedIn)
+                                 .arg(QuestionCount);
+            if (p.answered && p.mutualTotal == 0)
+                a.reasons << QStringLiteral("ни одного взаимного выбора");
+            a.concern = noDeskMate ? (isolatedIn >= 2 ? 1 : 2) : isolatedIn >= 2 ? 3 : 4;
+        }
+        if (!p.answered)
+            a.reasons << bySex(p, "не отвечал", "не отвечала", "не отвечал(а)");
+        if (p.statusUncertain())
+            a.reasons << QStringLiteral("(?) статус зависит от повторной анкеты одноклассника");
         if (!a.reasons.isEmpty())
             out.push_back(std::move(a));
     }
+    std::stable_sort(
+        out.begin(), out.end(), [](const Attention &a, const Attention &b) { return a.concern < b.concern; });
     return out;
 }
 

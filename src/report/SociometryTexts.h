@@ -42,8 +42,14 @@ PupilTexts pupilTexts(const ClassSociometry &sociometry, size_t pupil);
 // A group of friends or a pair: its members' list numbers, ascending, and their names.
 QString memberNumbers(const ClassSociometry &sociometry, const std::vector<size_t> &members);
 QString memberNames(const ClassSociometry &sociometry, const std::vector<size_t> &members);
+// Which links make groups: mutual desk-mate choices (friendship) or mutual choices in any question.
+enum class Links { Friendship, AnyQuestion };
 // The groups, then the pairs, as member lists.
-std::vector<std::vector<size_t>> groupsAndPairs(const ClassSociometry &sociometry);
+std::vector<std::vector<size_t>> groupsAndPairs(const ClassSociometry &sociometry, Links links = Links::Friendship);
+// What a group or pair of these links is called: "Группы друзей", "Микрогруппы по всем вопросам",
+// and how two are linked in it.
+QString groupsTitle(Links links);
+QString groupsMeaning(Links links);
 
 // The group of friends a pupil is in, or the pairs: "группа 1 (1, 2, 4)", "пара с № 8"; empty for none.
 QString friendsOf(const ClassSociometry &sociometry, size_t pupil);
@@ -68,11 +74,14 @@ inline constexpr double ReciprocityHigh = 0.6; // Кв above: most choices are r
 // A class's figures, each with a sentence that reads it: "КБВ = 0,40 — средний: ...".
 QStringList classReadings(const ClassSociometry &sociometry);
 
-// The pupils a class teacher should look at, each with the reasons: chosen by nobody in all four
-// questions, isolated in two or more, no mutual choice at all. Empty when the statuses are withheld.
+// The pupils a class teacher should look at, most concerning first, each with the reasons: chosen
+// by nobody in all four questions; chosen by nobody as a desk mate, the question of closeness;
+// isolated in two questions or more; no mutual choice at all. Those who did not answer are marked so,
+// and a damaged record's pupil is not listed. Empty when the statuses are withheld.
 struct Attention {
     size_t pupil = 0;
     QStringList reasons;
+    int concern = 0; // 0 the most concerning: nobody chose in any question
 };
 std::vector<Attention> needAttention(const ClassSociometry &sociometry);
 

@@ -179,7 +179,7 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
     int row = 0;
     s.text(row, 0, QStringLiteral("Класс %1").arg(c.name), true);
     s.text(++row, 0, QStringLiteral("Учеников"));
-    s.number(row, 1, double(c.records.size()));
+    s.number(row, 1, double(c.pupils()));
     s.text(++row, 0, QStringLiteral("Медиана времени теста, с"));
     if (c.medianTotal.known) {
         if (c.medianTotal.atLeast)
@@ -189,7 +189,7 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
     }
     s.text(++row, 0, QStringLiteral("Торопливых записей (меньше %1 с)").arg(HastySeconds));
     s.number(row, 1, double(c.hasty.size()));
-    s.text(++row, 0, QStringLiteral("Из них не учтено в средних"));
+    s.text(++row, 0, QStringLiteral("Из них не учтено в средних и оценках"));
     s.number(row, 1, c.hastyLeftOut);
 
     row += 2;
@@ -212,7 +212,7 @@ void writeSubjectsSheet(Sheet &s, const School &school)
     writeTableSheet(s, subjectByClassColumns(), 2, Filter::Rows, [&](auto write) {
         for (int i = 0; i < SubjectCount; ++i) {
             for (const ClassSummary &c : school.classes) {
-                if (c.subjects[size_t(i)].notStudied != int(c.records.size()))
+                if (c.subjects[size_t(i)].notStudied != c.pupils())
                     write(SubjectRow { c, i });
             }
         }
@@ -275,31 +275,39 @@ void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
     s.widths(lxw_col_t(first), lxw_col_t(first + int(so.pupils.size())), 6);
 }
 
-// The groups of friends and the pairs of each class, a row each: filterable by class and size.
+// The groups of friends, the microgroups of all four questions and their pairs of each class, a row
+// each: filterable by class, kind and size.
 void writeGroupsSheet(Sheet &s, const School &school, bool noNames)
 {
-    const QStringList titles { QStringLiteral("Класс"), QStringLiteral("Группа"), QStringLiteral("Размер"),
-        QStringLiteral("Участники"), QStringLiteral("Имена") };
+    const QStringList titles { QStringLiteral("Класс"), QStringLiteral("Связь"), QStringLiteral("Группа"),
+        QStringLiteral("Размер"), QStringLiteral("Участники"), QStringLiteral("Имена") };
     s.header(0, titles);
     int row = 0;
     for (const ClassSummary &c : school.classes) {
-        int number = 0;
-        for (const std::vector<size_t> &members : groupsAndPairs(c.sociometry)) {
-            s.text(++row, 0, c.name);
-            if (members.size() > 2)
-                s.number(row, 1, ++number);
-            else
-                s.text(row, 1, QStringLiteral("пара"));
-            s.number(row, 2, double(members.size()));
-            s.text(row, 3, memberNumbers(c.sociometry, members));
-            if (!noNames)
-                s.text(row, 4, memberNames(c.sociometry, members));
+        for (const Links links : { Links::Friendship, Links::AnyQuestion }) {
+            int number = 0;
+            for (const std::vector<size_t> &members : groupsAndPairs(c.sociometry, links)) {
+                s.text(++row, 0, c.name);
+                s.text(row, 1,
+                    links == Links::Friendship ? QStringLiteral("дружба (сосед по парте)")
+                                               : QStringLiteral("любой из вопросов"));
+                if (members.size() > 2)
+                    s.number(row, 2, ++number);
+                else
+                    s.text(row, 2, QStringLiteral("пара"));
+                s.number(row, 3, double(members.size()));
+                s.text(row, 4, memberNumbers(c.sociometry, members));
+                if (!noNames)
+                    s.text(row, 5, memberNames(c.sociometry, members));
+            }
         }
     }
     s.freeze(1, 1);
-    s.widths(0, 2, 8);
-    s.widths(3, 3, 16);
-    s.widths(4, 4, noNames ? 8 : 80);
+    s.widths(0, 0, 8);
+    s.widths(1, 1, 24);
+    s.widths(2, 3, 8);
+    s.widths(4, 4, 16);
+    s.widths(5, 5, noNames ? 8 : 80);
     if (row > 0)
         s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
 }

@@ -6,8 +6,8 @@
 #include "flow/Coordinates.h"
 #include "report/ResultsReader.h"
 #include "results/ResultRecord.h"
-#include "subjects/SubjectCatalogue.h"
 #include "subjects/SubjectAnswers.h"
+#include "subjects/SubjectCatalogue.h"
 #include "teachers/TeacherChoice.h"
 
 #include <QTest>

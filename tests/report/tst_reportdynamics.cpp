@@ -13,10 +13,10 @@
 namespace
 {
 
-// The autumn's 8Б. Громова and Дроздов are chosen by nobody: isolated. Андреев, Белова and
-// Волков are chosen a few times each, Ершова once.
+// The autumn's 8Б. Громова, Дроздов and Жданова are chosen by nobody: isolated. Андреев, Белова
+// and Волков are chosen a few times each, Ершова once. Жданова answered, choosing nobody.
 const QStringList Autumn { "Андреев Борис", "Белова Вера", "Волков Глеб", "Громова Дина", "Дроздов Егор",
-    "Ершова Жанна" };
+    "Ершова Жанна", "Жданова Злата" };
 
 QList<QByteArray> autumn()
 {
@@ -27,15 +27,19 @@ QList<QByteArray> autumn()
         pupilRecord("Громова Дина", false, { "Белова Вера" }),
         pupilRecord("Дроздов Егор", true, { "Андреев Борис", "", "", "", "", "", "Волков Глеб" }),
         pupilRecord("Ершова Жанна", false, { "Белова Вера" }),
+        pupilRecord("Жданова Злата", false, {}),
     };
 }
 
 // The spring's 9Б: Дроздов has left, Зуев is new and chose Громова, who chose him: she left
 // isolation. Nobody chose Волков any more: he became isolated. Андреев, Белова and Ершова chose one
-// another as class monitor: a group of friends. Interest in physics fell from 8 to 3; the minutes
-// of physics homework rose from 10 to 40, of distraction in its lessons from 5 to 30.
-const QStringList Spring { "Андреев Борис", "Белова Вера", "Волков Глеб", "Громова Дина", "Ершова Жанна",
-    "Зуев Игорь" };
+// another as desk mates: a group of friends; Андреев and Белова chose each other as class monitor too.
+// Nobody chose Жданова again: isolated then and now, the first the class's changes name. She chose
+// Андреев: his status index rose from 3 of 24 possible choices to 5 of 24, by more than 0,05. Interest in
+// physics fell from 8 to 3; the minutes of physics homework rose from 10 to 40, of distraction in its lessons from 5
+// to 30.
+const QStringList Spring { "Андреев Борис", "Белова Вера", "Волков Глеб", "Громова Дина", "Ершова Жанна", "Зуев Игорь",
+    "Жданова Злата" };
 
 QByteArray withPhysics(QByteArray record, int homework, int distraction, int interest)
 {
@@ -50,12 +54,13 @@ QByteArray withPhysics(QByteArray record, int homework, int distraction, int int
 QList<QByteArray> spring()
 {
     QList<QByteArray> records {
-        pupilRecord("Андреев Борис", true, { "Белова Вера", "", "", "Белова Вера", "Ершова Жанна" }),
-        pupilRecord("Белова Вера", false, { "Андреев Борис", "", "", "Андреев Борис", "Ершова Жанна" }),
+        pupilRecord("Андреев Борис", true, { "Белова Вера", "Ершова Жанна", "", "Белова Вера" }),
+        pupilRecord("Белова Вера", false, { "Андреев Борис", "Ершова Жанна", "", "Андреев Борис" }),
         pupilRecord("Волков Глеб", true, { "Андреев Борис" }),
         pupilRecord("Громова Дина", false, { "Зуев Игорь" }),
-        pupilRecord("Ершова Жанна", false, { "", "", "", "Андреев Борис", "Белова Вера" }),
+        pupilRecord("Ершова Жанна", false, { "Андреев Борис", "Белова Вера" }),
         pupilRecord("Зуев Игорь", true, { "Громова Дина" }),
+        pupilRecord("Жданова Злата", false, { "Андреев Борис" }),
     };
     for (QByteArray &r : records)
         r = withPhysics(r, 40, 30, 3);
@@ -93,6 +98,7 @@ private slots:
     void statusesNotCompared();
     void subjectOfTwoClassNumbers_data();
     void subjectOfTwoClassNumbers();
+    void changeRestingOnARepeat();
 
 private:
     QJsonObject book(const QString &report);
@@ -124,17 +130,19 @@ void TestReportDynamics::initTestCase()
 
 void TestReportDynamics::pupilsThenAndNow()
 {
+    // The status index: choices received of the 4 × 6 possible in a class of seven, to two places.
     const QJsonArray expected[] = {
-        row({ "Класс", "Класс раньше", "№", "Ученик", "Получено всего раньше", "Получено всего", "Статус раньше",
-            "Статус", "Изменение" }),
-        row({ "9Б", "8Б", 1, "Андреев Борис", 3, 4, "принятый", "принятый", "без перемен" }),
-        row({ "9Б", "8Б", 2, "Белова Вера", 4, 3, "принятая", "принятая", "без перемен" }),
-        row({ "9Б", "8Б", 3, "Волков Глеб", 2, 0, "принятый", "изолированный", "стал изолированным" }),
-        row({ "9Б", "8Б", 4, "Громова Дина", 0, 1, "изолированная", "принятая", "вышла из изоляции" }),
-        row({ "9Б", "8Б", 5, "Ершова Жанна", 1, 2, "принятая", "принятая", "без перемен" }),
-        row({ "9Б", "8Б", 6, "Зуев Игорь", None, 1, None, "принятый", "новый ученик" }),
+        row({ "Класс", "Класс раньше", "№", "Ученик", "Получено всего раньше", "Получено всего",
+            "Индекс статуса раньше", "Индекс статуса", "Статус раньше", "Статус", "Изменение" }),
+        row({ "9Б", "8Б", 1, "Андреев Борис", 3, 5, 0.12, 0.21, "принятый", "принятый", "положение улучшилось" }),
+        row({ "9Б", "8Б", 2, "Белова Вера", 4, 3, 0.17, 0.12, "принятая", "принятая", "без перемен" }),
+        row({ "9Б", "8Б", 3, "Волков Глеб", 2, 0, 0.08, 0, "принятый", "изолированный", "стал изолированным" }),
+        row({ "9Б", "8Б", 4, "Громова Дина", 0, 1, 0, 0.04, "изолированная", "принятая", "вышла из изоляции" }),
+        row({ "9Б", "8Б", 5, "Ершова Жанна", 1, 2, 0.04, 0.08, "принятая", "принятая", "без перемен" }),
+        row({ "9Б", "8Б", 6, "Зуев Игорь", None, 1, None, 0.04, None, "принятый", "новый ученик" }),
+        row({ "9Б", "8Б", 7, "Жданова Злата", 0, 0, 0, 0, "изолированная", "изолированная", "осталась изолированной" }),
         // Numbered after the spring list's last.
-        row({ "9Б", "8Б", 7, "Дроздов Егор", 0, None, "изолированный", None, "выбыл" }),
+        row({ "9Б", "8Б", 8, "Дроздов Егор", 0, None, 0, None, "изолированный", None, "выбыл" }),
     };
     const QJsonArray got = book(QStringLiteral("отчёт")).value(QStringLiteral("Динамика")).toArray();
     QCOMPARE(got.size(), qsizetype(std::size(expected)));
@@ -144,25 +152,25 @@ void TestReportDynamics::pupilsThenAndNow()
     QCOMPARE(workbookWidths(m_dir.filePath(QStringLiteral("отчёт/results.xlsx")))
                  .value(QStringLiteral("Динамика"))
                  .toString(),
-        QStringLiteral("1-3:9 4:28 5-8:14 9:26"));
+        QStringLiteral("1-3:9 4:28 5-10:14 11:26"));
 }
 
 void TestReportDynamics::classesThenAndNow()
 {
-    // Then, now and the difference. Mutual pairs: three desk mate pairs then; two desk mate and
-    // three class monitor pairs now. Cg is the mean of the four questions': (3/15) / 4 then,
-    // (2/15 + 3/15) / 4 now.
+    // Then, now and the difference. Mutual pairs: three desk mate pairs then; four desk mate pairs
+    // and one class monitor pair now, of 21 possible pairs in a class of seven. Cg is the mean of
+    // the four questions': (3/21) / 4 then, (4/21 + 1/21) / 4 now; their difference as shown, 0,06 − 0,04.
     const QJsonArray expected[] = {
         row({ "Класс", "Класс раньше", "Показатель", "Раньше", "Сейчас", "Разница" }),
-        row({ "9Б", "8Б", "В списке", 6, 6, 0 }),
-        row({ "9Б", "8Б", "Ответили", 6, 6, 0 }),
+        row({ "9Б", "8Б", "В списке", 7, 7, 0 }),
+        row({ "9Б", "8Б", "Ответили", 7, 7, 0 }),
         row({ "9Б", "8Б", "Взаимных пар (по вопросам)", 3, 5, 2 }),
         row({ "9Б", "8Б", "КБВ", 0, 0, 0 }),
-        row({ "9Б", "8Б", "Сплочённость Cg (среднее по вопросам)", 0.05, 0.08, 0.03 }),
+        row({ "9Б", "8Б", "Сплочённость Cg (среднее по вопросам)", 0.04, 0.06, 0.02 }),
         row({ "9Б", "8Б", "Звёзды", 0, 0, 0 }),
         row({ "9Б", "8Б", "Предпочитаемые", 0, 0, 0 }),
         row({ "9Б", "8Б", "Принятые", 4, 5, 1 }),
-        row({ "9Б", "8Б", "Изолированные", 2, 1, -1 }),
+        row({ "9Б", "8Б", "Изолированные", 3, 2, -1 }),
     };
     const QJsonArray got = book(QStringLiteral("отчёт")).value(QStringLiteral("Динамика классов")).toArray();
     QCOMPARE(got.size(), qsizetype(1 + 9 + 10 * 6));
@@ -190,26 +198,33 @@ void TestReportDynamics::pageChanges()
     const qsizetype from = html.indexOf(QStringLiteral("<h4>Изменения</h4>"));
     QVERIFY(from > 0);
     const QString changes = html.mid(from, html.indexOf(QStringLiteral("</ul>"), from) - from);
-    for (const char *line : { "<li><strong>Стали изолированными:</strong> 3. Волков Глеб</li>",
+    // Isolated then and now first, then who became isolated.
+    QVERIFY(changes.indexOf(QStringLiteral("<li><strong>Остались изолированными:</strong> 7. Жданова Злата</li>"))
+        < changes.indexOf(QStringLiteral("<li><strong>Стали изолированными:")));
+    for (const char *line : { "<li><strong>Остались изолированными:</strong> 7. Жданова Злата</li>",
+             "<li><strong>Стали изолированными:</strong> 3. Волков Глеб</li>",
              "<li><strong>Вышли из изоляции:</strong> 4. Громова Дина</li>",
              "<li><strong>Вошли в группу друзей:</strong> 1. Андреев Борис, 2. Белова Вера, 5. Ершова Жанна</li>",
              "<li><strong>Вышли из группы друзей:</strong> никто</li>",
              "<li><strong>Звёзды раньше:</strong> никто</li>", "<li><strong>Новые ученики:</strong> 6. Зуев Игорь</li>",
-             "<li><strong>Выбыли:</strong> 7. Дроздов Егор</li>" })
+             "<li><strong>Выбыли:</strong> 8. Дроздов Егор</li>" })
         QVERIFY2(changes.contains(QString::fromUtf8(line)), line);
-    QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>8Б</strong> (общих имён 5 из 6).")));
+    QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>8Б</strong> (общих имён 6 из 7).")));
     // The table of the pupils' changes: the totals, each question then and now, the statuses, the change.
     QVERIFY(html.contains(QStringLiteral(
         "<tr><th>Ученик</th><th>Получено раньше</th><th>Получено сейчас</th><th>Парта: раньше → сейчас</th>"
         "<th>Староста: раньше → сейчас</th><th>Соревнования: раньше → сейчас</th><th>Олимпиада: раньше → сейчас</th>"
-        "<th>Статус раньше</th><th>Статус сейчас</th><th>Изменение</th></tr>")));
+        "<th>Индекс раньше</th><th>Индекс сейчас</th><th>Статус раньше</th><th>Статус сейчас</th><th>Изменение</th>"
+        "</tr>")));
+    // The page says what the change of position is read from.
+    QVERIFY(html.contains(QStringLiteral("если индекс изменился на 0,05 или больше")));
     // Each pupil per question: Белова was chosen three times as desk mate and once as class
     // monitor then, once and twice now.
     QVERIFY(
         html.contains(QStringLiteral("<tr><td>2. Белова Вера</td><td class=\"n\">4</td><td class=\"n\">3</td>"
-                                     "<td class=\"n\">3 → 1</td><td class=\"n\">1 → 2</td><td class=\"n\">0 → 0</td>"
-                                     "<td class=\"n\">0 → 0</td><td>принятая</td><td>принятая</td><td>без перемен</td>"
-                                     "</tr>")));
+                                     "<td class=\"n\">3 → 2</td><td class=\"n\">1 → 1</td><td class=\"n\">0 → 0</td>"
+                                     "<td class=\"n\">0 → 0</td><td class=\"n\">0,17</td><td class=\"n\">0,13</td>"
+                                     "<td>принятая</td><td>принятая</td><td>без перемен</td></tr>")));
     // The pictures: physics interest falling drawn red; Волков's line marked and named.
     QVERIFY(html.contains(QStringLiteral("Класс 9Б: предметы раньше (8Б) и сейчас")));
     QVERIFY(html.contains(QStringLiteral("class=\"isolated\"")));
@@ -223,8 +238,8 @@ void TestReportDynamics::pageFigures()
     // share with two places even where it happens to be whole.
     const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
     for (const char *figure : {
-             "<tr><td>В списке</td><td class=\"n\">6</td><td class=\"n\">6</td><td class=\"n\">0</td></tr>",
-             "<tr><td>Изолированные</td><td class=\"n\">2</td><td class=\"n\">1</td><td class=\"n\">-1</td></tr>",
+             "<tr><td>В списке</td><td class=\"n\">7</td><td class=\"n\">7</td><td class=\"n\">0</td></tr>",
+             "<tr><td>Изолированные</td><td class=\"n\">3</td><td class=\"n\">2</td><td class=\"n\">-1</td></tr>",
              "<tr><td>КБВ</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td></tr>",
              "<tr><td>Интерес: Физика</td><td class=\"n\">8,00</td><td class=\"n\">3,00</td>"
              "<td class=\"n\">-5,00</td></tr>",
@@ -237,22 +252,23 @@ void TestReportDynamics::pageFigures()
 void TestReportDynamics::withoutNames()
 {
     const QJsonArray got = book(QStringLiteral("без имён")).value(QStringLiteral("Динамика")).toArray();
-    QCOMPARE(got.size(), qsizetype(8));
+    QCOMPARE(got.size(), qsizetype(9));
     for (qsizetype i = 1; i < got.size(); ++i)
-        QCOMPARE(got.at(i).toArray().at(3).toInt(), int(i)); // this survey's list numbers, the leaver 7
+        QCOMPARE(got.at(i).toArray().at(3).toInt(), int(i)); // this survey's list numbers, the leaver 8
     QCOMPARE(workbookWidths(m_dir.filePath(QStringLiteral("без имён/results.xlsx")))
                  .value(QStringLiteral("Динамика"))
                  .toString(),
-        QStringLiteral("1-3:9 4:8 5-8:14 9:26"));
+        QStringLiteral("1-3:9 4:8 5-10:14 11:26"));
     const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("без имён/index.html"))));
     for (const QString &name : Autumn + Spring)
         QVERIFY2(!html.contains(name.section(QLatin1Char(' '), 0, 0)), qPrintable(name));
-    QVERIFY(html.contains(QStringLiteral("<li><strong>Выбыли:</strong> № 7</li>")));
+    QVERIFY(html.contains(QStringLiteral("<li><strong>Выбыли:</strong> № 8</li>")));
     // The one who left: known then, not now.
     QVERIFY(
-        html.contains(QStringLiteral("<tr><td>№ 7</td><td class=\"n\">0</td><td></td><td class=\"n\">0 → —</td>"
+        html.contains(QStringLiteral("<tr><td>№ 8</td><td class=\"n\">0</td><td></td><td class=\"n\">0 → —</td>"
                                      "<td class=\"n\">0 → —</td><td class=\"n\">0 → —</td><td class=\"n\">0 → —</td>"
-                                     "<td>изолированный</td><td></td><td>выбыл</td></tr>")));
+                                     "<td class=\"n\">0,00</td><td></td><td>изолированный</td><td></td><td>выбыл</td>"
+                                     "</tr>")));
 }
 
 void TestReportDynamics::sameSurveyTwice()
@@ -264,9 +280,16 @@ void TestReportDynamics::sameSurveyTwice()
     const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("дважды/index.html"))));
     QVERIFY(html.contains(QStringLiteral("указаны те же файлы, что и для этого: изменений нет")));
     const QJsonArray got = book(QStringLiteral("дважды")).value(QStringLiteral("Динамика")).toArray();
-    QCOMPARE(got.size(), qsizetype(7));
-    for (qsizetype i = 1; i < got.size(); ++i)
-        QCOMPARE(got.at(i).toArray().at(8).toString(), QStringLiteral("без перемен"));
+    QCOMPARE(got.size(), qsizetype(8));
+    // The same survey twice: no change, but that an isolated pupil stayed isolated.
+    for (qsizetype i = 1; i < got.size(); ++i) {
+        const QString change = got.at(i).toArray().at(10).toString();
+        QVERIFY2(got.at(i).toArray().at(9).toString().startsWith(QStringLiteral("изолированн"))
+                ? change == QStringLiteral("остался изолированным")
+                    || change == QStringLiteral("осталась изолированной")
+                : change == QStringLiteral("без перемен"),
+            qPrintable(change));
+    }
     // Without --earlier nothing of it.
     QVERIFY(!book(QStringLiteral("отчёт")).isEmpty());
     const Run plain
@@ -356,7 +379,7 @@ void TestReportDynamics::listsOfAnotherYear()
         root);
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QString html = QString::fromUtf8(readAll(root + QStringLiteral("/отчёт/index.html")));
-    QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>8Б</strong> (общих имён 5 из 6).")));
+    QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>8Б</strong> (общих имён 5 из 7).")));
     QVERIFY(html.contains(QStringLiteral("не подходит к классу 9Б: в нём 0 из 3 имён из записей этого класса")));
     QVERIFY(html.contains(QStringLiteral("Прошлые классы без пары в этом опросе: 9Б.")));
 }
@@ -380,12 +403,12 @@ void TestReportDynamics::namesAlikeInTwelveLetters()
         = workbookSheets(root + QStringLiteral("/отчёт/results.xlsx")).value(QStringLiteral("Динамика")).toArray();
     QCOMPARE(got.size(), qsizetype(1 + 4));
     QCOMPARE(got.at(2).toArray().at(3).toString(), QStringLiteral("Иванова Мария"));
-    QCOMPARE(got.at(2).toArray().at(8).toString(), QStringLiteral("не различить"));
+    QCOMPARE(got.at(2).toArray().at(10).toString(), QStringLiteral("не различить"));
     // Her status then and now is not told either: no survey gives it apart from Марина's.
-    QCOMPARE(got.at(2).toArray().at(6).toString(), QStringLiteral("не различить"));
-    QCOMPARE(got.at(2).toArray().at(7).toString(), QStringLiteral("не различить"));
+    QCOMPARE(got.at(2).toArray().at(8).toString(), QStringLiteral("не различить"));
+    QCOMPARE(got.at(2).toArray().at(9).toString(), QStringLiteral("не различить"));
     QCOMPARE(got.at(4).toArray().at(3).toString(), QStringLiteral("Иванова Марина"));
-    QCOMPARE(got.at(4).toArray().at(8).toString(), QStringLiteral("новый ученик")); // her record says a boy's sex
+    QCOMPARE(got.at(4).toArray().at(10).toString(), QStringLiteral("новый ученик")); // her record says a boy's sex
 }
 
 void TestReportDynamics::nestedFolders()
@@ -410,12 +433,12 @@ void TestReportDynamics::statusesNotCompared_data()
     QTest::addColumn<QString>("why");
 
     QTest::newRow("too few now") << 6 << 3 << true
-                                 << "в этом опросе ответили 3 из 6 — меньше двух третей класса: статусы";
+                                 << "в этом опросе ответили 3 из 7 — меньше двух третей класса: статусы";
     QTest::newRow("too few then") << 2 << 6 << true
-                                  << "в прошлом опросе ответили 2 из 6 — меньше двух третей класса: статусы";
+                                  << "в прошлом опросе ответили 2 из 7 — меньше двух третей класса: статусы";
     QTest::newRow("too few in both") << 3 << 2 << true
-                                     << "в этом опросе ответили 2 из 6 — меньше двух третей класса; в прошлом опросе "
-                                        "ответили 3 из 6 — меньше двух третей класса: статусы";
+                                     << "в этом опросе ответили 2 из 7 — меньше двух третей класса; в прошлом опросе "
+                                        "ответили 3 из 7 — меньше двух третей класса: статусы";
     QTest::newRow("nobody chose") << 6 << 6 << false << "в обоих опросах никто никого не выбрал: статусы";
 }
 
@@ -479,6 +502,40 @@ void TestReportDynamics::subjectOfTwoClassNumbers()
     QVERIFY2(inBook, qPrintable(figure));
     const QString html = QString::fromUtf8(readAll(root + QStringLiteral("/отчёт/index.html")));
     QVERIFY2(html.contains(QStringLiteral("<tr><td>%1</td>").arg(figure)), qPrintable(figure));
+}
+
+void TestReportDynamics::changeRestingOnARepeat()
+{
+    // In the autumn nobody chose Веселова. In the spring Рыбин answered on two computers: on comp1 he
+    // chose Андреев as desk mate, on comp2, read last, Веселова, her one choice. Whether she left
+    // isolation rests on which record is his: the change is not told, and she is not listed as
+    // having left it. Nobody chose Гусев either time.
+    const QString root = m_dir.filePath(QStringLiteral("повтор"));
+    const QStringList names { "Андреев Борис", "Веселова Алла", "Рыбин Олег", "Гусев Лев" };
+    writeFile(root + QStringLiteral("/осень/820.14c"),
+        resultsFile({ pupilRecord("Андреев Борис", true, { "Рыбин Олег" }),
+            pupilRecord("Веселова Алла", false, { "Андреев Борис" }),
+            pupilRecord("Рыбин Олег", true, { "Андреев Борис" }), pupilRecord("Гусев Лев", true, { "Рыбин Олег" }) }));
+    writeFile(root + QStringLiteral("/осень/8Б.csv"), listFile(names));
+    writeFile(root + QStringLiteral("/весна/comp1/920.14c"),
+        resultsFile({ pupilRecord("Андреев Борис", true, { "Рыбин Олег" }),
+            pupilRecord("Рыбин Олег", true, { "Андреев Борис" }) }));
+    writeFile(root + QStringLiteral("/весна/comp2/920.14c"),
+        resultsFile({ pupilRecord("Веселова Алла", false, { "Андреев Борис" }),
+            pupilRecord("Рыбин Олег", true, { "Веселова Алла" }), pupilRecord("Гусев Лев", true, { "Рыбин Олег" }) }));
+    writeFile(root + QStringLiteral("/весна/9Б.csv"), listFile(names));
+    const Run r = runReport({ QStringLiteral("весна"), QStringLiteral("--earlier"), QStringLiteral("осень"),
+                                QStringLiteral("-o"), QStringLiteral("отчёт") },
+        root);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QJsonArray got
+        = workbookSheets(root + QStringLiteral("/отчёт/results.xlsx")).value(QStringLiteral("Динамика")).toArray();
+    QCOMPARE(got.at(2).toArray().at(3).toString(), QStringLiteral("Веселова Алла"));
+    QCOMPARE(
+        got.at(2).toArray().at(10).toString(), QStringLiteral("не определить: статус зависит от повторной анкеты"));
+    const QString html = QString::fromUtf8(readAll(root + QStringLiteral("/отчёт/index.html")));
+    QVERIFY(html.contains(QStringLiteral("<li><strong>Вышли из изоляции:</strong> никто</li>")));
+    QVERIFY(html.contains(QStringLiteral("<li><strong>Остались изолированными:</strong> 4. Гусев Лев</li>")));
 }
 
 QTEST_GUILESS_MAIN(TestReportDynamics)

@@ -384,7 +384,7 @@ void TestReportProgram::xlsxReadBack()
         { "9Б!B5", 1 }, // hasty records left out of the means
         { "9Б!A8", "Алгебра" },
         { "9Б!A9", "Физика" },
-        { "9Б!B9", 1 }, // twos: Сидоров's among them
+        { "9Б!B9", 0 }, // twos: Сидоров's, the only one, hasty and left out as in the mean
         { "9Б!D9", 2 }, // fours
         { "9Б!H9", 4 }, // mean grade, without Сидоров's hasty 2
         { "9Б!F10", 1 }, // chemistry "нет"

@@ -89,6 +89,35 @@ QList<QByteArray> class6()
     };
 }
 
+// 9В, answered on two computers, with the truth of what imperfect data must not do. Рябов answered on
+// both: on comp1 he chose Ковалёв as desk mate, on comp2 Аксенова and Белкина, whom nobody else chose.
+// comp2's record is read last and counts, but with comp1's both girls would be isolated: their
+// statuses rest on which is taken. Дьячков's line on comp1 is cut: he answered, and what is lost.
+// Зотов was absent. 7 of 9 answered.
+const QStringList List9 { "Аксенова Анна", "Белкина Белла", "Ковалёв Кирилл", "Рябов Роман", "Дьячков Денис",
+    "Ершов Егор", "Жукова Жанна", "Зотов Захар", "Иванова Ира" };
+
+QList<QByteArray> class9comp1()
+{
+    return {
+        pupilRecord("Аксенова Анна", false, { "Ковалёв Кирилл" }),
+        pupilRecord("Рябов Роман", true, { "Ковалёв Кирилл" }),
+        pupilRecord("Дьячков Денис", true, { "Ковалёв Кирилл" }).left(150),
+        pupilRecord("Белкина Белла", false, { "Ковалёв Кирилл" }),
+    };
+}
+
+QList<QByteArray> class9comp2()
+{
+    return {
+        pupilRecord("Ковалёв Кирилл", true, { "Рябов Роман" }),
+        pupilRecord("Рябов Роман", true, { "Аксенова Анна", "Белкина Белла" }),
+        pupilRecord("Ершов Егор", true, { "Ковалёв Кирилл", "Рябов Роман" }),
+        pupilRecord("Жукова Жанна", false, { "Ковалёв Кирилл" }),
+        pupilRecord("Иванова Ира", false, { "Рябов Роман" }),
+    };
+}
+
 // 10А: two of nine answered; its list is kept apart, in lists/.
 const QStringList List10 { "Орлов Пётр", "Ершова Зоя", "Лаптева Ирина", "Новикова Ульяна", "Петров Савва",
     "Руденко Тарас", "Семёнова Фаина", "Титов Харитон", "Уткина Целина" };
@@ -120,6 +149,7 @@ private slots:
     void chosenClasses();
     void unknownClass();
     void parentCards();
+    void imperfectAnswers();
 
 private:
     QTemporaryDir m_dir;
@@ -177,7 +207,7 @@ void TestReportSociometry::classesSheet_data()
                                    "Взаимность Кв: Олимпиада", "Сплочённость Cg: Парта", "Сплочённость Cg: Староста",
                                    "Сплочённость Cg: Соревнования", "Сплочённость Cg: Олимпиада", "КБВ",
                                    "Индекс изолированности", "Звёзды", "Предпочитаемые", "Принятые", "Изолированные",
-                                   "Групп", "Выборы другого пола, %", "Примечание" });
+                                   "Групп друзей", "Выборы другого пола, %", "Примечание" });
     QTest::newRow("5А, no list") << 1
                                  << row({ "5А", None, None, None, None, None, None, None, None, None, None, None, None,
                                         None, None, None, None, None, None, None, None, None, None, None,
@@ -191,16 +221,17 @@ void TestReportSociometry::classesSheet_data()
                                                "число учеников, отсутствовавшие и полные имена неизвестны, статусы не "
                                                "определены" });
     // 8 of 9: both Константиновы count. Pairs 3, 3, 1, 0 of 7, 6, 2, 4 choices, of 36 possible
-    // pairs. Neither twin has a status: 7 accepted. Two groups; 3 of 15 choices to the other sex.
+    // pairs. Neither twin has a status: 7 accepted. One group of friends (the boys, desk mates); 3
+    // of 15 choices to the other sex.
     QTest::newRow("7А, planted groups") << 3
                                         << row({ "7А", 9, 8, 0.89, 3, 3, 1, 0, 0.86, 1, 1, 0, 0.08, 0.08, 0.03, 0, 0, 0,
-                                               0, 0, 7, 0, 2, 20, None });
+                                               0, 0, 7, 0, 1, 20, None });
     // 7 of 10 answered. Pairs 4, 2, 3, 2 of 10, 8, 11, 7 choices, of 45 possible pairs.
     // Алексеев is preferred, the twins have no status, the rest are accepted. 12 of 29 choices
-    // between pupils of known sex go to the other sex.
+    // between pupils of known sex go to the other sex. No group of friends: desk mates in pairs only.
     QTest::newRow("8Б") << 4
                         << row({ "8Б", 10, 7, 0.7, 4, 2, 3, 2, 0.8, 0.5, 0.55, 0.57, 0.09, 0.04, 0.07, 0.04, 0.1, 0, 0,
-                               1, 7, 0, 2, 41.38, None });
+                               1, 7, 0, 0, 41.38, None });
     // Under two thirds: no status, КБВ or isolation index.
     QTest::newRow("10А, two of nine")
         << 5
@@ -314,7 +345,7 @@ void TestReportSociometry::sheetFrames_data()
     QTest::newRow("classes") << "Классы"
                              << "B2";
     QTest::newRow("groups") << "Группы"
-                            << "B2 A1:E10";
+                            << "B2 A1:F17";
 }
 
 void TestReportSociometry::sheetFrames()
@@ -327,19 +358,30 @@ void TestReportSociometry::sheetFrames()
 
 void TestReportSociometry::groupsSheet()
 {
-    // The planted groups of 7А and its pair; 8Б's links (its twins are in none: whom a choice of
-    // "Константинов" names is not known); the pairs of 10А and 6В.
+    // Friends first: 7А's boys chose one another as desk mates, 8Б's desk mates are pairs only;
+    // then the microgroups of all four questions: the planted groups of 7А and its pair, 8Б's links
+    // (its twins are in none: whom a choice of "Константинов" names is not known). The pairs of 10А
+    // and 6В are desk mates.
+    const QString friends = QStringLiteral("дружба (сосед по парте)");
+    const QString any = QStringLiteral("любой из вопросов");
     const QJsonArray expected[] = {
-        row({ "Класс", "Группа", "Размер", "Участники", "Имена" }),
-        row({ "6В", "пара", 2, "1, 2", "Соколов Иван, Титова Анна" }),
-        row({ "7А", 1, 3, "1, 3, 5", "Андреев Борис, Белов Виктор, Волков Геннадий" }),
-        row({ "7А", 2, 3, "2, 4, 6", "Громова Дина, Дёмина Елена, Ефимова Жанна" }),
-        row({ "7А", "пара", 2, "2, 5", "Громова Дина, Волков Геннадий" }),
-        row({ "8Б", 1, 3, "1, 2, 4", "Алексеев Артём, Борисова Вера, Григорьева Дарья" }),
-        row({ "8Б", 2, 3, "1, 3, 7", "Алексеев Артём, Васильев Глеб, Дмитриев Егор" }),
-        row({ "8Б", "пара", 2, "3, 8", "Васильев Глеб, Егорова Жанна" }),
-        row({ "8Б", "пара", 2, "4, 8", "Григорьева Дарья, Егорова Жанна" }),
-        row({ "10А", "пара", 2, "1, 2", "Орлов Пётр, Ершова Зоя" }),
+        row({ "Класс", "Связь", "Группа", "Размер", "Участники", "Имена" }),
+        row({ "6В", friends, "пара", 2, "1, 2", "Соколов Иван, Титова Анна" }),
+        row({ "6В", any, "пара", 2, "1, 2", "Соколов Иван, Титова Анна" }),
+        row({ "7А", friends, 1, 3, "1, 3, 5", "Андреев Борис, Белов Виктор, Волков Геннадий" }),
+        row({ "7А", any, 1, 3, "1, 3, 5", "Андреев Борис, Белов Виктор, Волков Геннадий" }),
+        row({ "7А", any, 2, 3, "2, 4, 6", "Громова Дина, Дёмина Елена, Ефимова Жанна" }),
+        row({ "7А", any, "пара", 2, "2, 5", "Громова Дина, Волков Геннадий" }),
+        row({ "8Б", friends, "пара", 2, "1, 2", "Алексеев Артём, Борисова Вера" }),
+        row({ "8Б", friends, "пара", 2, "1, 3", "Алексеев Артём, Васильев Глеб" }),
+        row({ "8Б", friends, "пара", 2, "2, 4", "Борисова Вера, Григорьева Дарья" }),
+        row({ "8Б", friends, "пара", 2, "4, 8", "Григорьева Дарья, Егорова Жанна" }),
+        row({ "8Б", any, 1, 3, "1, 2, 4", "Алексеев Артём, Борисова Вера, Григорьева Дарья" }),
+        row({ "8Б", any, 2, 3, "1, 3, 7", "Алексеев Артём, Васильев Глеб, Дмитриев Егор" }),
+        row({ "8Б", any, "пара", 2, "3, 8", "Васильев Глеб, Егорова Жанна" }),
+        row({ "8Б", any, "пара", 2, "4, 8", "Григорьева Дарья, Егорова Жанна" }),
+        row({ "10А", friends, "пара", 2, "1, 2", "Орлов Пётр, Ершова Зоя" }),
+        row({ "10А", any, "пара", 2, "1, 2", "Орлов Пётр, Ершова Зоя" }),
     };
     const QJsonArray got = m_book.value(QStringLiteral("Группы")).toArray();
     QCOMPARE(got.size(), qsizetype(std::size(expected)));
@@ -347,8 +389,8 @@ void TestReportSociometry::groupsSheet()
         QVERIFY2(got.at(qsizetype(i)).toArray() == expected[i], qPrintable(show(got.at(qsizetype(i)).toArray())));
     // Without names, the numbers alone.
     const QJsonArray anonymous = m_anonymousBook.value(QStringLiteral("Группы")).toArray();
-    QVERIFY2(
-        anonymous.at(2).toArray() == row({ "7А", 1, 3, "1, 3, 5", None }), qPrintable(show(anonymous.at(2).toArray())));
+    QVERIFY2(anonymous.at(3).toArray() == row({ "7А", friends, 1, 3, "1, 3, 5", None }),
+        qPrintable(show(anonymous.at(3).toArray())));
 }
 
 void TestReportSociometry::sociomatrixSheet()
@@ -442,8 +484,9 @@ void TestReportSociometry::sociogramsReadBack()
         const QString lines = mutualGroup.match(seventh[k]).captured(1);
         QVERIFY2(lines.count(QStringLiteral("<line")) == mutualPairs[k], qPrintable(QString::number(k)));
     }
-    // The picture of all four marks 7А's two groups.
-    QCOMPARE(seventh[0].count(QStringLiteral("<polygon class=\"group\"")), 2);
+    // The picture of all four marks 7А's group of friends, the boys who chose one another as desk
+    // mates; the girls' group is of class monitors.
+    QCOMPARE(seventh[0].count(QStringLiteral("<polygon class=\"group\"")), 1);
     QCOMPARE(seventh[1].count(QStringLiteral("<polygon")), 0);
 
     // 8Б: each pupil stands in the band of the choices received in the picture's own question, as
@@ -489,7 +532,8 @@ void TestReportSociometry::problems()
         "в списке класса 8Б имена № 5 «Константинова Анна» и № 6 «Константинова Ольга» совпадают в первых 12 буквах",
         "в списке класса 7А имена № 7 «Константинова Анна» и № 8 «Константинова Ольга» совпадают в первых 12 буквах",
         "повторная анкета: у ученицы № 4 «Григорьева Дарья» класса 8Б 2 записи (comp1/820.14c, строка 5; "
-        "comp2/820.14c, строка 2). В социометрии учтена последняя",
+        "comp2/820.14c, строка 2). Одноклассников в них она выбрала по-разному. Учтена последняя прочитанная — в "
+        "социометрии и в оценках",
         "ученица № 2 «Борисова Вера» выбрала себя в вопросе 4 (научная олимпиада): этот выбор не засчитан",
         "выбран одноклассник «Новиков Пётр», которого нет в списке класса 8Б (8Б.csv): он учтён в социометрии под № 11",
     };
@@ -530,24 +574,38 @@ void TestReportSociometry::page()
     QVERIFY(html.contains(QStringLiteral("Ответили мальчиков: <strong>3</strong>, девочек: <strong>5</strong>. Выборы "
                                          "другого пола: <strong>20 %</strong>")));
     QVERIFY(html.contains(QStringLiteral("Взаимных пар мальчик — девочка: <strong>1</strong>")));
-    // Who needs attention in 8Б, in words that agree with the pupil's sex where it is known.
+    // Who needs attention in 8Б, most concerning first, in words that agree with the pupil's sex
+    // where it is known: nobody chose Дмитриев, Жуков or Зайцева as a desk mate, the question of
+    // closeness; Жуков and Зайцева were absent, which is said, and not that they are isolated.
     const qsizetype at
         = html.indexOf(QStringLiteral("<h3>Требуют внимания</h3>"), html.indexOf(QStringLiteral("<h2>Класс 8Б</h2>")));
     const QString attention = html.mid(at, html.indexOf(QStringLiteral("</ul>"), at) - at);
-    for (const char *line : { "<strong>2. Борисова Вера</strong>: не выбрана в 2 вопросах из 4",
-             "<strong>4. Григорьева Дарья</strong>: не выбрана в 2 вопросах из 4",
-             "<strong>7. Дмитриев Егор</strong>: не выбран в 2 вопросах из 4",
-             "<strong>8. Егорова Жанна</strong>: не выбрана в 2 вопросах из 4",
-             "<strong>9. Жуков Илья</strong>: не выбран(а) в 3 вопросах из 4",
-             "<strong>10. Зайцева Ирина</strong>: не выбран(а) в 3 вопросах из 4" })
-        QVERIFY2(attention.contains(QString::fromUtf8(line)), line);
+    const char *const inOrder[] = {
+        "<strong>7. Дмитриев Егор</strong>: никто не выбрал соседом по парте; не выбран в 2 вопросах из 4</li>",
+        "<strong>9. Жуков Илья</strong>: никто не выбрал соседом по парте; не выбран(а) в 3 вопросах из 4; не "
+        "отвечал(а)</li>",
+        "<strong>10. Зайцева Ирина</strong>: никто не выбрал соседом по парте; не выбран(а) в 3 вопросах из 4; не "
+        "отвечал(а)</li>",
+        "<strong>2. Борисова Вера</strong>: не выбрана в 2 вопросах из 4</li>",
+        "<strong>4. Григорьева Дарья</strong>: не выбрана в 2 вопросах из 4</li>",
+        "<strong>8. Егорова Жанна</strong>: не выбрана в 2 вопросах из 4</li>",
+    };
+    qsizetype after = 0;
+    for (const char *line : inOrder) {
+        const qsizetype found = attention.indexOf(QString::fromUtf8(line));
+        QVERIFY2(found > after, line);
+        after = found;
+    }
     QCOMPARE(attention.count(QStringLiteral("<li>")), 6);
     // 10А gives no list: its data are incomplete.
     QVERIFY(html.contains(QStringLiteral("<p>Список не составлен: ответили меньше двух третей класса")));
     // A card: whom Громова chose and who chose her, mutual choices marked.
     QVERIFY(html.contains(QStringLiteral("<tr><td>Староста класса</td><td>4. Дёмина Е. ↔, 6. Ефимова Ж. ↔</td>"
                                          "<td>4. Дёмина Е. ↔, 6. Ефимова Ж. ↔</td><td>принятая</td></tr>")));
-    QVERIFY(html.contains(QStringLiteral("Группа друзей: группа 2 (2, 4, 6), пара с № 5.")));
+    // The boys' cards name their group of friends; the girls chose one another as class monitor,
+    // which is not friendship.
+    QCOMPARE(html.count(QStringLiteral("Группа друзей: группа 1 (1, 3, 5).")), 3);
+    QVERIFY(!html.contains(QStringLiteral("(2, 4, 6), ")));
     // A twin's card: whose answer is whose is not known.
     QVERIFY(html.contains(QStringLiteral("<h4>8Б, 5. Константинова Анна</h4>\n<p>Ответила: не различить. Статус не "
                                          "определён: записи не различить.</p>")));
@@ -875,8 +933,8 @@ void TestReportSociometry::parentCards()
             }
         }
         // Громова (7А, 2): chosen as class monitor by Дёмина and Ефимова, who she chose too, in the
-        // competition by Волков, whom she chose, and in the olympiad by Белов; her group of three
-        // girls and her pair with Волков.
+        // competition by Волков, whom she chose, and in the olympiad by Белов; no desk mate chose her
+        // back, and so she is in no group of friends.
         const QString c = chapter(html, QStringLiteral("7А"));
         const QString card = c.section(QStringLiteral("<div class=\"card parent\">"), 2, 2);
         for (const char *part : { "<tr><td>Сосед по парте</td><td class=\"n\">0</td><td class=\"n\">0</td></tr>",
@@ -886,8 +944,7 @@ void TestReportSociometry::parentCards()
                  "<tr><td>Всего выборов по четырём вопросам</td><td class=\"n\">4</td><td class=\"n\">3</td></tr>",
                  "<p>Одноклассников, которые выбрали ребёнка хотя бы в одном вопросе: 4.</p>",
                  "<p>Статус в классе: принятая.</p>",
-                 "<p>В группе друзей ребёнка 3 человека вместе с ним; взаимных пар с одноклассниками вне группы: "
-                 "1.</p>",
+                 "<p>В группу друзей (трое и больше, выбравших друг друга соседом по парте) ребёнок не входит.</p>",
                  "Что это значит: у ребёнка есть связи в классе" })
             QVERIFY2(card.contains(QString::fromUtf8(part)),
                 qPrintable(QString::fromUtf8(part) + QStringLiteral("\n in \n") + card));
@@ -900,6 +957,94 @@ void TestReportSociometry::parentCards()
             && card.contains(QStringLiteral("анкету заполнили 2 из 9 учеников"))
             && card.contains(QStringLiteral("Ребёнок анкету не заполнял")),
         qPrintable(card));
+}
+
+void TestReportSociometry::imperfectAnswers()
+{
+    const QString school = m_dir.filePath(QStringLiteral("9В"));
+    writeFile(school + QStringLiteral("/comp1/930.14c"), resultsFile(class9comp1()));
+    writeFile(school + QStringLiteral("/comp2/930.14c"), resultsFile(class9comp2()));
+    writeFile(school + QStringLiteral("/9В.csv"), listFile(List9));
+    const QString out = m_dir.filePath(QStringLiteral("отчёт 9В"));
+    const Run r = runReport({ school, QStringLiteral("-o"), out }, m_dir.path());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QJsonObject book = workbookSheets(out + QStringLiteral("/results.xlsx"));
+
+    // Рябов counts once: 7 pupils, in the sheet of the class and in the subjects' counts.
+    const QJsonArray classSheet = book.value(QStringLiteral("9В")).toArray();
+    QCOMPARE(classSheet.at(1).toArray().at(0).toString(), QStringLiteral("Учеников"));
+    QCOMPARE(classSheet.at(1).toArray().at(1).toInt(), 7);
+    // The pupils: the girls' statuses marked as resting on Рябов's records; Дьячков's damaged
+    // record, neither answered nor isolated; four isolated, Зотов absent among them.
+    QMap<QString, QString> answered, status;
+    for (const QJsonValue &v : book.value(QStringLiteral("Социометрия")).toArray()) {
+        const QJsonArray a = v.toArray();
+        if (a.at(0).toString() == QStringLiteral("9В")) {
+            answered[a.at(2).toString()] = a.at(4).toString();
+            status[a.at(2).toString()] = a.last().toString();
+        }
+    }
+    QCOMPARE(status.value(QStringLiteral("Аксенова Анна")), QStringLiteral("принятая (?)"));
+    QCOMPARE(status.value(QStringLiteral("Белкина Белла")), QStringLiteral("принятая (?)"));
+    QCOMPARE(status.value(QStringLiteral("Ковалёв Кирилл")), QStringLiteral("принятый"));
+    QCOMPARE(answered.value(QStringLiteral("Дьячков Денис")), QStringLiteral("запись повреждена"));
+    QCOMPARE(status.value(QStringLiteral("Дьячков Денис")), QStringLiteral("запись повреждена"));
+    const QJsonArray classes = book.value(QStringLiteral("Классы")).toArray();
+    QCOMPARE(classes.size(), 2);
+    const QJsonArray header = classes.at(0).toArray();
+    auto cell = [&](const char *title) {
+        for (qsizetype i = 0; i < header.size(); ++i) {
+            if (header.at(i).toString() == QString::fromUtf8(title))
+                return classes.at(1).toArray().at(i);
+        }
+        return QJsonValue(QJsonValue::Undefined);
+    };
+    QCOMPARE(cell("Ответили"), QJsonValue(7));
+    QCOMPARE(cell("Изолированные"), QJsonValue(4)); // Ершов, Жукова, Зотов, Иванова; not Дьячков
+
+    const QString html = QString::fromUtf8(readAll(out + QStringLiteral("/index.html")));
+    // The class page says what the repeat does, and names whom it touches.
+    QVERIFY2(html.contains(QStringLiteral("У 4. Рябов Роман 2 анкеты (comp1/930.14c, строка 3; comp2/930.14c, строка "
+                                          "3) с разными выборами одноклассников.")),
+        qPrintable(html));
+    QVERIFY(html.contains(
+        QStringLiteral("От того, какая верна, зависит статус: 1. Аксенова Анна, 2. Белкина Белла. Он помечен «(?)»")));
+    QVERIFY(html.contains(QStringLiteral("Анкет: <strong>7</strong> (и повторных, не учтённых: 1")));
+    QVERIFY(html.contains(QStringLiteral("Заполнили, но запись повреждена и не прочитана: 1")));
+    // A girl's card says it too.
+    QCOMPARE(html.count(QStringLiteral("(?) Статус зависит от того, какая из повторных анкет № 4 верна")), 2);
+    // Дьячков is not among those who need attention; the absent Зотов is marked absent.
+    const qsizetype at = html.indexOf(QStringLiteral("<h3>Требуют внимания</h3>"));
+    const QString attention = html.mid(at, html.indexOf(QStringLiteral("</ul>"), at) - at);
+    QVERIFY(!attention.contains(QStringLiteral("Дьячков")));
+    QVERIFY2(attention.contains(QStringLiteral("<strong>8. Зотов Захар</strong>: никто из ответивших не выбрал ни в "
+                                               "одном вопросе; не отвечал(а)</li>")),
+        qPrintable(attention));
+    // «Проблемы» names Дьячков, with his line, and the two records of Рябов.
+    const QJsonArray problems = book.value(QStringLiteral("Проблемы")).toArray();
+    QStringList causes;
+    for (const QJsonValue &v : problems)
+        causes << v.toArray().at(0).toString() + QLatin1Char(':') + QString::number(v.toArray().at(1).toInt())
+                + QLatin1Char(' ') + v.toArray().at(2).toString();
+    const QString all = causes.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QStringLiteral("comp1/930.14c:4 запись ученика (ученицы) № 5 «Дьячков Денис» класса 9В "
+                                         "повреждена")),
+        qPrintable(all));
+    QVERIFY2(
+        all.contains(QStringLiteral("От того, какая запись верна, зависит статус учеников № 1, 2")), qPrintable(all));
+    // The parents' cards: Аксенова's status resting on a classmate's records, who is not named;
+    // Дьячков's lost answers.
+    const QString cards = html.mid(html.indexOf(QStringLiteral("<h3>Карточки для беседы с родителями</h3>")));
+    const QString first = cards.section(QStringLiteral("<div class=\"card parent\">"), 1, 1);
+    QVERIFY2(first.contains(QStringLiteral("<p>Статус в классе: принятая (?): он зависит от того, какую из повторных "
+                                           "анкет одного из одноклассников считать верной.</p>"))
+            && !first.contains(QStringLiteral("Рябов")) && !first.contains(QStringLiteral("№ 4")),
+        qPrintable(first));
+    const QString damaged = cards.section(QStringLiteral("<div class=\"card parent\">"), 5, 5);
+    QVERIFY2(damaged.contains(QStringLiteral("Дьячков"))
+            && damaged.contains(QStringLiteral("анкета ребёнка записана с "
+                                               "повреждением")),
+        qPrintable(damaged));
 }
 
 QTEST_GUILESS_MAIN(TestReportSociometry)

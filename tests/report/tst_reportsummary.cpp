@@ -124,13 +124,14 @@ void TestReportSummary::initTestCase()
 
 void TestReportSummary::hastyLeftOutOfMeans()
 {
-    // Сидоров's test took 100 s: his answers count in 9Б's grade counts but in no mean.
+    // Сидоров's test took 100 s: his answers count neither in 9Б's means nor in the grade counts
+    // beside them; one base for the table.
     const School school = readSchool();
     const ClassSummary *c = findClass(school, QStringLiteral("9Б"));
     QVERIFY(c);
     QCOMPARE(c->hastyLeftOut, 1);
     const SubjectSummary &algebra = c->subjects[0];
-    QCOMPARE(QList<int>(algebra.grades.begin(), algebra.grades.end()), (QList<int> { 0, 1, 1, 1, 0 }));
+    QCOMPARE(QList<int>(algebra.grades.begin(), algebra.grades.end()), (QList<int> { 0, 0, 1, 1, 0 }));
     QVERIFY(near(algebra.meanGrade, 4.5)); // Иванов 5, Петрова 4
     QVERIFY(near(algebra.meanInterest, 8.5));
     QVERIFY(near(algebra.meanHomework, 45));
@@ -608,7 +609,8 @@ void TestReportSummary::mutualOnlyWithinAQuestion()
 {
     // Орлов chose Ершова as desk mate and she chose him as class monitor; Лаптева chose Орлов as
     // desk mate and he chose her for the competition: choices in two questions are not mutual.
-    // Орлов and Ершова chose each other for the olympiad: the one pair, and no group.
+    // Орлов and Ершова chose each other for the olympiad: the one pair of the microgroups, and no
+    // group; no friends, for nobody's desk-mate choice was returned.
     const Built b
         = build({ { pupilRecord("Орлов Пётр", true,
                         { "Ершова Зоя", "", "", "", "", "", "Лаптева Ирина", "", "", "Ершова Зоя" }),
@@ -623,8 +625,8 @@ void TestReportSummary::mutualOnlyWithinAQuestion()
         mutual << p.mutualTotal;
     QCOMPARE(pairs, (QList<int> { 0, 0, 0, 1 }));
     QCOMPARE(mutual, (QList<int> { 1, 1, 0 }));
-    QVERIFY(s.groups.empty());
-    QCOMPARE(s.pairs, (std::vector<std::pair<size_t, size_t>> { { 0, 1 } }));
+    QVERIFY(s.groups.empty() && s.pairs.empty() && s.microgroups.empty());
+    QCOMPARE(s.micropairs, (std::vector<std::pair<size_t, size_t>> { { 0, 1 } }));
 }
 
 void TestReportSummary::numbersAsShown_data()
