@@ -277,7 +277,9 @@ Columns<ClassSummary> classSociometryColumns()
                 QString::fromUtf8(perQuestion[what].first) + QStringLiteral(": ") + questionShortTitle(q),
                 [what, q](S s) {
                     const QuestionFigures &f = s.questions[size_t(q)];
-                    return what == 0 ? double(f.mutualPairs) : what == 1 ? f.reciprocity : f.cohesion;
+                    return what == 0 ? (s.unreliable() ? NoValue : double(f.mutualPairs))
+                        : what == 1  ? f.reciprocity
+                                     : f.cohesion;
                 }));
         }
     }
@@ -287,8 +289,8 @@ Columns<ClassSummary> classSociometryColumns()
     for (int g = 0; g < StatusGroupCount; ++g)
         columns.push_back(chosen(CellKind::Count, statusGroupTitle(StatusGroup(g)),
             [g](S s) { return s.statusesWithheld() ? NoValue : double(s.groupsTotal[size_t(g)]); }));
-    columns.push_back(
-        chosen(CellKind::Count, QStringLiteral("Групп друзей"), [](S s) { return double(s.groups.size()); }));
+    columns.push_back(chosen(CellKind::Count, QStringLiteral("Групп друзей"),
+        [](S s) { return s.unreliable() ? NoValue : double(s.groups.size()); }));
     columns.push_back(
         chosen(CellKind::Percent, QStringLiteral("Выборы другого пола, %"), [](S s) { return s.otherSexShare(-1); }));
     columns.push_back({ QStringLiteral("Примечание"), CellKind::Text, 50,

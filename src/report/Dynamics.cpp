@@ -407,7 +407,8 @@ ClassFiguresAt classFiguresAt(const ClassSummary &c)
         f.listed = s.listed;
     if (s.hasList() || s.hasChoices())
         f.answered = s.answered;
-    if (!s.hasChoices())
+    // Mutual pairs, like statuses, depend on who answered: a class under two thirds gives neither.
+    if (!s.hasChoices() || s.unreliable())
         return f;
     double pairs = 0, cohesion = 0;
     for (const QuestionFigures &q : s.questions) {

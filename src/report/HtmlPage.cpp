@@ -25,7 +25,7 @@ h2, h3, figcaption { page-break-after: avoid; break-after: avoid; }
 .caveat { border-left: 4px solid #c2410c; background: #fff4ec; padding: 0.3em 0.7em; }
 td.low { color: #b91c1c; font-weight: bold; }
 table.matrix { font-size: 8.5pt; } table.matrix td { min-width: 1.6em; text-align: center; padding: 1px 3px; }
-table.matrix td.self { background: #e5e7eb; } table.matrix td.mutual { background: #fde2cf; font-weight: bold; }
+table.matrix td.self { background: #e5e7eb; } table.matrix td b { color: #c2410c; }
 table.pupils tr.g0 td { background: #fdf0c4; } table.pupils tr.g3 td { background: #f4f4f5; }
 figure.sociogram { margin: 0 0 1.2em; page-break-inside: avoid; break-inside: avoid; }
 figure.sociogram h3 { margin: 0.4em 0; }

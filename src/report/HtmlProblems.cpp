@@ -4,6 +4,8 @@
 
 #include "report/ResultsReader.h"
 
+#include <algorithm>
+
 namespace Report
 {
 
@@ -22,14 +24,25 @@ public:
             m_out += QStringLiteral("<p>Все файлы прочитаны без замечаний.</p>\n</section>\n");
             return;
         }
-        m_out += QStringLiteral("<p>Записи из этих строк в отчёт не вошли, остальные записи тех же файлов учтены. "
-                                "Номер строки считается с 1, строка 1 — счётчик записей.</p>\n"
-                                "<table>\n<tr><th>Файл</th><th>Строка</th><th>Причина</th></tr>\n");
-        for (const Problem &p : m_school.problems)
-            m_out += QStringLiteral("<tr><td>%1</td><td class=\"n\">%2</td><td>%3</td></tr>\n")
-                         .arg(esc(p.file), p.line > 0 ? QString::number(p.line) : QStringLiteral("весь файл"),
-                             esc(m_options.noNames ? causeWithoutExcerpts(p.cause) : p.cause));
-        m_out += QStringLiteral("</table>\n</section>\n");
+        m_out += QStringLiteral("<p>Номер строки считается с 1, строка 1 — счётчик записей.</p>\n");
+        // Each kind under a heading that says what became of its records.
+        for (int k = 0; k < ProblemKindCount; ++k) {
+            const auto kind = Problem::Kind(k);
+            const auto ofKind = [kind](const Problem &p) { return p.kind == kind; };
+            if (std::none_of(m_school.problems.begin(), m_school.problems.end(), ofKind))
+                continue;
+            m_out += QStringLiteral("<h3>%1</h3>\n<p class=\"note\">%2</p>\n<table>\n<tr><th>Файл</th><th>Строка</th>"
+                                    "<th>Причина</th></tr>\n")
+                         .arg(esc(problemKindTitle(kind)), esc(problemKindMeaning(kind)));
+            for (const Problem &p : m_school.problems) {
+                if (ofKind(p))
+                    m_out += QStringLiteral("<tr><td>%1</td><td class=\"n\">%2</td><td>%3</td></tr>\n")
+                                 .arg(esc(p.file), p.line > 0 ? QString::number(p.line) : QStringLiteral("весь файл"),
+                                     esc(m_options.noNames ? causeWithoutExcerpts(p.cause) : p.cause));
+            }
+            m_out += QStringLiteral("</table>\n");
+        }
+        m_out += QStringLiteral("</section>\n");
     }
 };
 

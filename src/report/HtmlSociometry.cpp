@@ -78,7 +78,7 @@ private:
         const bool ready = s.hasChoices();
         const bool statuses = ready && !s.statusesWithheld();
         for (const QuestionFigures &f : s.questions)
-            m_out += ready ? countCell(f.mutualPairs) : empty;
+            m_out += ready && !s.unreliable() ? countCell(f.mutualPairs) : empty;
         for (const QuestionFigures &f : s.questions)
             m_out += ready ? numberCell(f.cohesion) : empty;
         m_out += statuses ? numberCell(s.wellBeing) : empty;
@@ -102,7 +102,8 @@ private:
         for (int q = 0; q < QuestionCount; ++q) {
             const QuestionFigures &f = s.questions[size_t(q)];
             m_out += QStringLiteral("<tr><td>%1</td>").arg(esc(questionTitle(q))) + countCell(f.choices)
-                + countCell(f.mutualPairs) + numberCell(f.reciprocity) + numberCell(f.cohesion);
+                + (s.unreliable() ? QStringLiteral("<td></td>") : countCell(f.mutualPairs)) + numberCell(f.reciprocity)
+                + numberCell(f.cohesion);
             for (int n : f.groups)
                 m_out += groupCell(n);
             m_out += QStringLiteral("</tr>\n");
@@ -187,6 +188,9 @@ private:
         const ClassSociometry &s = c.sociometry;
         m_out
             += QStringLiteral("<h3>%1</h3>\n<p class=\"note\">%2</p>\n").arg(groupsTitle(links), groupsMeaning(links));
+        if (s.unreliable())
+            m_out += QStringLiteral("<p class=\"caveat\">Ответили меньше двух третей класса: группы и пары неполны — "
+                                    "здесь только найденные среди ответивших.</p>\n");
         const std::vector<std::vector<size_t>> all = groupsAndPairs(s, links);
         if (all.empty()) {
             m_out += links == Links::Friendship
@@ -243,6 +247,11 @@ private:
                      .arg(s.boys)
                      .arg(s.girls);
         const double all = s.otherSexShare(-1);
+        if (s.unreliable()) {
+            m_out += QStringLiteral("Доля выборов другого пола не определена: ответили меньше двух третей "
+                                    "класса.</p>\n");
+            return;
+        }
         if (std::isnan(all)) {
             m_out += QStringLiteral("Доля выборов другого пола неизвестна: никто из ответивших не выбрал ответившего "
                                     "(пол известен только у ответивших).</p>\n");
@@ -292,7 +301,8 @@ private:
         m_out += QStringLiteral("<tr><th>%1</th>").arg(legend.received);
         for (size_t j : s.order)
             m_out += pupilTexts(s, j).figures ? countCell(s.pupils[j].receivedTotal) : QStringLiteral("<td></td>");
-        m_out += QStringLiteral("</tr>\n</table></div>\n<p class=\"note\">Выделены взаимные выборы. Ученики одной "
+        m_out += QStringLiteral("</tr>\n</table></div>\n<p class=\"note\">Жирным выделен номер вопроса, в котором "
+                                "выбор взаимный: ученик столбца тоже выбрал ученика строки. Ученики одной "
                                 "группы друзей стоят рядом: сначала группы, затем пары, затем остальные.</p>\n");
     }
 
@@ -302,8 +312,11 @@ private:
             return QStringLiteral("<td class=\"self\"></td>");
         if (cell.questions.isEmpty())
             return QStringLiteral("<td></td>");
-        return QStringLiteral("<td%1>%2</td>")
-            .arg(cell.mutual ? QStringLiteral(" class=\"mutual\"") : QString(), cell.questions);
+        // The numbers of the questions in which the choice is mutual in bold, the others plain.
+        QStringList parts;
+        for (const auto &[question, isMutual] : cell.parts())
+            parts << (isMutual ? QStringLiteral("<b>%1</b>") : QStringLiteral("%1")).arg(question);
+        return QStringLiteral("<td>%1</td>").arg(parts.join(QStringLiteral(", ")));
     }
 
     // A target sociogram with, beside it, who is in each band and the mutual pairs, by number.

@@ -60,6 +60,30 @@ void damagedLine(ResultsFileData &data, int line, QByteArrayView text)
 
 } // namespace
 
+QString problemKindTitle(Problem::Kind kind)
+{
+    static const char *const titles[]
+        = { "Не вошло в отчёт", "Учтено, но проверьте", "Замечания к файлам", "Списки классов" };
+    return QString::fromUtf8(titles[int(kind)]);
+}
+
+QString problemKindMeaning(Problem::Kind kind)
+{
+    static const char *const meanings[] = {
+        "Записи из этих строк (или файлы целиком) в отчёт не вошли; остальные записи тех же файлов учтены.",
+        "Эти записи в отчёте учтены; как именно — сказано в причине.",
+        "Записи этих файлов учтены, но с файлами что-то не так.",
+        "Что не так со списками классов и что из-за этого есть в отчёте, а чего нет.",
+    };
+    return QString::fromUtf8(meanings[int(kind)]);
+}
+
+QString problemKindWord(Problem::Kind kind)
+{
+    static const char *const words[] = { "не вошло в отчёт", "учтено", "файл", "список класса" };
+    return QString::fromUtf8(words[int(kind)]);
+}
+
 ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownName, ClassId classId,
     std::vector<Problem> &problems, const QString &problemFile)
 {
@@ -68,15 +92,16 @@ ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownNa
     data.shownName = shownName;
     data.classId = classId;
     int fileProblems = 0;
-    auto problem = [&](int line, const QString &cause) {
+    auto problem = [&](int line, const QString &cause, Problem::Kind kind = Problem::Kind::File) {
         if (++fileProblems <= ProblemsPerFile)
-            problems.push_back({ where, line, cause });
+            problems.push_back({ where, line, cause, kind });
     };
 
     if (bytes.isEmpty()) {
         problem(0,
             QStringLiteral("файл пуст, в нём нет даже строки счётчика записей. Удалите его, если в нём не "
-                           "было ответов"));
+                           "было ответов"),
+            Problem::Kind::NotRead);
         return data;
     }
 
@@ -122,7 +147,7 @@ ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownNa
         } else {
             ++recordLines;
             if (text.isEmpty()) {
-                problem(line, QStringLiteral("пустая строка вместо записи"));
+                problem(line, QStringLiteral("пустая строка вместо записи"), Problem::Kind::NotRead);
             } else {
                 // Read in place: a sound record stays, a damaged one goes again.
                 Record &r = data.records.emplace_back();
@@ -130,7 +155,7 @@ ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownNa
                 const QString cause = parseRecord(text, r);
                 if (!cause.isEmpty()) {
                     data.records.pop_back();
-                    problem(line, QStringLiteral("строка не прочитана как запись: ") + cause);
+                    problem(line, QStringLiteral("строка не прочитана как запись: ") + cause, Problem::Kind::NotRead);
                     damagedLine(data, line, text);
                 }
             }
@@ -145,7 +170,8 @@ ResultsFileData parseResultsFile(const QByteArray &bytes, const QString &shownNa
                 .arg(recordLines));
     if (fileProblems > ProblemsPerFile)
         problems.push_back({ where, 0,
-            QStringLiteral("и ещё %1 проблем в этом файле не перечислены").arg(fileProblems - ProblemsPerFile) });
+            QStringLiteral("и ещё %1 проблем в этом файле не перечислены").arg(fileProblems - ProblemsPerFile),
+            Problem::Kind::File });
     return data;
 }
 
@@ -169,7 +195,7 @@ std::optional<ResultsFileData> readResultsFile(const FoundFile &file, std::vecto
         return std::nullopt;
     }
     if (!read.note.isEmpty())
-        problems.push_back({ path, 0, read.note });
+        problems.push_back({ path, 0, read.note, Problem::Kind::File });
     ResultsFileData data = parseResultsFile(read.bytes, file.shownName, *id, problems, path);
     data.path = path;
     data.root = file.root;

@@ -16,10 +16,23 @@ namespace Report
 {
 
 struct Problem {
+    // What became of what the problem is about: the report heads each kind apart.
+    enum class Kind {
+        NotRead, // a line or a whole file left out of the report
+        Counted, // records counted, with a remark on how
+        File, // a remark on a file whose records count
+        List, // a class list
+    };
     QString file; // the path as found under the folder given
     int line = 0; // 0: the file as a whole
     QString cause;
+    Kind kind = Kind::NotRead;
 };
+inline constexpr int ProblemKindCount = 4;
+// The heading of the problems of a kind, what it means for the records, and a word for a table's cell.
+QString problemKindTitle(Problem::Kind kind);
+QString problemKindMeaning(Problem::Kind kind);
+QString problemKindWord(Problem::Kind kind);
 
 // The cause with every quoted piece of the file («...», other than a field's
 // name) left out, for a report whose names are withheld: a damaged line may

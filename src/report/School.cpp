@@ -126,8 +126,9 @@ ListOfClass fitting(
         QStringLiteral("список «%1» не подходит к классу %2: в нём %3 из %4 имён из записей этого класса, поэтому "
                        "класс обойдётся без списка. Если это список другого года, положите нужный рядом с файлами "
                        "результатов класса")
-            .arg(QDir::toNativeSeparators(list.path), className, QString::number(onList),
-                QString::number(names.size())) });
+            .arg(
+                QDir::toNativeSeparators(list.path), className, QString::number(onList), QString::number(names.size())),
+        Problem::Kind::List });
     return {};
 }
 
@@ -476,7 +477,8 @@ School readSchool(const std::vector<FoundFile> &files, const std::function<bool(
         school.problems.push_back({ QString(), 0,
             QStringLiteral("и ещё %1 проблем в файлах не перечислены: исправьте перечисленные и постройте отчёт "
                            "заново")
-                .arg(unlisted) });
+                .arg(unlisted),
+            Problem::Kind::File });
     summariseSchool(school, listFolders, hastyInMeans, extraListsMustFit);
     return school;
 }

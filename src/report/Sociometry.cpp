@@ -141,7 +141,7 @@ double ClassSociometry::otherSexShare(int question) const
             other += choicesOfOtherSex[size_t(q)];
         }
     }
-    return known ? double(other) / known : NoValue;
+    return known && !unreliable() ? double(other) / known : NoValue;
 }
 
 bool ClassSociometry::splitBySex() const
@@ -272,7 +272,8 @@ public:
             m_s.state = ClassSociometry::State::ListUnreadable;
             m_problems.push_back({ shownPath(m_list.path), 0,
                 QStringLiteral("список класса %1 не прочитан, поэтому социометрии этого класса в отчёте нет: %2")
-                    .arg(m_className, m_list.error) });
+                    .arg(m_className, m_list.error),
+                Problem::Kind::List });
             return m_s;
         }
         numberListedPupils();
@@ -326,7 +327,8 @@ private:
                                    "социограмме они один кружок с обоими номерами. Чтобы в следующий раз их "
                                    "различать, запишите в списке их имена так, чтобы первые %6 букв различались%7")
                         .arg(m_className, QString::number(first.number), first.fullName, QString::number(pupil.number),
-                            p.fullName, QString::number(NameWidth), example) });
+                            p.fullName, QString::number(NameWidth), example),
+                    Problem::Kind::List });
             }
             m_s.pupils.push_back(pupil);
         }
@@ -368,7 +370,8 @@ private:
                                        "№ %4, но неизвестно, кто %6 по списку. Проверьте, тот ли это список")
                             .arg(nameText(surname), m_className, listFileName(), QString::number(node + 1),
                                 ref.record->male ? QStringLiteral("ученик учтён") : QStringLiteral("ученица учтена"),
-                                ref.record->male ? QStringLiteral("он") : QStringLiteral("она")) });
+                                ref.record->male ? QStringLiteral("он") : QStringLiteral("она")),
+                        Problem::Kind::Counted });
             }
             if (size_t(node) >= m_recordsOf.size())
                 m_recordsOf.resize(size_t(node) + 1);
@@ -427,7 +430,8 @@ private:
                                    "записи на %4 учеников (%5). В социометрии учтены последние, оценки и "
                                    "остальные ответы — все")
                         .arg(numbers.join(QStringLiteral(", ")), m_className, QString::number(all.size()),
-                            QString::number(twins.size()), places.join(QStringLiteral("; "))) });
+                            QString::number(twins.size()), places.join(QStringLiteral("; "))),
+                    Problem::Kind::Counted });
             }
         }
     }
@@ -454,7 +458,8 @@ private:
                     places.join(QStringLiteral("; ")), bySex(pupil, "ученика", "ученицы", "ученика"),
                     repeat.choicesDiffer ? QStringLiteral("Одноклассников в них %1 по-разному. ")
                                                .arg(bySex(pupil, "он выбрал", "она выбрала", "он(а) выбрал(а)"))
-                                         : QString()) });
+                                         : QString()),
+            Problem::Kind::Counted });
         m_s.repeats.push_back(std::move(repeat));
     }
 
@@ -490,7 +495,8 @@ private:
                 QStringLiteral("запись ученика (ученицы) № %1 «%2» класса %3 повреждена и не прочитана: анкету "
                                "заполнили, но ответы потеряны. Статуса в социометрии у него (неё) нет, его (её) "
                                "выборы не учтены. Попросите ученика заполнить анкету ещё раз")
-                    .arg(QString::number(pupil.number), pupil.fullName, m_className) });
+                    .arg(QString::number(pupil.number), pupil.fullName, m_className),
+                Problem::Kind::NotRead });
         }
     }
 
@@ -591,7 +597,8 @@ private:
             m_problems.push_back({ ref.file->path, ref.record->line,
                 QStringLiteral("выбран одноклассник «%1», которого нет в списке класса %2 (%3): он "
                                "учтён в социометрии под № %4. Проверьте, тот ли это список")
-                    .arg(nameText(pick), m_className, listFileName(), QString::number(target + 1)) });
+                    .arg(nameText(pick), m_className, listFileName(), QString::number(target + 1)),
+                Problem::Kind::Counted });
         return target;
     }
 
@@ -602,7 +609,8 @@ private:
             QStringLiteral("запись «%1» выбрала «%1» в вопросе %2 (%3): записи не различают учеников № %4, поэтому "
                            "неизвестно, себя ли выбрал ученик или другого; этот выбор не засчитан")
                 .arg(nameText(pupil.key), QString::number(question + 1), questionTitle(question).toLower(),
-                    numbers(pupil)) });
+                    numbers(pupil)),
+            Problem::Kind::Counted });
     }
 
     QString numbers(const SociometricPupil &twin) const
@@ -621,7 +629,8 @@ private:
             QStringLiteral("%5 № %1 «%2» %6 себя в вопросе %3 (%4): этот выбор не засчитан")
                 .arg(QString::number(pupil.number), pupil.fullName, QString::number(question + 1),
                     questionTitle(question).toLower(), bySex(pupil, "ученик", "ученица", "ученик"),
-                    bySex(pupil, "выбрал", "выбрала", "выбрал(а)")) });
+                    bySex(pupil, "выбрал", "выбрала", "выбрал(а)")),
+            Problem::Kind::Counted });
     }
 
     void fillMatrix()
@@ -799,6 +808,8 @@ private:
             f.mutualPairs = mutualChoices / 2;
             f.reciprocity = ratio(2.0 * f.mutualPairs, f.choices);
             f.cohesion = ratio(f.mutualPairs, pairsPossible);
+            if (m_s.unreliable())
+                f.reciprocity = f.cohesion = NoValue;
         }
         if (m_s.statusesWithheld())
             return;

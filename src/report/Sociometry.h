@@ -169,7 +169,8 @@ struct ClassSociometry {
     // No status, status index, status group count, КБВ or isolation index is given: fewer than two
     // thirds answered, or the class's list is not known.
     bool statusesWithheld() const { return state == State::FromRecords || unreliable(); }
-    // The share of choices to the other sex in a question, or in all four for -1; NaN when unknown.
+    // The share of choices to the other sex in a question, or in all four for -1; NaN when unknown or
+    // when too few answered.
     double otherSexShare(int question) const;
     // Whether the class falls into a boys' part and a girls' part: at least two of each answered,
     // and fewer than SplitShare of the choices between them go to the other sex.
@@ -182,7 +183,9 @@ struct ClassSociometry {
         return !choices.empty() && (choices[a][b] & choices[b][a] & mask);
     }
     double answeredShare() const { return listed ? double(answered) / listed : NoValue; }
-    // Fewer than two thirds of the list answered.
+    // Fewer than two thirds of the list answered: no figure that depends on who answered is given
+    // (statuses, mutual pairs, Кв, Cg, groups counted, choices of the other sex), only the choices
+    // as they were made.
     bool unreliable() const { return hasList() && 3 * answered < 2 * listed; }
 };
 

@@ -20,8 +20,20 @@ MatrixCell matrixCell(const ClassSociometry &s, size_t chooser, size_t chosen)
             questions << QString::number(q + 1);
     }
     cell.questions = questions.join(QStringLiteral(", "));
-    cell.mutual = s.mutual(chooser, chosen, bits);
+    cell.chosenIn = bits;
+    cell.mutualIn = bits & s.choices[chosen][chooser];
+    cell.mutual = cell.mutualIn != 0;
     return cell;
+}
+
+std::vector<std::pair<int, bool>> MatrixCell::parts() const
+{
+    std::vector<std::pair<int, bool>> out;
+    for (int q = 0; q < QuestionCount; ++q) {
+        if ((chosenIn >> q) & 1)
+            out.emplace_back(q + 1, (mutualIn >> q) & 1);
+    }
+    return out;
 }
 
 PupilTexts pupilTexts(const ClassSociometry &s, size_t pupil)
@@ -148,7 +160,7 @@ QStringList classReadings(const ClassSociometry &s)
         choices += f.choices;
         pairs += f.mutualPairs;
     }
-    if (choices > 0) {
+    if (choices > 0 && !s.unreliable()) {
         const double kv = 2.0 * pairs / choices;
         lines << QStringLiteral("Взаимность Кв по всем вопросам = %1 — %2 (меньше %3 — большинство выборов без "
                                 "ответа, больше %4 — в основном взаимны).")

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 // The texts the page and the workbook both show about a class's sociometry:
 // the sociomatrix's cells and legend, and the note on what the class's
 // sociometry lacks. Each output puts them in its own markup and punctuation.
@@ -15,6 +18,10 @@ struct MatrixCell {
     QString questions; // "1, 3": the questions in which the row's pupil chose the column's; empty for none
     bool self = false; // the row's pupil and the column's are one
     bool mutual = false; // the column's pupil chose the row's in one of those questions too
+    quint8 chosenIn = 0; // bit q set when the row's pupil chose the column's in question q
+    quint8 mutualIn = 0; // of those, the questions in which the column's pupil chose the row's too
+    // The questions of the text one by one, numbered from 1, each with whether it is mutual.
+    std::vector<std::pair<int, bool>> parts() const;
 };
 MatrixCell matrixCell(const ClassSociometry &sociometry, size_t chooser, size_t chosen);
 

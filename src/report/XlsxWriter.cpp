@@ -10,6 +10,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace Report
@@ -21,10 +23,11 @@ namespace
 class Sheet
 {
 public:
-    Sheet(lxw_worksheet *sheet, lxw_format *bold, lxw_format *decimals, lxw_error *error)
+    Sheet(lxw_worksheet *sheet, lxw_format *bold, lxw_format *decimals, lxw_format *mutual, lxw_error *error)
         : m_sheet(sheet)
         , m_bold(bold)
         , m_decimals(decimals)
+        , m_mutual(mutual)
         , m_error(error)
     {
     }
@@ -36,6 +39,44 @@ public:
         const QByteArray utf8 = value.toUtf8();
         check(
             worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(), bold ? m_bold : nullptr));
+    }
+    // A sociomatrix cell: the numbers of the questions in which the choice is mutual bold and
+    // coloured, the others plain; its text is that of the cell.
+    void matrixCell(int row, int col, const MatrixCell &cell)
+    {
+        if (!cell.mutual || !m_sheet) {
+            text(row, col, cell.questions);
+            return;
+        }
+        std::vector<QByteArray> texts;
+        std::vector<lxw_format *> formats;
+        for (const auto &[question, isMutual] : cell.parts()) {
+            lxw_format *format = isMutual ? m_mutual : nullptr;
+            const QByteArray number = QByteArray::number(question);
+            if (!texts.empty() && formats.back() == format) {
+                texts.back() += ", " + number;
+                continue;
+            }
+            // The comma between a mutual question and another goes with the plain one.
+            QByteArray comma = texts.empty() ? QByteArray() : QByteArrayLiteral(", ");
+            if (!texts.empty() && !formats.back())
+                texts.back() += std::exchange(comma, QByteArray());
+            texts.push_back(comma + number);
+            formats.push_back(format);
+        }
+        if (texts.size() == 1) { // all of them mutual: no rich string holds one part
+            check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), texts[0].constData(), m_mutual));
+            return;
+        }
+        std::vector<lxw_rich_string_tuple> parts(texts.size());
+        std::vector<lxw_rich_string_tuple *> list;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            parts[i].format = formats[i];
+            parts[i].string = texts[i].data();
+            list.push_back(&parts[i]);
+        }
+        list.push_back(nullptr);
+        check(worksheet_write_rich_string(m_sheet, lxw_row_t(row), lxw_col_t(col), list.data(), nullptr));
     }
     void number(int row, int col, double value)
     {
@@ -89,6 +130,7 @@ private:
     lxw_worksheet *m_sheet;
     lxw_format *m_bold;
     lxw_format *m_decimals;
+    lxw_format *m_mutual;
     lxw_error *m_error;
 };
 
@@ -245,8 +287,10 @@ void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
 {
     const ClassSociometry &so = c.sociometry;
     const MatrixLegend legend = matrixLegend();
-    s.text(
-        0, 0, QStringLiteral("Класс %1: %2, %3 (%4)").arg(c.name, legend.axes, legend.cells, legend.questions), true);
+    s.text(0, 0,
+        QStringLiteral("Класс %1: %2, %3 (%4); жирным — вопрос, в котором выбор взаимный")
+            .arg(c.name, legend.axes, legend.cells, legend.questions),
+        true);
     s.text(1, 0, QStringLiteral("№"), true);
     if (!noNames)
         s.text(1, 1, QStringLiteral("Ученик"), true);
@@ -260,7 +304,7 @@ void writeMatrixSheet(Sheet &s, const ClassSummary &c, bool noNames)
         if (!noNames)
             s.text(row, 1, so.pupils[from].fullName);
         for (size_t j = 0; j < so.order.size(); ++j)
-            s.text(row, first + int(j), matrixCell(so, from, so.order[j]).questions);
+            s.matrixCell(row, first + int(j), matrixCell(so, from, so.order[j]));
     }
     const int total = 2 + int(so.order.size());
     s.text(total, noNames ? 0 : 1, legend.received, true);
@@ -399,7 +443,8 @@ public:
         }
         m_bold = workbook_add_format(m_book);
         m_decimals = workbook_add_format(m_book);
-        if (!m_bold || !m_decimals) {
+        m_mutual = workbook_add_format(m_book);
+        if (!m_bold || !m_decimals || !m_mutual) {
             workbook_close(m_book);
             m_book = nullptr;
             m_failure = causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED, m_folder, 0);
@@ -407,6 +452,8 @@ public:
         }
         format_set_bold(m_bold);
         format_set_num_format(m_decimals, "0.00");
+        format_set_bold(m_mutual);
+        format_set_font_color(m_mutual, 0xC2410C);
     }
     Book(const Book &) = delete;
     Book &operator=(const Book &) = delete;
@@ -429,10 +476,10 @@ public:
         if (!ws && m_failure.isEmpty())
             m_failure = Os::isOutOfMemory(error) ? causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED, m_folder, 0)
                                                  : temporaryFileCause(m_folder, error);
-        return Sheet(ws, m_bold, m_decimals, &m_error);
+        return Sheet(ws, m_bold, m_decimals, m_mutual, &m_error);
     }
     // A sheet not started yet: what is written to it goes nowhere.
-    Sheet noSheet() { return Sheet(nullptr, m_bold, m_decimals, &m_error); }
+    Sheet noSheet() { return Sheet(nullptr, m_bold, m_decimals, m_mutual, &m_error); }
 
     // Puts the book together; the cause of the first failure, or empty. The first failure tells it:
     // a missing sheet's rows were never written.
@@ -455,6 +502,7 @@ private:
     lxw_workbook *m_book = nullptr;
     lxw_format *m_bold = nullptr;
     lxw_format *m_decimals = nullptr;
+    lxw_format *m_mutual = nullptr; // a mutual choice's question in the sociomatrix
     lxw_error m_error = LXW_NO_ERROR; // the first of the sheets' writes
     QString m_failure;
 };
@@ -491,16 +539,19 @@ void writeRecordSheets(Book &book, const School &school, const WriteOptions &opt
 
 void writeProblemsSheet(Sheet &s, const School &school, bool noNames)
 {
-    s.header(0, { QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Причина") });
+    s.header(
+        0, { QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Причина"), QStringLiteral("Итог") });
     int row = 0;
     for (const Problem &p : school.problems) {
         s.text(++row, 0, p.file);
         if (p.line > 0)
             s.number(row, 1, p.line);
         s.text(row, 2, noNames ? causeWithoutExcerpts(p.cause) : p.cause);
+        s.text(row, 3, problemKindWord(p.kind));
     }
     s.widths(0, 0, 24);
     s.widths(2, 2, 100);
+    s.widths(3, 3, 16);
 }
 
 } // namespace

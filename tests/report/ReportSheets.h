@@ -77,6 +77,32 @@ print(json.dumps(out, ensure_ascii=False))
     return QJsonDocument::fromJson(runPython(reader, { path })).object();
 }
 
+// A cell's text run by run as the sheet's XML holds it, each run with whether it is bold: [["1", true],
+// [", 2", false]]; one run for a cell of plain text, whose format (bold or not) the run takes.
+inline QJsonArray cellRuns(const QString &path, const QString &sheet, const QString &cell)
+{
+    static const char reader[] = R"(
+import json, re, sys, zipfile, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+index = book.sheetnames.index(sys.argv[2]) + 1
+with zipfile.ZipFile(sys.argv[1]) as z:
+    xml = z.read(f"xl/worksheets/sheet{index}.xml").decode("utf-8")
+c = re.search(r'<c r="' + sys.argv[3] + r'"[^>]*>(.*?)</c>', xml, re.S)
+runs = []
+if c:
+    for r in re.finditer(r"<r>(.*?)</r>", c.group(1), re.S):
+        text = "".join(re.findall(r"<t[^>]*>(.*?)</t>", r.group(1), re.S))
+        runs.append([text, "<b/>" in r.group(1)])
+    if not runs:
+        cell = book[sys.argv[2]][sys.argv[3]]
+        runs.append([cell.value, bool(cell.font.b)])
+print(json.dumps(runs, ensure_ascii=False))
+)";
+    if (pythonWithOpenpyxl().isEmpty())
+        return {};
+    return QJsonDocument::fromJson(runPython(reader, { path, sheet, cell })).array();
+}
+
 inline QJsonArray row(std::initializer_list<QJsonValue> cells)
 {
     return QJsonArray(cells);

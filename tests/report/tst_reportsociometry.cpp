@@ -232,11 +232,13 @@ void TestReportSociometry::classesSheet_data()
     QTest::newRow("8Б") << 4
                         << row({ "8Б", 10, 7, 0.7, 4, 2, 3, 2, 0.8, 0.5, 0.55, 0.57, 0.09, 0.04, 0.07, 0.04, 0.1, 0, 0,
                                1, 7, 0, 0, 41.38, None });
-    // Under two thirds: no status, КБВ or isolation index.
+    // Under two thirds: no figure that depends on who answered — no status, КБВ or isolation index,
+    // and no mutual pairs, Кв, Cg, groups or share of choices to the other sex either.
     QTest::newRow("10А, two of nine")
         << 5
-        << row({ "10А", 9, 2, 0.22, 1, 0, 0, 0, 1, 0, None, None, 0.03, 0, 0, 0, None, None, None, None, None, None, 0,
-               100, "ответили меньше двух третей класса: данные неполны, статусы не определены" });
+        << row({ "10А", 9, 2, 0.22, None, None, None, None, None, None, None, None, None, None, None, None, None, None,
+               None, None, None, None, None, None,
+               "ответили меньше двух третей класса: данные неполны, статусы не определены" });
 }
 
 void TestReportSociometry::classesSheet()
@@ -411,6 +413,29 @@ void TestReportSociometry::sociomatrixSheet()
     // The twins' received choices are not theirs to show.
     const QJsonArray received = sheet.at(13).toArray();
     QVERIFY2(received == row({ None, "Получено", 14, 3, 4, 6, 3, 2, None, None, 1, 1, 1 }), qPrintable(show(received)));
+    // Only the questions in which the choice is mutual are bold. Борисова chose Алексеев in all four
+    // questions, he chose her as desk mate only; Дмитриев chose Васильев as desk mate, class
+    // monitor and in the competition, Васильев chose him back in the last two.
+    const QString book = m_dir.filePath(QStringLiteral("отчёт/results.xlsx"));
+    QCOMPARE(sheet.at(6).toArray().at(1).toString(), QStringLiteral("Дмитриев Егор"));
+    QCOMPARE(sheet.at(1).toArray().at(5).toInt(), 3);
+    const std::pair<const char *, QJsonArray> runs[] = {
+        { "C4", QJsonArray { row({ "1", true }), row({ ", 2, 3, 4", false }) } }, // Борисова, Алексеев
+        { "F7", QJsonArray { row({ "1, ", false }), row({ "2, 3", true }) } }, // Дмитриев, Васильев
+        { "D3", QJsonArray { row({ "1", true }) } }, // Алексеев, Борисова: mutual as a whole
+        { "K3", QJsonArray { row({ "3", false }) } }, // Алексеев, Жуков, who was absent: one-way
+    };
+    for (const auto &[cell, expected] : runs) {
+        const QJsonArray got = cellRuns(book, QStringLiteral("Матрица 8Б"), QString::fromLatin1(cell));
+        QVERIFY2(got == expected, qPrintable(QString::fromLatin1(cell) + QLatin1Char(' ') + show(got)));
+    }
+    QVERIFY(m_book.value(QStringLiteral("Матрица 8Б"))
+                .toArray()
+                .at(0)
+                .toArray()
+                .at(0)
+                .toString()
+                .endsWith(QStringLiteral("; жирным — вопрос, в котором выбор взаимный")));
     // 7А: the boys' group, then the girls'.
     const QJsonArray header7 = m_book.value(QStringLiteral("Матрица 7А")).toArray().at(1).toArray();
     QVERIFY2(header7 == row({ "№", "Ученик", 1, 3, 5, 2, 4, 6, 7, 8, 9 }), qPrintable(show(header7)));
@@ -418,8 +443,8 @@ void TestReportSociometry::sociomatrixSheet()
 
 void TestReportSociometry::sociomatrixOnPage()
 {
-    // The page's sociomatrix holds the workbook's cells; a pair that chose each other in one question
-    // is marked, a pupil and himself shaded.
+    // The page's sociomatrix holds the workbook's cells; of a cell's questions those in which the
+    // column's pupil chose the row's too are bold, a pupil and himself shaded.
     const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
     const qsizetype from
         = html.indexOf(QStringLiteral("<table class=\"matrix\">"), html.indexOf(QStringLiteral("<h2>Класс 8Б</h2>")));
@@ -429,7 +454,7 @@ void TestReportSociometry::sociomatrixOnPage()
     const QJsonArray sheet = m_book.value(QStringLiteral("Матрица 8Б")).toArray();
     const qsizetype pupils = sheet.size() - 3; // its title, header and received rows aside
     QCOMPARE(rows.size(), 1 + pupils + 1);
-    static const QRegularExpression cell(QStringLiteral("<td(?: class=\"(\\w+)\")?>([^<]*)</td>"));
+    static const QRegularExpression cell(QStringLiteral("<td(?: class=\"(\\w+)\")?>((?:[^<]|</?b>)*)</td>"));
     auto cells = [&](qsizetype row) {
         QList<QRegularExpressionMatch> found;
         for (const QRegularExpressionMatch &m : cell.globalMatch(rows[row]))
@@ -443,14 +468,21 @@ void TestReportSociometry::sociomatrixOnPage()
         const QList<QRegularExpressionMatch> got = cells(1 + i);
         QCOMPARE(got.size(), pupils);
         for (qsizetype j = 0; j < pupils; ++j) {
-            bool mutual = false;
+            QStringList marked;
             for (const QString &q : questions(i, j))
-                mutual = mutual || questions(j, i).contains(q);
-            const QString kind = i == j ? QStringLiteral("self") : mutual ? QStringLiteral("mutual") : QString();
-            QVERIFY2(got[j].captured(2) == questions(i, j).join(QStringLiteral(", ")) && got[j].captured(1) == kind,
+                marked << (questions(j, i).contains(q) ? QStringLiteral("<b>%1</b>").arg(q) : q);
+            const QString kind = i == j ? QStringLiteral("self") : QString();
+            QVERIFY2(got[j].captured(2) == marked.join(QStringLiteral(", ")) && got[j].captured(1) == kind,
                 qPrintable(QStringLiteral("%1 chose %2: %3").arg(i + 1).arg(j + 1).arg(got[j].captured(0))));
         }
     }
+    // As written: Борисова (the second row) chose Алексеев (the first column) in all four, he chose
+    // her as desk mate; Дмитриев (the fifth row) chose Васильев (the fourth column) in the first
+    // three, he chose him back in the second and third.
+    QCOMPARE(cells(2)[0].captured(0), QStringLiteral("<td><b>1</b>, 2, 3, 4</td>"));
+    QCOMPARE(cells(5)[3].captured(0), QStringLiteral("<td>1, <b>2</b>, <b>3</b></td>"));
+    QVERIFY(html.contains(QStringLiteral("Жирным выделен номер вопроса, в котором выбор взаимный")));
+    QVERIFY(!html.contains(QStringLiteral("<td class=\"mutual\">")));
     const QList<QRegularExpressionMatch> received = cells(1 + pupils);
     QCOMPARE(received.size(), pupils);
     for (qsizetype j = 0; j < pupils; ++j)
@@ -488,6 +520,8 @@ void TestReportSociometry::sociogramsReadBack()
     // mates; the girls' group is of class monitors.
     QCOMPARE(seventh[0].count(QStringLiteral("<polygon class=\"group\"")), 1);
     QCOMPARE(seventh[1].count(QStringLiteral("<polygon")), 0);
+    QVERIFY(seventh[0].contains(QStringLiteral(">Г1</text>")));
+    QVERIFY(seventh[0].contains(QStringLiteral("группа друзей — выбрали друг друга")));
 
     // 8Б: each pupil stands in the band of the choices received in the picture's own question, as
     // the pupils' sheet counts them (the twins aside: their received choices are not theirs).
@@ -1032,6 +1066,20 @@ void TestReportSociometry::imperfectAnswers()
         qPrintable(all));
     QVERIFY2(
         all.contains(QStringLiteral("От того, какая запись верна, зависит статус учеников № 1, 2")), qPrintable(all));
+    // Each kind under a heading that tells the truth about its records: Дьячков's line was not
+    // read, Рябов's records were counted.
+    for (const QJsonValue &v : problems) {
+        const QJsonArray a = v.toArray();
+        if (a.at(2).toString().startsWith(QStringLiteral("повторная анкета")))
+            QCOMPARE(a.at(3).toString(), QStringLiteral("учтено"));
+        if (a.at(2).toString().startsWith(QStringLiteral("строка не прочитана")))
+            QCOMPARE(a.at(3).toString(), QStringLiteral("не вошло в отчёт"));
+    }
+    const qsizetype notRead = html.indexOf(QStringLiteral("<h3>Не вошло в отчёт</h3>")),
+                    cut = html.indexOf(QStringLiteral("строка не прочитана как запись"), notRead),
+                    counted = html.indexOf(QStringLiteral("<h3>Учтено, но проверьте</h3>")),
+                    repeat = html.indexOf(QStringLiteral("повторная анкета: у ученика № 4"), counted);
+    QVERIFY(notRead > 0 && notRead < cut && cut < counted && counted < repeat);
     // The parents' cards: Аксенова's status resting on a classmate's records, who is not named;
     // Дьячков's lost answers.
     const QString cards = html.mid(html.indexOf(QStringLiteral("<h3>Карточки для беседы с родителями</h3>")));
