@@ -1,4 +1,5 @@
-// A card per pupil, for a talk with the pupil or a parent.
+// A card per pupil for the psychologist: whom the pupil chose and who chose the pupil; a parent's card,
+// with classmates only counted, is HtmlParentCards.cpp.
 #include "HtmlPage.h"
 #include "HtmlText.h"
 #include "SociometryTexts.h"
