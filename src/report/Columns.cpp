@@ -1,9 +1,8 @@
 #include "Columns.h"
 
 #include "report/Sociometry.h"
+#include "report/SubjectNames.h"
 #include "results/RecordLayout.h"
-
-#include "subjects/SubjectCatalogue.h"
 
 namespace Report
 {
@@ -90,7 +89,7 @@ Columns<PupilRow> pupilColumns(bool noNames)
         figure([](const SociometricPupil &p) { return p.receivedTotal; }) });
     columns.push_back({ QStringLiteral("Сделано выборов"), CellKind::Count, SameWidth,
         figure([](const SociometricPupil &p) { return p.madeTotal; }) });
-    columns.push_back({ QStringLiteral("Взаимных (по вопросам)"), CellKind::Count, SameWidth,
+    columns.push_back({ QStringLiteral("Взаимных выборов (сумма по вопросам)"), CellKind::Count, SameWidth,
         figure([](const SociometricPupil &p) { return p.mutualTotal; }), Shown::Both,
         QStringLiteral("пара, выбравшая друг друга в нескольких вопросах, считается в каждом") });
     columns.push_back({ QStringLiteral("Индекс статуса"), CellKind::Fraction, SameWidth,
@@ -103,9 +102,7 @@ Columns<PupilRow> pupilColumns(bool noNames)
 Columns<SubjectRow> classSubjectColumns()
 {
     Columns<SubjectRow> columns { { QStringLiteral("Предмет"), CellKind::Text, 30,
-        [](const SubjectRow &r) -> CellValue {
-            return QString::fromUtf8(SubjectCatalogue::Subjects[size_t(r.subject)].name);
-        } } };
+        [](const SubjectRow &r) -> CellValue { return subjectName(r.subject, r.summary.id.number); } } };
     for (int g = 0; g < RecordLayout::GradeBucketCount; ++g)
         columns.push_back(
             { QString::fromUtf8(RecordLayout::GradeBuckets[size_t(g)].text), CellKind::Count, g == 0 ? 12 : SameWidth,
@@ -133,10 +130,7 @@ Columns<SubjectRow> subjectByClassColumns()
 {
     return {
         { QStringLiteral("Предмет"), CellKind::Text, 22,
-            [](const SubjectRow &r) -> CellValue {
-                return QString::fromUtf8(SubjectCatalogue::Subjects[size_t(r.subject)].name);
-            },
-            Shown::Book },
+            [](const SubjectRow &r) -> CellValue { return subjectName(r.subject, r.summary.id.number); }, Shown::Book },
         { QStringLiteral("Класс"), CellKind::Text, 14, [](const SubjectRow &r) -> CellValue { return r.summary.name; },
             Shown::Book },
         count("Анкет", [](const SubjectRow &r) { return double(r.summary.pupils()); }),

@@ -1,6 +1,6 @@
 #include "Dynamics.h"
 
-#include "subjects/SubjectCatalogue.h"
+#include "report/SubjectNames.h"
 
 #include <algorithm>
 #include <map>
@@ -106,16 +106,37 @@ public:
                                           : m_now.hasList() ? QStringLiteral("в прошлом опросе")
                                                             : QStringLiteral("в этом опросе"));
         else if (!m_c.statusesCompared)
-            m_c.withheldWhy = QStringLiteral("в %1 опросе ответили меньше двух третей класса или никто никого не "
-                                             "выбрал: статусы и их изменения не определены")
-                                  .arg(m_now.statusesWithheld() || !m_now.hasChoices() ? QStringLiteral("этом")
-                                                                                       : QStringLiteral("прошлом"));
+            m_c.withheldWhy = statusesWithheldWhy() + QStringLiteral(": статусы и их изменения не определены");
         if (m_c.pupilsCompared)
             comparePupils();
         compareFigures();
     }
 
 private:
+    // Why a survey gives no statuses of the class; empty when it gives them.
+    static QString noStatuses(const ClassSociometry &s)
+    {
+        if (!s.hasChoices())
+            return QStringLiteral("никто никого не выбрал");
+        if (s.statusesWithheld())
+            return QStringLiteral("ответили %1 из %2 — меньше двух третей класса").arg(s.answered).arg(s.listed);
+        return {};
+    }
+
+    // "в этом опросе ответили 3 из 9 — меньше двух третей класса", "в обоих опросах никто никого не выбрал".
+    QString statusesWithheldWhy() const
+    {
+        const QString now = noStatuses(m_now), then = noStatuses(m_then);
+        if (!now.isEmpty() && now == then)
+            return QStringLiteral("в обоих опросах ") + now;
+        QStringList why;
+        if (!now.isEmpty())
+            why << QStringLiteral("в этом опросе ") + now;
+        if (!then.isEmpty())
+            why << QStringLiteral("в прошлом опросе ") + then;
+        return why.join(QStringLiteral("; "));
+    }
+
     void comparePupils()
     {
         for (size_t i = 0; i < m_now.pupils.size(); ++i) {
@@ -256,8 +277,14 @@ private:
 
     void compareFigures()
     {
-        for (const ClassFigure &f : classFigures())
-            m_c.figures.push_back({ &f, f.value(*m_c.then), f.value(*m_c.now) });
+        // A subject as the two classes name it: «Математика / алгебра» from class 6 to 7.
+        const int low = std::min(m_c.then->id.number, m_c.now->id.number);
+        const int high = std::max(m_c.then->id.number, m_c.now->id.number);
+        for (const ClassFigure &f : classFigures()) {
+            const QString name
+                = f.subject < 0 ? f.name : f.name + QStringLiteral(": ") + subjectName(f.subject, low, high);
+            m_c.figures.push_back({ &f, f.value(*m_c.then), f.value(*m_c.now), name });
+        }
     }
 
     ClassChange &m_c;
@@ -278,13 +305,12 @@ ClassFigure figureOfClass(const QString &name, FigureKind kind, std::function<do
     return { name, kind, [get](const ClassSummary &c) { return get(classFiguresAt(c)); } };
 }
 
-// A figure of a subject in the class: "Интерес: АЛГЕБРА".
+// A figure of a subject in the class: "Интерес" of subject 0, shown "Интерес: Алгебра".
 ClassFigure figureOfSubject(
     const char *name, int subject, FigureKind kind, double (*get)(const ClassSummary &, int subject))
 {
-    return { QStringLiteral("%1: %2").arg(
-                 QString::fromUtf8(name), QString::fromUtf8(SubjectCatalogue::Subjects[size_t(subject)].name)),
-        kind, [get, subject](const ClassSummary &c) { return get(c, subject); } };
+    return { QString::fromUtf8(name), kind, [get, subject](const ClassSummary &c) { return get(c, subject); },
+        subject };
 }
 
 // A subject's figures in the class.
@@ -335,8 +361,9 @@ QString statusText(const PupilChange &p, bool then)
     const bool on = then ? p.presence != PupilChange::Presence::New : p.presence != PupilChange::Presence::Left;
     if (!on)
         return {};
+    const Sex sex = !p.sexKnown ? Sex::Unknown : p.male ? Sex::Male : Sex::Female;
     if (then ? p.thenKnown : p.nowKnown)
-        return statusGroupName(then ? p.groupThen : p.groupNow);
+        return statusGroupName(then ? p.groupThen : p.groupNow, sex);
     return p.change == PupilChange::Change::Indistinct ? changeText(p) : QStringLiteral("нет данных");
 }
 

@@ -88,11 +88,13 @@ ClassFiguresAt classFiguresAt(const ClassSummary &summary);
 // How a figure is shown: a count whole; a mean, or a share in percent, with two places.
 enum class FigureKind { Count, Mean, Share };
 
-// A figure of a class in a survey: its name, its kind and how it is taken from the class.
+// A figure of a class in a survey: its name, its kind and how it is taken from the class; of a
+// subject's figure, the subject, whose name follows the figure's.
 struct ClassFigure {
     QString name;
     FigureKind kind;
     std::function<double(const ClassSummary &)> value; // NaN where the survey cannot give it
+    int subject = -1;
 };
 
 // The figures compared between the surveys, in order: the class's, then each subject's. A figure
@@ -104,6 +106,7 @@ struct FigureChange {
     const ClassFigure *figure = nullptr;
     double then = NoValue;
     double now = NoValue;
+    QString name; // the figure's, its subject as the two classes name it
     // The difference of the two as they are shown, to two places: two values that print alike differ
     // by 0, never by «-0,00» (adding 0 turns a negative zero into zero).
     double difference() const { return (std::round(now * 100) - std::round(then * 100)) / 100 + 0.0; }

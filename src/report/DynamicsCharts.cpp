@@ -2,8 +2,8 @@
 #include "DynamicsCharts.h"
 
 #include "HtmlText.h"
+#include "SubjectNames.h"
 #include "TargetSociogram.h"
-#include "subjects/SubjectCatalogue.h"
 
 #include <QStringList>
 
@@ -69,7 +69,9 @@ QString subjectsChart(const ClassChange &c)
         const int i = shown[r];
         const double y = top + rowHeight * double(r) + rowHeight / 2;
         svg += QStringLiteral("<text x=\"8\" y=\"%1\" fill=\"#1f2933\">%2</text>\n")
-                   .arg(svgNumber(y + 4), esc(QString::fromUtf8(SubjectCatalogue::Subjects[size_t(i)].name)));
+                   .arg(svgNumber(y + 4),
+                       esc(subjectName(i, std::min(c.then->id.number, c.now->id.number),
+                           std::max(c.then->id.number, c.now->id.number))));
         const SubjectSummary &a = c.then->subjects[size_t(i)], &b = c.now->subjects[size_t(i)];
         const double values[2][2] = { { a.meanGrade, b.meanGrade }, { a.meanInterest, b.meanInterest } };
         for (int k = 0; k < 2; ++k) {

@@ -1,4 +1,5 @@
-// A card per pupil, for a talk with the pupil or a parent.
+// A card per pupil for the psychologist: whom the pupil chose and who chose the pupil; a parent's card,
+// with classmates only counted, is HtmlParentCards.cpp.
 #include "HtmlPage.h"
 #include "HtmlText.h"
 #include "SociometryTexts.h"
@@ -27,10 +28,14 @@ protected:
         for (size_t i = 0; i < s.pupils.size(); ++i) {
             const SociometricPupil &p = s.pupils[i];
             const PupilTexts t = pupilTexts(s, i);
-            m_out += QStringLiteral("<div class=\"card\">\n<h4>%1, %2</h4>\n<p>%3: %4. Статус по всем вопросам: "
-                                    "%5.</p>\n<table>\n<tr><th>Вопрос</th><th>%6</th><th>%7</th><th>Статус</th></tr>\n")
+            // Twins: whose records are whose is not known, and so is not the status.
+            const QString overall = p.indistinct() ? QStringLiteral("Статус не определён: записи не различить")
+                                                   : QStringLiteral("Статус по всем вопросам: ") + t.status;
+            m_out += QStringLiteral(
+                "<div class=\"card\">\n<h4>%1, %2</h4>\n<p>%3: %4. %5.</p>\n<table>\n<tr><th>Вопрос</th>"
+                "<th>%6</th><th>%7</th><th>Статус</th></tr>\n")
                          .arg(esc(c.name), pupilLabel(c, p), bySex(p, "Ответил", "Ответила", "Ответил(а)"), t.answered,
-                             t.status, bySex(p, "Выбрал", "Выбрала", "Выбрал(а)"),
+                             overall, bySex(p, "Выбрал", "Выбрала", "Выбрал(а)"),
                              bySex(p, "Выбрали его", "Выбрали её", "Выбрали его (её)"));
             for (int q = 0; q < QuestionCount; ++q) {
                 const quint8 mask = questionMask(q);
@@ -48,7 +53,8 @@ protected:
                 }
                 chose.removeDuplicates();
                 chosenBy.removeDuplicates();
-                const QString status = !t.figures || s.statusesWithheld() ? t.status : statusGroupName(groupIn(p, q));
+                const QString status
+                    = !t.figures || s.statusesWithheld() ? t.status : statusGroupName(groupIn(p, q), sexOf(p));
                 const QString unknown = QStringLiteral("не различить");
                 m_out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
                              .arg(esc(questionTitle(q)), t.figures ? esc(chose.join(QStringLiteral(", "))) : unknown,

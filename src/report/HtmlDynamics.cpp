@@ -83,7 +83,7 @@ public:
             d->classes.begin(), d->classes.end(), [&](const ClassChange &change) { return change.now == &c; });
         m_out += QStringLiteral("<h3>Изменения с прошлого опроса</h3>\n");
         if (found == d->classes.end()) {
-            m_out += QStringLiteral("<p>В прошлом опросе нет класса, где стояла бы хотя бы половина имён этого "
+            m_out += QStringLiteral("<p>В прошлом опросе нет класса, в котором была бы хотя бы половина учеников этого "
                                     "класса.</p>\n");
             return;
         }
@@ -99,7 +99,7 @@ public:
         for (const FigureChange &f : ch.figures) {
             const FigureKind kind = f.figure->kind;
             m_out += QStringLiteral("<tr><td>%1</td>%2%3%4</tr>\n")
-                         .arg(esc(f.figure->name), figureCell(kind, f.then), figureCell(kind, f.now),
+                         .arg(esc(f.name), figureCell(kind, f.then), figureCell(kind, f.now),
                              figureCell(kind, f.difference()));
         }
         m_out += QStringLiteral("</table>\n");

@@ -45,7 +45,7 @@ public:
             m_out += QStringLiteral(" <a href=\"#problems\">Проблем в файлах: %1</a>.").arg(m_school.problems.size());
         m_out += QStringLiteral("</p>\n<div class=\"wide\"><table class=\"school\">\n<tr><th>Класс</th><th>Анкет</th>");
         for (int i = 0; i < SubjectCount; ++i)
-            m_out += QStringLiteral("<th>%1</th>").arg(esc(subjectName(i, 11)));
+            m_out += QStringLiteral("<th>%1</th>").arg(esc(schoolSubjectName(i)));
         m_out += QStringLiteral("<th>Медиана времени теста</th></tr>\n");
         auto row = [this](const ClassSummary &c, bool link) {
             m_out += link ? QStringLiteral("<tr><td><a href=\"#%1\">%2</a></td>").arg(anchor(c.id), esc(c.name))

@@ -4,8 +4,6 @@
 
 #include "report/Sociometry.h"
 
-#include "subjects/SubjectCatalogue.h"
-
 namespace Report
 {
 
@@ -172,11 +170,6 @@ QString HtmlSection::attentionLabel(const ClassSummary &c, size_t pupil) const
 QString anchor(ClassId id)
 {
     return QStringLiteral("class-%1-%2").arg(id.number).arg(id.stream);
-}
-
-QString subjectName(int index, int classNumber)
-{
-    return SubjectCatalogue::displayName(index + 1, QByteArray::number(classNumber));
 }
 
 QString cellHtml(CellKind kind, const CellValue &value)

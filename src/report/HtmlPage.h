@@ -2,6 +2,7 @@
 
 #include "Columns.h"
 #include "HtmlText.h"
+#include "SubjectNames.h"
 #include "Writers.h"
 
 #include <QByteArray>
@@ -94,8 +95,6 @@ std::span<const MakeSection> htmlSections();
 
 // The anchor of a class's chapter: "class-9-2".
 QString anchor(ClassId id);
-// A subject's name as a class of that number knows it.
-QString subjectName(int index, int classNumber);
 
 // A cell of a table of Columns.h as the page shows it.
 QString cellHtml(CellKind kind, const CellValue &value);

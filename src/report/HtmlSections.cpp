@@ -12,6 +12,7 @@ std::unique_ptr<HtmlSection> sociometrySection(HtmlPage &page);
 std::unique_ptr<HtmlSection> dynamicsSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> summarySection(HtmlPage &page);
 std::unique_ptr<HtmlSection> cardsSection(HtmlPage &page);
+std::unique_ptr<HtmlSection> parentCardsSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> problemsSection(HtmlPage &page);
 
 std::span<const MakeSection> htmlSections()
@@ -23,6 +24,7 @@ std::span<const MakeSection> htmlSections()
         dynamicsSection, // the earlier survey beside this one
         summarySection, // each class's sheet for its class teacher
         cardsSection, // a card per pupil
+        parentCardsSection, // a card per pupil for a parent, classmates only counted
         problemsSection, // what could not be read
     };
     return list;

@@ -87,7 +87,7 @@ public:
         for (int i = 0; i < SubjectCount; ++i) {
             m_out += QStringLiteral(
                          "<details open><summary>%1</summary>\n<div class=\"wide\"><table>\n<tr><th>Класс</th>")
-                         .arg(esc(subjectName(i, 11)))
+                         .arg(esc(schoolSubjectName(i)))
                 + titlesHtml(columns) + QStringLiteral("</tr>\n");
             for (const ClassSummary &c : m_school.classes) {
                 if (c.subjects[size_t(i)].notStudied == c.pupils())
@@ -150,7 +150,7 @@ private:
                                 "(0–9)</th></tr>\n");
         for (int i = 0; i < ExtraCount; ++i)
             m_out += QStringLiteral("<tr><td>%1</td>%2</tr>\n")
-                         .arg(esc(QString::fromUtf8(ExtraNames[size_t(i)])), numberCell(c.extraInterest[size_t(i)]));
+                         .arg(esc(extraName(i)), numberCell(c.extraInterest[size_t(i)]));
         m_out += QStringLiteral("</table>\n");
     }
 

@@ -1,7 +1,7 @@
 #include "Record.h"
 
+#include "SubjectNames.h"
 #include "codec/Cp1251.h"
-#include "subjects/SubjectCatalogue.h"
 
 #include <algorithm>
 #include <climits>
@@ -97,9 +97,9 @@ struct Field {
         const QString name = QString::fromUtf8(part.name);
         switch (part.label) {
         case Label::Subject:
-            return name + QLatin1Char(' ') + QString::fromUtf8(SubjectCatalogue::Subjects[size_t(index)].name);
+            return name + QLatin1Char(' ') + schoolSubjectName(index);
         case Label::Extra:
-            return name + QLatin1Char(' ') + QString::fromUtf8(ExtraNames[size_t(index)]);
+            return name + QLatin1Char(' ') + extraName(index);
         case Label::Numbered:
             return name + QLatin1Char(' ') + QString::number(index + 1);
         case Label::Plain:

@@ -29,9 +29,6 @@ inline constexpr int PickCount = RecordLayout::PickCount;
 static_assert(PickCount == QuestionCount * PicksPerQuestion);
 inline constexpr int NameWidth = RecordLayout::FieldWidth; // a name as the record holds it
 
-// The five extra disciplines in record order (UTF-8), as the questionnaire asks them.
-inline constexpr const auto &ExtraNames = SubjectCatalogue::ExtraDisciplines;
-
 // A name as the record holds it: 12 Windows-1251 characters, padding included.
 using Name = std::array<char, NameWidth>;
 inline bool isBlank(const Name &name)

@@ -1,5 +1,6 @@
 #include "RecordTable.h"
 
+#include "report/SubjectNames.h"
 #include "subjects/SubjectCatalogue.h"
 
 #include <span>
@@ -10,9 +11,10 @@ namespace Report
 namespace
 {
 
-QString subject(int number)
+// A subject named in a record, as its class knows it.
+QString subject(int number, int classNumber)
 {
-    return QString::fromUtf8(SubjectCatalogue::bySubjectNumber(number).name);
+    return subjectName(SubjectCatalogue::bySubjectNumber(number).number - 1, classNumber);
 }
 
 QString gradeText(int g)
@@ -125,7 +127,7 @@ struct Cells {
             else if (part.kind == Kind::Grade)
                 row << gradeText(n);
             else if (part.kind == Kind::Subject)
-                row << subject(n);
+                row << subject(n, summary.id.number);
             else
                 row << QString::number(n);
         }
@@ -152,10 +154,10 @@ QStringList recordColumns(Table table)
                 c << heading;
                 break;
             case Label::Subject:
-                c << heading + QLatin1Char(' ') + subject(k + 1);
+                c << heading + QLatin1Char(' ') + schoolSubjectName(k);
                 break;
             case Label::Extra:
-                c << heading + QLatin1Char(' ') + QString::fromUtf8(ExtraNames[size_t(k)]);
+                c << heading + QLatin1Char(' ') + extraName(k);
                 break;
             case Label::Numbered:
                 // The workbook names a classmate column by its question.

@@ -69,10 +69,21 @@ QString questionShortTitle(int question)
     return QString::fromUtf8(titles[question]);
 }
 
+QString statusGroupName(StatusGroup group, Sex sex)
+{
+    // A boy's, a girl's, and the word for a pupil whose sex is not known.
+    static const char *const names[StatusGroupCount][3] = {
+        { "звезда", "звезда", "звезда" },
+        { "предпочитаемый", "предпочитаемая", "предпочитаемый(ая)" },
+        { "принятый", "принятая", "принятый(ая)" },
+        { "изолированный", "изолированная", "изолированный(ая)" },
+    };
+    return QString::fromUtf8(names[int(group)][int(sex)]);
+}
+
 QString statusGroupName(StatusGroup group)
 {
-    static const char *const names[] = { "звезда", "предпочитаемый", "принятый", "изолированный" };
-    return QString::fromUtf8(names[int(group)]);
+    return statusGroupName(group, Sex::Male);
 }
 
 QString statusGroupTitle(StatusGroup group)

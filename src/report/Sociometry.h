@@ -24,7 +24,12 @@ QString questionShortTitle(int question);
 // The status groups, from the most chosen to those nobody chose.
 enum class StatusGroup { Star, Preferred, Accepted, Isolated };
 inline constexpr int StatusGroupCount = 4;
-QString statusGroupName(StatusGroup group); // "звезда", "предпочитаемый", ...
+// A pupil's sex as the records tell it; unknown for a pupil who did not answer.
+enum class Sex { Male, Female, Unknown };
+// A single pupil's status in the word that agrees with the pupil's sex: "звезда", "предпочитаемый",
+// "принятая", "изолированный(ая)" for a pupil whose sex is not known.
+QString statusGroupName(StatusGroup group, Sex sex);
+QString statusGroupName(StatusGroup group); // the masculine word: "звезда", "предпочитаемый", ...
 QString statusGroupTitle(StatusGroup group); // "Звёзды", "Предпочитаемые", ...
 // The group of a pupil who received this many choices in this many questions:
 // the class's expected mean is 3 choices a question (everyone picks three), a
@@ -188,6 +193,10 @@ struct ClassSociometry {
 quint8 questionMask(int question);
 // A pupil's status group and the choices he received in one question, or over all four for -1.
 StatusGroup groupIn(const SociometricPupil &pupil, int question);
+inline Sex sexOf(const SociometricPupil &pupil)
+{
+    return !pupil.answered ? Sex::Unknown : pupil.male ? Sex::Male : Sex::Female;
+}
 // The word that agrees with the pupil's sex where a record gives it ("выбрал", "выбрала"), and
 // the neutral one ("выбрал(а)") where none does.
 inline QString bySex(const SociometricPupil &pupil, const char *male, const char *female, const char *unknown)

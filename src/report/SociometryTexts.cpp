@@ -62,7 +62,7 @@ PupilTexts pupilTexts(const ClassSociometry &s, size_t pupil)
     t.answered = p.answered ? yes : no;
     if (p.answered)
         t.sex = p.male ? QStringLiteral("М") : QStringLiteral("Ж");
-    t.status = s.statusesWithheld() ? QStringLiteral("нет данных") : statusGroupName(p.groupTotal);
+    t.status = s.statusesWithheld() ? QStringLiteral("нет данных") : statusGroupName(p.groupTotal, sexOf(p));
     if (p.statusUncertain() && !s.statusesWithheld())
         t.status += QStringLiteral(" (?)");
     return t;
@@ -152,8 +152,9 @@ QStringList classReadings(const ClassSociometry &s)
                      .arg(s.answered)
                      .arg(s.listed)
                      .arg(qRound(100 * s.answeredShare()))
-                     .arg(s.unreliable() ? QStringLiteral(" — меньше двух третей: статусов нет, данные неполны")
-                                         : QStringLiteral(" — не меньше двух третей: выводам можно доверять"));
+                     .arg(s.unreliable()
+                             ? QStringLiteral(" — меньше двух третей: статусов нет, данные неполны")
+                             : QStringLiteral(" — не меньше двух третей: данных достаточно для выводов о классе"));
     int choices = 0, pairs = 0;
     for (const QuestionFigures &f : s.questions) {
         choices += f.choices;
@@ -164,9 +165,11 @@ QStringList classReadings(const ClassSociometry &s)
         lines << QStringLiteral("Взаимность Кв по всем вопросам = %1 — %2 (меньше %3 — большинство выборов без "
                                 "ответа, больше %4 — в основном взаимны).")
                      .arg(decimal(kv),
-                         kv < ReciprocityLow ? QStringLiteral("на большинство выборов не ответили")
+                         kv < ReciprocityLow ? QStringLiteral("большинство выборов остались без взаимности")
+                             : kv < ReciprocityThird ? QStringLiteral("взаимна примерно треть выборов")
+                             : kv < ReciprocityHalf ? QStringLiteral("взаимна примерно половина выборов")
                              : kv > ReciprocityHigh ? QStringLiteral("большинство выборов взаимны")
-                                                    : QStringLiteral("примерно половина выборов взаимна"),
+                                                    : QStringLiteral("взаимно больше половины выборов"),
                          decimal(ReciprocityLow), decimal(ReciprocityHigh));
     }
     if (s.statusesWithheld())
@@ -200,8 +203,8 @@ QStringList classReadings(const ClassSociometry &s)
                          : manyIsolated        ? QStringLiteral("низкий")
                                         : QStringLiteral("невысокий, но изолированных немного"),
                      decimal(WellBeingHigh), decimal(WellBeingLow));
-    lines << QStringLiteral("Индекс изолированности = %1 — %2 (много — больше %3, то есть больше %4 % класса ни разу "
-                            "не выбран).")
+    lines << QStringLiteral("Индекс изолированности = %1 — %2 (много — больше %3, то есть ни разу не выбраны больше "
+                            "%4 % класса).")
                  .arg(decimal(iso),
                      manyIsolated  ? QStringLiteral("изолированных много")
                          : iso > 0 ? QStringLiteral("изолированные есть, но их немного")

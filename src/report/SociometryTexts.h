@@ -71,6 +71,10 @@ inline constexpr double WellBeingHigh = 0.5; // КБВ above: the chosen outweig
 inline constexpr double WellBeingLow = 0.3; // КБВ below, and
 inline constexpr double IsolationHigh = 0.15; // an isolation index above: many isolated
 inline constexpr double ReciprocityLow = 0.3; // Кв below: most choices are not returned
+// Кв from ReciprocityLow up to ReciprocityHigh is read as the share nearest it: about a third
+// below 5/12, about half below 7/12, more than half from there.
+inline constexpr double ReciprocityThird = 5.0 / 12;
+inline constexpr double ReciprocityHalf = 7.0 / 12;
 inline constexpr double ReciprocityHigh = 0.6; // Кв above: most choices are returned
 } // namespace Thresholds
 

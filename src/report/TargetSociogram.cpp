@@ -977,7 +977,7 @@ private:
         boy.male = true;
         legendLine(nodeShape(boy, m_lx + 15, m_ly, "#ffffff"), QStringLiteral("мальчик"));
         legendLine(nodeShape(girl, m_lx + 15, m_ly, "#ffffff"), QStringLiteral("девочка"));
-        legendLine(nodeShape(absent, m_lx + 15, m_ly, "#ffffff"), QStringLiteral("не отвечал (пол неизвестен)"));
+        legendLine(nodeShape(absent, m_lx + 15, m_ly, "#ffffff"), QStringLiteral("не отвечал(а)"));
         m_ly += 8;
         legendLine(QStringLiteral("<line x1=\"%1\" y1=\"%3\" x2=\"%2\" y2=\"%3\" stroke=\"%4\" stroke-width=\"1.3\" "
                                   "marker-end=\"url(#%5a)\"/>")

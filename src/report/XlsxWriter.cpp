@@ -3,8 +3,8 @@
 #include "SociometryTexts.h"
 #include "Writers.h"
 
+#include "SubjectNames.h"
 #include "os/LibraryError.h"
-#include "subjects/SubjectCatalogue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -242,7 +242,7 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
     row += 2;
     s.header(row, { QStringLiteral("Дополнительное занятие"), QStringLiteral("Средний интерес") });
     for (int i = 0; i < ExtraCount; ++i) {
-        s.text(++row, 0, QString::fromUtf8(ExtraNames[size_t(i)]));
+        s.text(++row, 0, extraName(i));
         s.fraction(row, 1, c.extraInterest[size_t(i)]);
     }
     bookWidths(s, subjects);
@@ -378,7 +378,7 @@ void writeClassChangesSheet(Sheet &s, const Dynamics &d)
         for (const FigureChange &f : c.figures) {
             s.text(++row, 0, c.now->name);
             s.text(row, 1, c.then->name);
-            s.text(row, 2, f.figure->name);
+            s.text(row, 2, f.name);
             s.fraction(row, 3, f.then);
             s.fraction(row, 4, f.now);
             s.fraction(row, 5, f.difference());

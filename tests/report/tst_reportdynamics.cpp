@@ -94,6 +94,10 @@ private slots:
     void listsOfAnotherYear();
     void namesAlikeInTwelveLetters();
     void nestedFolders();
+    void statusesNotCompared_data();
+    void statusesNotCompared();
+    void subjectOfTwoClassNumbers_data();
+    void subjectOfTwoClassNumbers();
     void changeRestingOnARepeat();
 
 private:
@@ -131,12 +135,12 @@ void TestReportDynamics::pupilsThenAndNow()
         row({ "Класс", "Класс раньше", "№", "Ученик", "Получено всего раньше", "Получено всего",
             "Индекс статуса раньше", "Индекс статуса", "Статус раньше", "Статус", "Изменение" }),
         row({ "9Б", "8Б", 1, "Андреев Борис", 3, 5, 0.12, 0.21, "принятый", "принятый", "положение улучшилось" }),
-        row({ "9Б", "8Б", 2, "Белова Вера", 4, 3, 0.17, 0.12, "принятый", "принятый", "без перемен" }),
+        row({ "9Б", "8Б", 2, "Белова Вера", 4, 3, 0.17, 0.12, "принятая", "принятая", "без перемен" }),
         row({ "9Б", "8Б", 3, "Волков Глеб", 2, 0, 0.08, 0, "принятый", "изолированный", "стал изолированным" }),
-        row({ "9Б", "8Б", 4, "Громова Дина", 0, 1, 0, 0.04, "изолированный", "принятый", "вышла из изоляции" }),
-        row({ "9Б", "8Б", 5, "Ершова Жанна", 1, 2, 0.04, 0.08, "принятый", "принятый", "без перемен" }),
+        row({ "9Б", "8Б", 4, "Громова Дина", 0, 1, 0, 0.04, "изолированная", "принятая", "вышла из изоляции" }),
+        row({ "9Б", "8Б", 5, "Ершова Жанна", 1, 2, 0.04, 0.08, "принятая", "принятая", "без перемен" }),
         row({ "9Б", "8Б", 6, "Зуев Игорь", None, 1, None, 0.04, None, "принятый", "новый ученик" }),
-        row({ "9Б", "8Б", 7, "Жданова Злата", 0, 0, 0, 0, "изолированный", "изолированный", "осталась изолированной" }),
+        row({ "9Б", "8Б", 7, "Жданова Злата", 0, 0, 0, 0, "изолированная", "изолированная", "осталась изолированной" }),
         // Numbered after the spring list's last.
         row({ "9Б", "8Б", 8, "Дроздов Егор", 0, None, 0, None, "изолированный", None, "выбыл" }),
     };
@@ -174,11 +178,11 @@ void TestReportDynamics::classesThenAndNow()
         QVERIFY2(got.at(qsizetype(i)).toArray() == expected[i], qPrintable(show(got.at(qsizetype(i)).toArray())));
     // Each survey's own figures of physics, then and now; in algebra nothing changed.
     const QJsonArray subjects[] = {
-        row({ "9Б", "8Б", "Интерес: ФИЗИКА", 8, 3, -5 }),
-        row({ "9Б", "8Б", "Домашняя работа, мин: ФИЗИКА", 10, 40, 30 }),
-        row({ "9Б", "8Б", "Отвлечение, мин: ФИЗИКА", 5, 30, 25 }),
-        row({ "9Б", "8Б", "Интерес: АЛГЕБРА", 9, 9, 0 }),
-        row({ "9Б", "8Б", "Отвлечение, мин: АЛГЕБРА", 0, 0, 0 }),
+        row({ "9Б", "8Б", "Интерес: Физика", 8, 3, -5 }),
+        row({ "9Б", "8Б", "Домашняя работа, мин: Физика", 10, 40, 30 }),
+        row({ "9Б", "8Б", "Отвлечение, мин: Физика", 5, 30, 25 }),
+        row({ "9Б", "8Б", "Интерес: Алгебра", 9, 9, 0 }),
+        row({ "9Б", "8Б", "Отвлечение, мин: Алгебра", 0, 0, 0 }),
     };
     for (const QJsonArray &expected : subjects) {
         const auto found = std::find_if(
@@ -220,7 +224,7 @@ void TestReportDynamics::pageChanges()
         html.contains(QStringLiteral("<tr><td>2. Белова Вера</td><td class=\"n\">4</td><td class=\"n\">3</td>"
                                      "<td class=\"n\">3 → 2</td><td class=\"n\">1 → 1</td><td class=\"n\">0 → 0</td>"
                                      "<td class=\"n\">0 → 0</td><td class=\"n\">0,17</td><td class=\"n\">0,13</td>"
-                                     "<td>принятый</td><td>принятый</td><td>без перемен</td></tr>")));
+                                     "<td>принятая</td><td>принятая</td><td>без перемен</td></tr>")));
     // The pictures: physics interest falling drawn red; Волков's line marked and named.
     QVERIFY(html.contains(QStringLiteral("Класс 9Б: предметы раньше (8Б) и сейчас")));
     QVERIFY(html.contains(QStringLiteral("class=\"isolated\"")));
@@ -237,9 +241,9 @@ void TestReportDynamics::pageFigures()
              "<tr><td>В списке</td><td class=\"n\">7</td><td class=\"n\">7</td><td class=\"n\">0</td></tr>",
              "<tr><td>Изолированные</td><td class=\"n\">3</td><td class=\"n\">2</td><td class=\"n\">-1</td></tr>",
              "<tr><td>КБВ</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td></tr>",
-             "<tr><td>Интерес: ФИЗИКА</td><td class=\"n\">8,00</td><td class=\"n\">3,00</td>"
+             "<tr><td>Интерес: Физика</td><td class=\"n\">8,00</td><td class=\"n\">3,00</td>"
              "<td class=\"n\">-5,00</td></tr>",
-             "<tr><td>Любимый учитель, %: ФИЗИКА</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td>"
+             "<tr><td>Любимый учитель, %: Физика</td><td class=\"n\">0,00</td><td class=\"n\">0,00</td>"
              "<td class=\"n\">0,00</td></tr>",
          })
         QVERIFY2(html.contains(QString::fromUtf8(figure)), figure);
@@ -280,7 +284,7 @@ void TestReportDynamics::sameSurveyTwice()
     // The same survey twice: no change, but that an isolated pupil stayed isolated.
     for (qsizetype i = 1; i < got.size(); ++i) {
         const QString change = got.at(i).toArray().at(10).toString();
-        QVERIFY2(got.at(i).toArray().at(9).toString() == QStringLiteral("изолированный")
+        QVERIFY2(got.at(i).toArray().at(9).toString().startsWith(QStringLiteral("изолированн"))
                 ? change == QStringLiteral("остался изолированным")
                     || change == QStringLiteral("осталась изолированной")
                 : change == QStringLiteral("без перемен"),
@@ -328,6 +332,8 @@ void TestReportDynamics::splitAndMerged()
     QVERIFY(html.contains(QStringLiteral("объединён: из прошлого 7А — 3, из прошлого 7Б — 2; сравнение — с 7А")));
     QVERIFY(html.contains(QStringLiteral("Прошлый класс: <strong>7А</strong> (общих имён 3 из 5).")));
     QVERIFY(html.contains(QStringLiteral("<p>Нет пары в прошлом опросе: 10В.</p>")));
+    QVERIFY(html.contains(QStringLiteral(
+        "<p>В прошлом опросе нет класса, в котором была бы хотя бы половина учеников этого класса.</p>")));
     QVERIFY(html.contains(QStringLiteral("<p>Прошлые классы без пары в этом опросе: 9В.</p>")));
 
     // 9Б alone: matched among all the classes as above, so still half of a split 8Б, its rows and
@@ -417,6 +423,85 @@ void TestReportDynamics::nestedFolders()
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(QStringLiteral("папки опросов пересекаются")), qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(root + QStringLiteral("/отчёт/index.html")));
+}
+
+void TestReportDynamics::statusesNotCompared_data()
+{
+    QTest::addColumn<int>("answeredThen"); // of the autumn's 8Б, in the order of its records, each choosing
+    QTest::addColumn<int>("answeredNow");
+    QTest::addColumn<bool>("chose"); // or everyone who answered chose nobody, in both surveys
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("too few now") << 6 << 3 << true
+                                 << "в этом опросе ответили 3 из 7 — меньше двух третей класса: статусы";
+    QTest::newRow("too few then") << 2 << 6 << true
+                                  << "в прошлом опросе ответили 2 из 7 — меньше двух третей класса: статусы";
+    QTest::newRow("too few in both") << 3 << 2 << true
+                                     << "в этом опросе ответили 2 из 7 — меньше двух третей класса; в прошлом опросе "
+                                        "ответили 3 из 7 — меньше двух третей класса: статусы";
+    QTest::newRow("nobody chose") << 6 << 6 << false << "в обоих опросах никто никого не выбрал: статусы";
+}
+
+void TestReportDynamics::statusesNotCompared()
+{
+    QFETCH(int, answeredThen);
+    QFETCH(int, answeredNow);
+    QFETCH(bool, chose);
+    QFETCH(QString, why);
+    const QString root = m_dir.filePath(QStringLiteral("без статусов ") + QTest::currentDataTag());
+    writeFile(root + QStringLiteral("/было/820.14c"),
+        chose ? resultsFile(autumn().mid(0, answeredThen)) : classOf(Autumn.mid(0, answeredThen)));
+    writeFile(root + QStringLiteral("/было/8Б.csv"), listFile(Autumn));
+    writeFile(root + QStringLiteral("/стало/820.14c"),
+        chose ? resultsFile(autumn().mid(0, answeredNow)) : classOf(Autumn.mid(0, answeredNow)));
+    writeFile(root + QStringLiteral("/стало/8Б.csv"), listFile(Autumn));
+    const Run r = runReport({ QStringLiteral("стало"), QStringLiteral("--earlier"), QStringLiteral("было"),
+                                QStringLiteral("-o"), QStringLiteral("отчёт") },
+        root);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString html = QString::fromUtf8(readAll(root + QStringLiteral("/отчёт/index.html")));
+    QVERIFY2(
+        html.contains(QStringLiteral("<p class=\"caveat\">Изменения учеников не определены: ") + why), qPrintable(why));
+}
+
+void TestReportDynamics::subjectOfTwoClassNumbers_data()
+{
+    QTest::addColumn<QString>("then"); // the class's results file, named as the questionnaire names it
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("subject"); // subject 1 in the class's figures
+
+    QTest::newRow("class 5 to 6") << "510.14c"
+                                  << "610.14c"
+                                  << "Математика";
+    QTest::newRow("class 6 to 7") << "610.14c"
+                                  << "710.14c"
+                                  << "Математика / алгебра";
+    QTest::newRow("class 7 to 8") << "710.14c"
+                                  << "810.14c"
+                                  << "Алгебра";
+}
+
+void TestReportDynamics::subjectOfTwoClassNumbers()
+{
+    QFETCH(QString, then);
+    QFETCH(QString, now);
+    QFETCH(QString, subject);
+    const QString root = m_dir.filePath(QStringLiteral("предмет ") + QTest::currentDataTag());
+    writeFile(root + QStringLiteral("/было/") + then, classOf(Autumn));
+    writeFile(root + QStringLiteral("/стало/") + now, classOf(Autumn));
+    const Run r = runReport({ QStringLiteral("стало"), QStringLiteral("--earlier"), QStringLiteral("было"),
+                                QStringLiteral("-o"), QStringLiteral("отчёт") },
+        root);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString figure = QStringLiteral("Интерес: ") + subject;
+    const QJsonArray rows = workbookSheets(root + QStringLiteral("/отчёт/results.xlsx"))
+                                .value(QStringLiteral("Динамика классов"))
+                                .toArray();
+    const bool inBook = std::any_of(
+        rows.begin(), rows.end(), [&](const QJsonValue &row) { return row.toArray().at(2).toString() == figure; });
+    QVERIFY2(inBook, qPrintable(figure));
+    const QString html = QString::fromUtf8(readAll(root + QStringLiteral("/отчёт/index.html")));
+    QVERIFY2(html.contains(QStringLiteral("<tr><td>%1</td>").arg(figure)), qPrintable(figure));
 }
 
 void TestReportDynamics::changeRestingOnARepeat()

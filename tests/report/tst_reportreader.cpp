@@ -170,26 +170,26 @@ void TestReportReader::damagedRecords_data()
     QTest::newRow("empty") << QByteArray() << "обрывается в поле «фамилия»";
     QTest::newRow("surname only") << good.left(12) << "обрывается в поле «пол»";
     QTest::newRow("cut inside the grades") << good.left(
-        100) << "обрывается в поле «оценка ЛИТЕРАТУРА»: в ней 100 символов, а поле занимает позиции 97–108";
+        100) << "обрывается в поле «оценка Литература»: в ней 100 символов, а поле занимает позиции 97–108";
     QTest::newRow("cut inside the classmates") << good.left(700) << "обрывается в поле «одноклассник 6»";
     QTest::newRow("sex 2") << with(12, "2") << "«пол» (позиции 13–24) стоит «2";
     QTest::newRow("sex blank") << with(12, " ") << "«пол»";
-    QTest::newRow("grade 6") << with(36, "6") << "«оценка ФИЗИКА» (позиции 37–48)";
-    QTest::newRow("grade 1") << with(24, "1") << "«оценка АЛГЕБРА»";
+    QTest::newRow("grade 6") << with(36, "6") << "«оценка Физика» (позиции 37–48)";
+    QTest::newRow("grade 1") << with(24, "1") << "«оценка Математика / алгебра»";
     QTest::newRow("нет in a 12-character field")
         << recordWith(tenOf("4"), pad("95") + pad("610")).replace(24, 14, cp("нет") + QByteArray(9, ' ') + "  ")
-        << "«оценка ФИЗИКА»";
-    QTest::newRow("НЕТ in capitals") << with(24, cp("НЕТ")) << "«оценка АЛГЕБРА»";
-    QTest::newRow("grade shifted by a space") << with(24, " 4") << "«оценка АЛГЕБРА»";
-    QTest::newRow("homework 15") << with(144, "15") << "«домашняя работа АЛГЕБРА»";
-    QTest::newRow("homework 100") << with(156, "100") << "«домашняя работа ФИЗИКА»";
-    QTest::newRow("distraction 90") << with(264, "90") << "«отвлечение АЛГЕБРА»";
-    QTest::newRow("interest 10") << with(384, "10") << "«интерес АЛГЕБРА»";
-    QTest::newRow("interest minus") << with(384, "-") << "«интерес АЛГЕБРА»";
+        << "«оценка Физика»";
+    QTest::newRow("НЕТ in capitals") << with(24, cp("НЕТ")) << "«оценка Математика / алгебра»";
+    QTest::newRow("grade shifted by a space") << with(24, " 4") << "«оценка Математика / алгебра»";
+    QTest::newRow("homework 15") << with(144, "15") << "«домашняя работа Математика / алгебра»";
+    QTest::newRow("homework 100") << with(156, "100") << "«домашняя работа Физика»";
+    QTest::newRow("distraction 90") << with(264, "90") << "«отвлечение Математика / алгебра»";
+    QTest::newRow("interest 10") << with(384, "10") << "«интерес Математика / алгебра»";
+    QTest::newRow("interest minus") << with(384, "-") << "«интерес Математика / алгебра»";
     QTest::newRow("teacher 11") << with(504, "11") << "«любимый учитель 1»";
     QTest::newRow("teacher 0") << with(540, "0 ") << "«требовательный учитель 1»";
     QTest::newRow("teacher 01") << with(552, "01") << "«требовательный учитель 2»";
-    QTest::newRow("extra x") << with(576, "x") << "«доп. ЭКОНОМИКА И ФИНАНСЫ»";
+    QTest::newRow("extra x") << with(576, "x") << "«доп. Экономика и финансы»";
     QTest::newRow("seconds 1000") << good.left(780) + pad("1000") + pad("5") << "«секунды оценки»";
     QTest::newRow("seconds 007") << good.left(780) + pad("007") + pad("5") << "«секунды оценки»";
     QTest::newRow("seconds -0") << good.left(780) + "-0" + QByteArray(11, ' ') << "«секунды оценки»";

@@ -148,6 +148,7 @@ private slots:
     void chosenClasses_data();
     void chosenClasses();
     void unknownClass();
+    void parentCards();
     void imperfectAnswers();
 
 private:
@@ -262,37 +263,37 @@ void TestReportSociometry::pupilsSheet()
     const QJsonArray expected[] = {
         row({ "Класс", "№", "Ученик", "Пол", "Ответил(а)", "Получено: Парта", "Получено: Староста",
             "Получено: Соревнования", "Получено: Олимпиада", "Получено всего", "Сделано выборов",
-            "Взаимных (по вопросам)", "Индекс статуса", "Статус" }),
+            "Взаимных выборов (сумма по вопросам)", "Индекс статуса", "Статус" }),
         // No list: numbered in order of appearance, names as the records hold them, no status.
         row({ "6В", 1, "Соколов Иван", "М", "да", 1, 0, 0, 0, 1, 1, 1, None, "нет данных" }),
         row({ "6В", 2, "Титова Анна", "Ж", "да", 1, 0, 0, 0, 1, 2, 1, None, "нет данных" }),
         row({ "6В", 3, "Уткин Павел", None, "нет", 0, 1, 0, 0, 1, 0, 0, None, "нет данных" }),
         row({ "7А", 1, "Андреев Борис", "М", "да", 2, 0, 0, 1, 3, 2, 2, 0.09, "принятый" }),
-        row({ "7А", 2, "Громова Дина", "Ж", "да", 0, 2, 1, 1, 4, 3, 3, 0.12, "принятый" }),
+        row({ "7А", 2, "Громова Дина", "Ж", "да", 0, 2, 1, 1, 4, 3, 3, 0.12, "принятая" }),
         row({ "7А", 3, "Белов Виктор", "М", "да", 2, 0, 0, 1, 3, 3, 2, 0.09, "принятый" }),
-        row({ "7А", 4, "Дёмина Елена", "Ж", "да", 0, 2, 0, 0, 2, 3, 2, 0.06, "принятый" }),
+        row({ "7А", 4, "Дёмина Елена", "Ж", "да", 0, 2, 0, 0, 2, 3, 2, 0.06, "принятая" }),
         row({ "7А", 5, "Волков Геннадий", "М", "да", 2, 0, 1, 0, 3, 3, 3, 0.09, "принятый" }),
-        row({ "7А", 6, "Ефимова Жанна", "Ж", "да", 0, 2, 0, 0, 2, 3, 2, 0.06, "принятый" }),
+        row({ "7А", 6, "Ефимова Жанна", "Ж", "да", 0, 2, 0, 0, 2, 3, 2, 0.06, "принятая" }),
         // Both answered, but whose answer is whose, and who received what, is not known.
         twinRow("7А", 7, "Константинова Анна", "да"),
         twinRow("7А", 8, "Константинова Ольга", "да"),
-        row({ "7А", 9, "Лебедев Марк", None, "нет", 1, 0, 0, 0, 1, 0, 0, 0.03, "принятый" }),
+        row({ "7А", 9, "Лебедев Марк", None, "нет", 1, 0, 0, 0, 1, 0, 0, 0.03, "принятый(ая)" }),
         row({ "8Б", 1, "Алексеев Артём", "М", "да", 2, 5, 5, 2, 14, 7, 6, 0.39, "предпочитаемый" }),
         // Her choice of herself is neither made nor received.
-        row({ "8Б", 2, "Борисова Вера", "Ж", "да", 2, 0, 0, 1, 3, 5, 2, 0.08, "принятый" }),
+        row({ "8Б", 2, "Борисова Вера", "Ж", "да", 2, 0, 0, 1, 3, 5, 2, 0.08, "принятая" }),
         row({ "8Б", 3, "Васильев Глеб", "М", "да", 2, 1, 2, 1, 6, 6, 5, 0.17, "принятый" }),
         // Counted once, from comp2.
-        row({ "8Б", 4, "Григорьева Дарья", "Ж", "да", 3, 1, 0, 0, 4, 5, 3, 0.11, "принятый" }),
+        row({ "8Б", 4, "Григорьева Дарья", "Ж", "да", 3, 1, 0, 0, 4, 5, 3, 0.11, "принятая" }),
         // One record for the two: which of them answered is not known.
         twinRow("8Б", 5, "Константинова Анна", "не различить"),
         twinRow("8Б", 6, "Константинова Ольга", "не различить"),
         row({ "8Б", 7, "Дмитриев Егор", "М", "да", 0, 1, 2, 0, 3, 5, 3, 0.08, "принятый" }),
-        row({ "8Б", 8, "Егорова Жанна", "Ж", "да", 1, 0, 0, 1, 2, 4, 2, 0.06, "принятый" }),
+        row({ "8Б", 8, "Егорова Жанна", "Ж", "да", 1, 0, 0, 1, 2, 4, 2, 0.06, "принятая" }),
         // Absent, yet chosen.
-        row({ "8Б", 9, "Жуков Илья", None, "нет", 0, 0, 1, 0, 1, 0, 0, 0.03, "принятый" }),
-        row({ "8Б", 10, "Зайцева Ирина", None, "нет", 0, 0, 1, 0, 1, 0, 0, 0.03, "принятый" }),
+        row({ "8Б", 9, "Жуков Илья", None, "нет", 0, 0, 1, 0, 1, 0, 0, 0.03, "принятый(ая)" }),
+        row({ "8Б", 10, "Зайцева Ирина", None, "нет", 0, 0, 1, 0, 1, 0, 0, 0.03, "принятый(ая)" }),
         // Not on the list: no list number.
-        row({ "8Б", None, "Новиков Пётр", None, "нет", 0, 0, 0, 1, 1, 0, 0, 0.03, "принятый" }),
+        row({ "8Б", None, "Новиков Пётр", None, "нет", 0, 0, 0, 1, 1, 0, 0, 0.03, "принятый(ая)" }),
         // Fewer than two thirds answered: no status.
         row({ "10А", 1, "Орлов Пётр", "М", "да", 1, 0, 0, 0, 1, 1, 1, None, "нет данных" }),
         row({ "10А", 2, "Ершова Зоя", "Ж", "да", 1, 0, 0, 0, 1, 2, 1, None, "нет данных" }),
@@ -634,11 +635,22 @@ void TestReportSociometry::page()
     QVERIFY(html.contains(QStringLiteral("<p>Список не составлен: ответили меньше двух третей класса")));
     // A card: whom Громова chose and who chose her, mutual choices marked.
     QVERIFY(html.contains(QStringLiteral("<tr><td>Староста класса</td><td>4. Дёмина Е. ↔, 6. Ефимова Ж. ↔</td>"
-                                         "<td>4. Дёмина Е. ↔, 6. Ефимова Ж. ↔</td><td>принятый</td></tr>")));
+                                         "<td>4. Дёмина Е. ↔, 6. Ефимова Ж. ↔</td><td>принятая</td></tr>")));
     // The boys' cards name their group of friends; the girls chose one another as class monitor,
     // which is not friendship.
     QCOMPARE(html.count(QStringLiteral("Группа друзей: группа 1 (1, 3, 5).")), 3);
     QVERIFY(!html.contains(QStringLiteral("(2, 4, 6), ")));
+    // A twin's card: whose answer is whose is not known.
+    QVERIFY(html.contains(QStringLiteral("<h4>8Б, 5. Константинова Анна</h4>\n<p>Ответила: не различить. Статус не "
+                                         "определён: записи не различить.</p>")));
+    // 8Б's readings: 7 of 10 answered; Кв over the four, 22 of 36, above 0.6; the isolation index 0.
+    for (const char *reading :
+        { "Ответили 7 из 10 (70 %) — не меньше двух третей: данных достаточно для выводов о классе.",
+            "Взаимность Кв по всем вопросам = 0,61 — большинство выборов взаимны",
+            "(много — больше 0,15, то есть ни разу не выбраны больше 15 % класса)." })
+        QVERIFY2(html.contains(QString::fromUtf8(reading)), reading);
+    // The legend of a picture: a pupil who did not answer, whose sex is not known.
+    QVERIFY(html.contains(QStringLiteral(">не отвечал(а)</text>")));
     // Every formula beside its figure.
     for (const char *formula : { "Кв = 2П / выборов", "Cg = П / (N(N−1)/2)", "КБВ = (звёзды + предпочитаемые) / N" })
         QVERIFY2(html.contains(QString::fromUtf8(formula)), formula);
@@ -646,11 +658,11 @@ void TestReportSociometry::page()
     for (const char *part :
         { "<thead><tr><th>№</th><th>Ученик</th><th>Пол</th><th>Ответил(а)</th><th>Получено: Парта</th><th>Получено: "
           "Староста</th><th>Получено: Соревнования</th><th>Получено: Олимпиада</th><th>Получено всего</th><th>Сделано "
-          "выборов</th><th title=\"пара, выбравшая друг друга в нескольких вопросах, считается в каждом\">Взаимных (по "
-          "вопросам)</th><th>Индекс статуса</th><th>Статус</th></tr></thead>\n",
+          "выборов</th><th title=\"пара, выбравшая друг друга в нескольких вопросах, считается в каждом\">Взаимных "
+          "выборов (сумма по вопросам)</th><th>Индекс статуса</th><th>Статус</th></tr></thead>\n",
             "<tr class=\"g2\"><td class=\"n\">(11)</td><td>Новиков Пётр</td><td></td><td>нет</td><td class=\"n\">0</td>"
             "<td class=\"n\">0</td><td class=\"n\">0</td><td class=\"n\">1</td><td class=\"n\">1</td><td "
-            "class=\"n\">0</td><td class=\"n\">0</td><td class=\"n\">0,03</td><td>принятый</td></tr>\n",
+            "class=\"n\">0</td><td class=\"n\">0</td><td class=\"n\">0,03</td><td>принятый(ая)</td></tr>\n",
             "<tr><td class=\"n\">5</td><td>Константинова Анна</td><td></td><td>не различить</td><td></td><td></td>"
             "<td></td><td></td><td></td><td></td><td></td><td></td><td>не различить</td></tr>\n" })
         QVERIFY2(html.contains(QString::fromUtf8(part)), part);
@@ -741,15 +753,25 @@ void TestReportSociometry::printedPage()
         }
     }
     QCOMPARE(figures, 10);
-    // No card is split across pages: each page ends every card it begins.
+    // No card is split across pages: each page ends every card it begins (a twin's tells no status).
     int cards = 0;
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        const qsizetype begun = pages[i].count(QStringLiteral("Статус по всем вопросам:"));
+        const qsizetype begun = pages[i].count(QStringLiteral("Статус по всем вопросам:"))
+            + pages[i].count(QStringLiteral("Статус не определён: записи не различить"));
         QVERIFY2(begun == pages[i].count(QStringLiteral("Группа друзей:")),
             qPrintable(QStringLiteral("page %1 splits a card").arg(i + 1)));
         cards += int(begun);
     }
     QCOMPARE(cards, 3 + 9 + 11 + 9);
+    // Nor is a parent's card: one for each pupil of a list, or of 6В's records.
+    int parentCards = 0;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const qsizetype begun = pages[i].count(QStringLiteral("Для родителей:"));
+        QVERIFY2(begun == pages[i].count(QStringLiteral("Что это значит:")),
+            qPrintable(QStringLiteral("page %1 splits a parent's card").arg(i + 1)));
+        parentCards += int(begun);
+    }
+    QCOMPARE(parentCards, 3 + 9 + 10 + 9);
     // Each class teacher's summary is one page: its figures, groups, list and picture together.
     for (const QString &cls :
         { QStringLiteral("6В"), QStringLiteral("7А"), QStringLiteral("8Б"), QStringLiteral("10А") }) {
@@ -889,7 +911,7 @@ void TestReportSociometry::chosenClasses()
             QVERIFY2(!html.contains(QString::fromUtf8(pupil)), pupil);
         }
     }
-    QCOMPARE(html.count(QStringLiteral("Статус по всем вопросам:")), cards);
+    QCOMPARE(html.count(QStringLiteral("<div class=\"card\">")), cards);
 }
 
 void TestReportSociometry::unknownClass()
@@ -905,7 +927,72 @@ void TestReportSociometry::unknownClass()
     QVERIFY(!QFileInfo::exists(out));
 }
 
-QTEST_GUILESS_MAIN(TestReportSociometry)
+void TestReportSociometry::parentCards()
+{
+    // Each class's pupils in the order of their cards: the list's, or 6В's names in the records.
+    const std::pair<const char *, QStringList> classes[] = { { "6В", { "Соколов Иван", "Титова Анна", "Уткин Павел" } },
+        { "7А", List7 }, { "8Б", List8 }, { "10А", List10 } };
+    static const QRegularExpression number(QStringLiteral("№\\s*(\\d+)"));
+    for (const bool noNames : { false, true }) {
+        const QString html = QString::fromUtf8(readAll(
+            m_dir.filePath(noNames ? QStringLiteral("без имён/index.html") : QStringLiteral("отчёт/index.html"))));
+        for (const auto &[name, pupils] : classes) {
+            const QString where = QStringLiteral("%1%2").arg(
+                QString::fromUtf8(name), noNames ? QStringLiteral(", без имён") : QString());
+            const QString c = chapter(html, QString::fromUtf8(name));
+            const qsizetype from = c.indexOf(QStringLiteral("<h3>Карточки для беседы с родителями</h3>"));
+            QVERIFY2(from > 0, qPrintable(where));
+            QVERIFY(c.mid(from).contains(QStringLiteral("Эти карточки можно распечатать и отдать родителям")));
+            const QString section = c.mid(from, c.indexOf(QStringLiteral("</div>\n</div>\n"), from) - from);
+            const QStringList cards = section.split(QStringLiteral("<div class=\"card parent\">")).mid(1);
+            QCOMPARE(cards.size(), pupils.size());
+            for (qsizetype k = 0; k < cards.size(); ++k) {
+                const QString &card = cards[k];
+                const QString who = QStringLiteral("%1, card %2:\n%3").arg(where).arg(k + 1).arg(card);
+                QVERIFY2(
+                    card.contains(noNames
+                            ? QStringLiteral("%1, № %2</h4>").arg(QString::fromUtf8(name)).arg(k + 1)
+                            : QStringLiteral("%1, %2. %3</h4>").arg(QString::fromUtf8(name)).arg(k + 1).arg(pupils[k])),
+                    qPrintable(who));
+                // No other pupil of the class by name, short name ("Иванов П.") or number.
+                for (qsizetype j = 0; j < pupils.size(); ++j) {
+                    const QStringList words = pupils[j].split(QLatin1Char(' '));
+                    const QString shortName = words[0] + QLatin1Char(' ') + words[1].left(1) + QLatin1Char('.');
+                    QVERIFY2(j == k || (!card.contains(pupils[j]) && !card.contains(shortName)),
+                        qPrintable(pupils[j] + QStringLiteral(" on ") + who));
+                }
+                QVERIFY2(!card.contains(QStringLiteral("Новиков П")), qPrintable(who)); // chosen in 8Б, not on its list
+                for (const QRegularExpressionMatch &m : number.globalMatch(card))
+                    QVERIFY2(m.captured(1).toInt() == k + 1, qPrintable(m.captured(0) + QStringLiteral(" on ") + who));
+            }
+        }
+        // Громова (7А, 2): chosen as class monitor by Дёмина and Ефимова, who she chose too, in the
+        // competition by Волков, whom she chose, and in the olympiad by Белов; no desk mate chose her
+        // back, and so she is in no group of friends.
+        const QString c = chapter(html, QStringLiteral("7А"));
+        const QString card = c.section(QStringLiteral("<div class=\"card parent\">"), 2, 2);
+        for (const char *part : { "<tr><td>Сосед по парте</td><td class=\"n\">0</td><td class=\"n\">0</td></tr>",
+                 "<tr><td>Староста класса</td><td class=\"n\">2</td><td class=\"n\">2</td></tr>",
+                 "<tr><td>Спортивные соревнования</td><td class=\"n\">1</td><td class=\"n\">1</td></tr>",
+                 "<tr><td>Научная олимпиада</td><td class=\"n\">1</td><td class=\"n\">0</td></tr>",
+                 "<tr><td>Всего выборов по четырём вопросам</td><td class=\"n\">4</td><td class=\"n\">3</td></tr>",
+                 "<p>Одноклассников, которые выбрали ребёнка хотя бы в одном вопросе: 4.</p>",
+                 "<p>Статус в классе: принятая.</p>",
+                 "<p>В группу друзей (трое и больше, выбравших друг друга соседом по парте) ребёнок не входит.</p>",
+                 "Что это значит: у ребёнка есть связи в классе" })
+            QVERIFY2(card.contains(QString::fromUtf8(part)),
+                qPrintable(QString::fromUtf8(part) + QStringLiteral("\n in \n") + card));
+    }
+    // Лаптева (10А, 3) was absent; her class answered too little for a status, and the card says how little.
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
+    const QString card
+        = chapter(html, QStringLiteral("10А")).section(QStringLiteral("<div class=\"card parent\">"), 3, 3);
+    QVERIFY2(!card.contains(QStringLiteral("Статус в классе"))
+            && card.contains(QStringLiteral("анкету заполнили 2 из 9 учеников"))
+            && card.contains(QStringLiteral("Ребёнок анкету не заполнял")),
+        qPrintable(card));
+}
+
 void TestReportSociometry::imperfectAnswers()
 {
     const QString school = m_dir.filePath(QStringLiteral("9В"));
@@ -931,8 +1018,8 @@ void TestReportSociometry::imperfectAnswers()
             status[a.at(2).toString()] = a.last().toString();
         }
     }
-    QCOMPARE(status.value(QStringLiteral("Аксенова Анна")), QStringLiteral("принятый (?)"));
-    QCOMPARE(status.value(QStringLiteral("Белкина Белла")), QStringLiteral("принятый (?)"));
+    QCOMPARE(status.value(QStringLiteral("Аксенова Анна")), QStringLiteral("принятая (?)"));
+    QCOMPARE(status.value(QStringLiteral("Белкина Белла")), QStringLiteral("принятая (?)"));
     QCOMPARE(status.value(QStringLiteral("Ковалёв Кирилл")), QStringLiteral("принятый"));
     QCOMPARE(answered.value(QStringLiteral("Дьячков Денис")), QStringLiteral("запись повреждена"));
     QCOMPARE(status.value(QStringLiteral("Дьячков Денис")), QStringLiteral("запись повреждена"));
@@ -993,6 +1080,20 @@ void TestReportSociometry::imperfectAnswers()
                     counted = html.indexOf(QStringLiteral("<h3>Учтено, но проверьте</h3>")),
                     repeat = html.indexOf(QStringLiteral("повторная анкета: у ученика № 4"), counted);
     QVERIFY(notRead > 0 && notRead < cut && cut < counted && counted < repeat);
+    // The parents' cards: Аксенова's status resting on a classmate's records, who is not named;
+    // Дьячков's lost answers.
+    const QString cards = html.mid(html.indexOf(QStringLiteral("<h3>Карточки для беседы с родителями</h3>")));
+    const QString first = cards.section(QStringLiteral("<div class=\"card parent\">"), 1, 1);
+    QVERIFY2(first.contains(QStringLiteral("<p>Статус в классе: принятая (?): он зависит от того, какую из повторных "
+                                           "анкет одного из одноклассников считать верной.</p>"))
+            && !first.contains(QStringLiteral("Рябов")) && !first.contains(QStringLiteral("№ 4")),
+        qPrintable(first));
+    const QString damaged = cards.section(QStringLiteral("<div class=\"card parent\">"), 5, 5);
+    QVERIFY2(damaged.contains(QStringLiteral("Дьячков"))
+            && damaged.contains(QStringLiteral("анкета ребёнка записана с "
+                                               "повреждением")),
+        qPrintable(damaged));
 }
 
+QTEST_GUILESS_MAIN(TestReportSociometry)
 #include "tst_reportsociometry.moc"

@@ -5,6 +5,7 @@
 #include "report/Dynamics.h"
 #include "report/HtmlText.h"
 #include "report/SociometryTexts.h"
+#include "report/SubjectNames.h"
 
 #include <QTest>
 
@@ -95,6 +96,12 @@ private slots:
     void pupilsOfTheClass();
     void statusGroups_data();
     void statusGroups();
+    void statusWords_data();
+    void statusWords();
+    void reciprocityRead_data();
+    void reciprocityRead();
+    void subjectNamesAsWritten_data();
+    void subjectNamesAsWritten();
     void countingRight_data();
     void countingRight();
     void mutualOnlyWithinAQuestion();
@@ -416,6 +423,94 @@ void TestReportSummary::statusGroups()
     QCOMPARE(statusGroup(received, questions), group);
 }
 
+void TestReportSummary::statusWords_data()
+{
+    QTest::addColumn<StatusGroup>("group");
+    QTest::addColumn<QStringList>("words"); // a boy's, a girl's, a pupil's whose sex is not known
+
+    QTest::newRow("star") << StatusGroup::Star << QStringList { "звезда", "звезда", "звезда" };
+    QTest::newRow("preferred") << StatusGroup::Preferred
+                               << QStringList { "предпочитаемый", "предпочитаемая", "предпочитаемый(ая)" };
+    QTest::newRow("accepted") << StatusGroup::Accepted << QStringList { "принятый", "принятая", "принятый(ая)" };
+    QTest::newRow("isolated") << StatusGroup::Isolated
+                              << QStringList { "изолированный", "изолированная", "изолированный(ая)" };
+}
+
+void TestReportSummary::statusWords()
+{
+    QFETCH(StatusGroup, group);
+    QFETCH(QStringList, words);
+    SociometricPupil pupil;
+    QCOMPARE(statusGroupName(group, sexOf(pupil)), words[2]); // did not answer
+    pupil.answered = true;
+    QCOMPARE(statusGroupName(group, sexOf(pupil)), words[1]);
+    pupil.male = true;
+    QCOMPARE(statusGroupName(group, sexOf(pupil)), words[0]);
+}
+
+void TestReportSummary::reciprocityRead_data()
+{
+    QTest::addColumn<int>("choices");
+    QTest::addColumn<int>("pairs");
+    QTest::addColumn<QString>("reading");
+
+    QTest::newRow("0.20") << 20 << 2 << "Кв по всем вопросам = 0,20 — большинство выборов остались без взаимности";
+    QTest::newRow("0.30") << 20 << 3 << "Кв по всем вопросам = 0,30 — взаимна примерно треть выборов";
+    QTest::newRow("0.33") << 12 << 2 << "Кв по всем вопросам = 0,33 — взаимна примерно треть выборов";
+    QTest::newRow("0.40") << 20 << 4 << "Кв по всем вопросам = 0,40 — взаимна примерно треть выборов";
+    QTest::newRow("0.44") << 18 << 4 << "Кв по всем вопросам = 0,44 — взаимна примерно половина выборов";
+    QTest::newRow("0.50") << 20 << 5 << "Кв по всем вопросам = 0,50 — взаимна примерно половина выборов";
+    QTest::newRow("0.60") << 20 << 6 << "Кв по всем вопросам = 0,60 — взаимно больше половины выборов";
+    QTest::newRow("0.70") << 20 << 7 << "Кв по всем вопросам = 0,70 — большинство выборов взаимны";
+}
+
+void TestReportSummary::reciprocityRead()
+{
+    QFETCH(int, choices);
+    QFETCH(int, pairs);
+    QFETCH(QString, reading);
+    ClassSociometry s;
+    s.state = ClassSociometry::State::Ready;
+    s.listed = s.answered = 10;
+    s.questions[1].choices = choices;
+    s.questions[1].mutualPairs = pairs;
+    const QStringList readings = classReadings(s);
+    QVERIFY2(readings.filter(reading).size() == 1, qPrintable(readings.join(QLatin1Char('\n'))));
+}
+
+void TestReportSummary::subjectNamesAsWritten_data()
+{
+    QTest::addColumn<int>("subject");
+    QTest::addColumn<int>("lowest"); // the classes the figure is over
+    QTest::addColumn<int>("highest");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("subject 1 in class 5") << 0 << 5 << 5 << "Математика";
+    QTest::newRow("subject 1 in class 6") << 0 << 6 << 6 << "Математика";
+    QTest::newRow("subject 1 in class 7") << 0 << 7 << 7 << "Алгебра";
+    QTest::newRow("subject 1 in class 11") << 0 << 11 << 11 << "Алгебра";
+    QTest::newRow("subject 1, class 5 to 6") << 0 << 5 << 6 << "Математика";
+    QTest::newRow("subject 1, class 6 to 7") << 0 << 6 << 7 << "Математика / алгебра";
+    QTest::newRow("subject 2 in class 5") << 1 << 5 << 5 << "Физика";
+    QTest::newRow("subject 6") << 5 << 9 << 9 << "Иностранный язык";
+    QTest::newRow("subject 10") << 9 << 6 << 7 << "Информатика";
+}
+
+void TestReportSummary::subjectNamesAsWritten()
+{
+    QFETCH(int, subject);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    QFETCH(QString, name);
+    QCOMPARE(subjectName(subject, lowest, highest), name);
+    if (lowest == highest)
+        QCOMPARE(subjectName(subject, lowest), name);
+    // Over the whole school subject 1 is both.
+    QCOMPARE(
+        schoolSubjectName(subject), subject == 0 ? QStringLiteral("Математика / алгебра") : subjectName(subject, 7));
+    QCOMPARE(extraName(3), QStringLiteral("Религиозное образование"));
+}
+
 void TestReportSummary::countingRight_data()
 {
     QTest::addColumn<QList<QList<QByteArray>>>("files");
@@ -554,7 +649,7 @@ void TestReportSummary::numbersAsShown()
     QFETCH(double, now);
     QFETCH(double, difference);
     QFETCH(QString, shown);
-    const FigureChange change { nullptr, then, now };
+    const FigureChange change { nullptr, then, now, {} };
     QCOMPARE(change.difference(), difference);
     QVERIFY(!std::signbit(change.difference()) || difference < 0);
     QCOMPARE(decimal(change.difference()), shown);
