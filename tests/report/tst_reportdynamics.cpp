@@ -533,6 +533,11 @@ void TestReportDynamics::changeRestingOnARepeat()
     QCOMPARE(got.at(2).toArray().at(3).toString(), QStringLiteral("Веселова Алла"));
     QCOMPARE(
         got.at(2).toArray().at(10).toString(), QStringLiteral("не определить: статус зависит от повторной анкеты"));
+    const QJsonArray problems
+        = workbookSheets(root + QStringLiteral("/отчёт/results.xlsx")).value(QStringLiteral("Проблемы")).toArray();
+    QVERIFY(std::any_of(problems.begin(), problems.end(), [](const QJsonValue &v) {
+        return v.toArray().at(2).toString().contains(QStringLiteral("зависит статус ученика № 2:"));
+    }));
     const QString html = QString::fromUtf8(readAll(root + QStringLiteral("/отчёт/index.html")));
     QVERIFY(html.contains(QStringLiteral("<li><strong>Вышли из изоляции:</strong> никто</li>")));
     QVERIFY(html.contains(QStringLiteral("<li><strong>Остались изолированными:</strong> 4. Гусев Лев</li>")));
