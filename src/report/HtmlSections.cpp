@@ -8,6 +8,7 @@ namespace Report
 
 std::unique_ptr<HtmlSection> overviewSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> subjectsSection(HtmlPage &page);
+std::unique_ptr<HtmlSection> teachersSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> sociometrySection(HtmlPage &page);
 std::unique_ptr<HtmlSection> dynamicsSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> summarySection(HtmlPage &page);
@@ -20,6 +21,7 @@ std::span<const MakeSection> htmlSections()
     static const MakeSection list[] = {
         overviewSection, // the school's figures; each class's first lines
         subjectsSection, // the subjects across classes; each class's subjects
+        teachersSection, // each teacher's classes, from the school's table of teachers
         sociometrySection, // the classes' sociometry; each class's figures and sociograms
         dynamicsSection, // the earlier survey beside this one
         summarySection, // each class's sheet for its class teacher

@@ -261,6 +261,15 @@ void writeSubjectsSheet(Sheet &s, const School &school)
     });
 }
 
+// Each teacher's classes, and his total.
+void writeTeachersSheet(Sheet &s, const School &school, const Teachers &teachers, bool noTeacherNames)
+{
+    writeTableSheet(s, teacherColumns(), 3, Filter::Rows, [&](auto write) {
+        for (const TeacherRow &row : teacherRows(school, teachers, noTeacherNames))
+            write(row);
+    });
+}
+
 void writeClassesSheet(Sheet &s, const School &school)
 {
     writeTableSheet(s, classSociometryColumns(), 1, Filter::None, [&](auto write) {
@@ -575,6 +584,10 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
         writeChangesSheet(changes, *options.dynamics, options.noNames);
         Sheet classChanges = book.sheet(QStringLiteral("Динамика классов"));
         writeClassChangesSheet(classChanges, *options.dynamics);
+    }
+    if (options.teachers && !options.teachers->teachers.empty()) {
+        Sheet teachers = book.sheet(QStringLiteral("Учителя"));
+        writeTeachersSheet(teachers, school, *options.teachers, options.noTeacherNames);
     }
     for (const ClassSummary &c : school.classes) {
         Sheet summary = book.sheet(c.name);
