@@ -70,6 +70,7 @@ private slots:
     void page();
     void namesWithheld();
     void unreadableTable();
+    void workbookTable();
 
 private:
     QTemporaryDir m_dir;
@@ -118,8 +119,8 @@ void TestReportTeachers::teachersSheet_data()
     // Weighted by the 4 and 5 respondents: (3 + 1) / 9 favourite, (1 + 4) / 9 demanding,
     // (4 · 6 + 5 · 4) / 9 interest, (4 · 4 + 5 · 4.2) / 9 grade.
     QTest::newRow("Лебедева, total") << 3
-                                    << row({ "Лебедева Анна Ивановна", "Итого", "Алгебра, Физика", 9, 44.44, 55.56,
-                                           4.89, 4.11 });
+                                     << row({ "Лебедева Анна Ивановна", "Итого", "Алгебра, Физика", 9, 44.44, 55.56,
+                                            4.89, 4.11 });
     QTest::newRow("Сидоров, 9Б") << 4 << row({ "Сидоров Олег Петрович", "9Б", "Информатика", 5, 100, 0, 0, 4 });
     QTest::newRow("Сидоров, total") << 5 << row({ "Сидоров Олег Петрович", "Итого", "Информатика", 5, 100, 0, 0, 4 });
 }
@@ -208,6 +209,33 @@ void TestReportTeachers::unreadableTable()
                                 "файл «учителя.CSV» (CSV) повреждён")),
         qPrintable(problems.at(1).toArray().at(2).toString()));
     QVERIFY(!QString::fromUtf8(readAll(out + QStringLiteral("/index.html"))).contains(QStringLiteral("<h3>Учителя")));
+}
+
+// The table kept as an Excel workbook, in a folder of lists, its header over columns B to D.
+void TestReportTeachers::workbookTable()
+{
+    static const char writer[] = R"(
+import sys, openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.append([None, "ПРЕДМЕТ", "учитель", "Класс"])
+sheet.append([None, "Математика", "Лебедева Анна Ивановна", "7А"])
+book.save(sys.argv[1])
+)";
+    const QString school = m_dir.filePath(QStringLiteral("школа с книгой"));
+    writeFile(school + QStringLiteral("/710.14c"), resultsFile(class7()));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("книга")));
+    runPython(writer, { m_dir.filePath(QStringLiteral("книга/Учителя.xlsx")) });
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("книга/Учителя.xlsx"))));
+    const QString out = m_dir.filePath(QStringLiteral("отчёт по книге"));
+    const Run r = runReport(
+        { school, QStringLiteral("--lists"), m_dir.filePath(QStringLiteral("книга")), QStringLiteral("-o"), out },
+        m_dir.path());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QJsonObject book = workbookSheets(out + QStringLiteral("/results.xlsx"));
+    QCOMPARE(book.value(QStringLiteral("Учителя")).toArray().at(1).toArray(),
+        row({ "Лебедева Анна Ивановна", "7А", "Алгебра", 4, 75, 25, 6, 4 }));
+    QVERIFY(!book.contains(QStringLiteral("Проблемы")));
 }
 
 QTEST_GUILESS_MAIN(TestReportTeachers)
