@@ -157,7 +157,7 @@ for ref in sys.argv[2:]:
 rows = book["Записи"].iter_rows(values_only=True)
 out["records"] = sum(1 for _ in rows) - 1
 out["filter"] = book["Записи"].auto_filter.ref
-out["format"] = book["9Б"]["H8"].number_format
+out["format"] = [book["9Б"][c].number_format for c in ("H8", "I8", "K8")]
 print(json.dumps(out, ensure_ascii=False))
 )";
 
@@ -365,7 +365,17 @@ void TestReportProgram::xlsxReadBack()
         { "Предметы!A4", "Алгебра" },
         { "Предметы!B4", "9Б" },
         { "Предметы!E4", 4.5 }, // its mean grade, Сидоров's hasty 3 left out
-        { "Предметы!K4", 66.67 }, // two of the three name its teacher a favourite
+        { "Предметы!F4", 100 }, // качество знаний: Иванов's 5 and Петрова's 4
+        { "Предметы!N4", 66.67 }, // two of the three name its teacher a favourite, shown whole
+        { "Предметы!A6", "Математика / алгебра" }, // after the classes, the whole school
+        { "Предметы!B6", "Вся школа" },
+        // 5, 5, 5, 4, 4, 3 (Лебедев's and Сидоров's hasty grades left out): five of six are 4 or 5, none is 2
+        { "Предметы!F6", 83.33 },
+        { "Предметы!G6", 100 },
+        { "Предметы!H6", 0 }, // «Без оценки»
+        { "Предметы!F1", "Качество знаний, %" },
+        { "Предметы!G1", "Успеваемость, %" },
+        { "Предметы!H1", "Без оценки" },
         { "Классы!A4", "9Б" },
         { "Классы!B4", 4 },
         { "Классы!C4", 3 },
@@ -388,6 +398,21 @@ void TestReportProgram::xlsxReadBack()
         { "9Б!D9", 2 }, // fours
         { "9Б!H9", 4 }, // mean grade, without Сидоров's hasty 2
         { "9Б!F10", 1 }, // chemistry "нет"
+        { "9Б!F7", "Без оценки" },
+        { "9Б!I7", "Качество знаний, %" },
+        { "9Б!J7", "Успеваемость, %" },
+        { "9Б!K7", "Домашняя работа, мин" },
+        { "9Б!L7", "Отвлечение, мин" },
+        { "9Б!M7", "Интерес" },
+        // Algebra without Сидоров: homework 30 and 60, distraction 5 and 0, interest 9 and 8.
+        { "9Б!K8", 45 },
+        { "9Б!L8", 2.5 },
+        { "9Б!M8", 8.5 },
+        // History without Сидоров's 4: Иванов 3, Петрова 5: one of two 4 or 5, none 2.
+        { "9Б!I11", 50 },
+        { "9Б!J11", 100 },
+        // Chemistry: Иванов «нет» left out of both, Петрова 5.
+        { "9Б!I10", 100 },
         { "5А!A8", "Математика" }, // subject 1 of class 5
         { "5А!G9", 1 }, // physics not studied
         { "5А!H9", QJsonValue() }, // and so no mean
@@ -411,7 +436,8 @@ void TestReportProgram::xlsxReadBack()
             "11 (другой)", "Проблемы" }));
     QCOMPARE(book.value(QStringLiteral("records")).toInt(), 8);
     QCOMPARE(book.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:BU9"));
-    QCOMPARE(book.value(QStringLiteral("format")).toString(), QStringLiteral("0.00")); // a mean
+    // A mean grade with two decimals; a share and minutes whole.
+    QCOMPARE(book.value(QStringLiteral("format")).toArray(), QJsonArray({ "0.00", "0", "0" }));
     const QJsonArray got = book.value(QStringLiteral("cells")).toArray();
     QCOMPARE(got.size(), qsizetype(std::size(expected)));
     for (qsizetype i = 0; i < got.size(); ++i) {
