@@ -207,7 +207,11 @@ private:
             "мин</th><th>Нижний квартиль</th><th>Верхний квартиль</th><th>Меньше всего</th><th>Больше всего</th>"
             "<th>«90 и больше» по %1+ предметам</th></tr>\n")
                      .arg(TopAnswersOfMany)
-                     .arg(hastyNote(m_school.whole));
+                     .arg(m_school.whole.hastyLeftOut ? QStringLiteral(
+                              " Торопливые записи (быстрее %1 минут) сюда не входят, как и в средние: их %2.")
+                                                            .arg(HastySeconds / 60)
+                                                            .arg(m_school.whole.hastyLeftOut)
+                                                      : QString());
         const std::vector<ClassSummary> &classes = m_school.classes;
         for (size_t i = 0; i < classes.size(); ++i) {
             const ClassSummary &c = classes[i];

@@ -180,6 +180,7 @@ private slots:
     void pageInBrowser();
     void pageWithoutNames();
     void subjectNames();
+    void subjectTablesOnPage();
 
 private:
     QTemporaryDir m_dir;
@@ -544,6 +545,49 @@ void TestReportProgram::subjectNames()
     QVERIFY(chapter("9Б").contains(QStringLiteral("<tr><td>Алгебра</td>")));
     QVERIFY(html.contains(QStringLiteral("<th>Математика / алгебра</th><th>Физика</th>")));
     QVERIFY(html.contains(QStringLiteral("<summary>Математика / алгебра</summary>")));
+}
+
+void TestReportProgram::subjectTablesOnPage()
+{
+    // The page's subject tables: the shares beside the mean, each figure in a column of its own with
+    // a legend under the table, minutes whole, and each pupil's homework load.
+    const QString page = QString::fromUtf8(readAll(m_report + QStringLiteral("/index.html")));
+    // 9Б's algebra without Сидоров's hasty record: Иванов 5 and Петрова 4; homework 30 and 60,
+    // distraction 5 and 0; two of three name the teacher a favourite and a demanding one.
+    QVERIFY(page.contains(
+        QStringLiteral("<tr><td>Алгебра</td><td class=\"n\">0</td><td class=\"n\">0</td><td class=\"n\">1</td><td "
+                       "class=\"n\">1</td><td class=\"n\">0</td>")));
+    QVERIFY(page.contains(QStringLiteral(
+        "<td class=\"n\">4,50</td><td class=\"n\">100 %</td><td class=\"n\">100 %</td><td class=\"n\">45</td>"
+        "<td class=\"n\">45</td><td class=\"n\">0 %</td><td class=\"n\">3</td><td class=\"n\">8,50</td>"
+        "<td class=\"n\">2</td><td class=\"n\">67 %</td><td class=\"n\">2</td><td class=\"n\">67 %</td></tr>")));
+    // The school's algebra: 5, 5, 5, 4, 4, 3 with the hasty 4 and 3 left out: a mean of 4,33, 83 % of
+    // quality, none with a 2 or «нет».
+    const qsizetype algebra = page.indexOf(QStringLiteral("<summary>Математика / алгебра</summary>"));
+    QVERIFY(algebra > 0);
+    const QString algebraTable = page.mid(algebra, page.indexOf(QStringLiteral("</details>"), algebra) - algebra);
+    QVERIFY2(
+        algebraTable.contains(QStringLiteral("<tr><th>Вся школа</th><td class=\"n\">8</td><td class=\"n\">4,33</td>"
+                                             "<td class=\"n\">83 %</td><td class=\"n\">100 %</td><td "
+                                             "class=\"n\">0</td>")),
+        qPrintable(algebraTable));
+    for (const char *legend :
+        { "Качество знаний — доля учеников с оценкой 4 или 5 среди получивших оценку (2, 3, 4 или 5).",
+            "Успеваемость — доля учеников без двойки среди получивших оценку.",
+            "«Без оценки» — ответившие «нет»: они не входят ни в среднюю оценку, ни в качество знаний, ни в "
+            "успеваемость",
+            "Анкета спрашивает, сколько минут занимает домашнее задание по каждому предмету, а не сколько минут в "
+            "день.",
+            "Самый большой ответ — «90 и больше», поэтому сумма не больше настоящей." })
+        QVERIFY2(page.contains(QString::fromUtf8(legend)), legend);
+    // No mean of minutes with decimals: the subject tables' minutes are whole.
+    QVERIFY(!page.contains(QStringLiteral("(40,")));
+    // 9Б's loads without Сидоров: Иванов 220, Петрова 310: the median 265, the quartiles 242.5 and
+    // 287.5 shown whole, nobody with «90 и больше» in three subjects.
+    QVERIFY(page.contains(QStringLiteral(
+        "<tr><td><a href=\"#class-9-2\">9Б</a></td><td class=\"n\">2</td><td class=\"n\">265</td><td "
+        "class=\"n\">243</td><td class=\"n\">288</td><td class=\"n\">220</td><td class=\"n\">310</td><td "
+        "class=\"n\">0</td></tr>\n<tr><th>Все 9-е классы</th>")));
 }
 
 QTEST_GUILESS_MAIN(TestReportProgram)
