@@ -227,7 +227,7 @@ QByteArray sheetName(const QString &name)
     return n.left(31).toUtf8();
 }
 
-void writeClassSheet(Sheet &s, const ClassSummary &c)
+void writeClassSheet(Sheet &s, const ClassSummary &c, const School &school)
 {
     int row = 0;
     s.text(row, 0, QStringLiteral("Класс %1").arg(c.name), true);
@@ -255,6 +255,26 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
     for (int i = 0; i < ExtraCount; ++i) {
         s.text(++row, 0, extraName(i));
         s.fraction(row, 1, c.extraInterest[size_t(i)]);
+    }
+    // Each pupil's homework minutes summed over the subjects the class studies (each answer is of one
+    // subject's homework, not of a day; a lower bound where «90 и больше» stands): the class, and
+    // every class of its number together.
+    row += 2;
+    s.header(row,
+        { QStringLiteral("Домашняя нагрузка: сумма минут по изучаемым предметам"), QStringLiteral("Анкет"),
+            QStringLiteral("Медиана, мин"), QStringLiteral("Нижний квартиль, мин"),
+            QStringLiteral("Верхний квартиль, мин"), QStringLiteral("Меньше всего, мин"),
+            QStringLiteral("Больше всего, мин"),
+            QStringLiteral("«90 и больше» по %1 предметам и больше").arg(TopAnswersOfMany) });
+    const std::pair<QString, HomeworkLoad> loads[] = { { c.name, homeworkLoad(c.loads) },
+        { QStringLiteral("Все %1-е классы").arg(c.id.number), classNumberLoad(school, c.id.number) } };
+    for (const auto &[name, load] : loads) {
+        s.text(++row, 0, name);
+        s.number(row, 1, load.pupils);
+        for (int col = 2;
+             const double minutes : { load.median, load.lowerQuartile, load.upperQuartile, load.least, load.most })
+            s.whole(row, col++, minutes);
+        s.number(row, 7, load.manyTop);
     }
     bookWidths(s, subjects);
 }
@@ -594,7 +614,7 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
     }
     for (const ClassSummary &c : school.classes) {
         Sheet summary = book.sheet(c.name);
-        writeClassSheet(summary, c);
+        writeClassSheet(summary, c, school);
         if (c.sociometry.hasChoices()) {
             Sheet matrix = book.sheet(QStringLiteral("Матрица ") + c.name);
             writeMatrixSheet(matrix, c, options.noNames);

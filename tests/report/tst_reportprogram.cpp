@@ -414,6 +414,17 @@ void TestReportProgram::xlsxReadBack()
         { "9Б!J11", 100 },
         // Chemistry: Иванов «нет» left out of both, Петрова 5.
         { "9Б!I10", 100 },
+        // The homework load without Сидоров: Иванов's 220 and Петрова's 310 minutes over the subjects
+        // the class studies; quartiles a quarter and three quarters of the way from one to the other.
+        { "9Б!A26", "Домашняя нагрузка: сумма минут по изучаемым предметам" },
+        { "9Б!B27", 2 },
+        { "9Б!C27", 265 },
+        { "9Б!D27", 242.5 },
+        { "9Б!E27", 287.5 },
+        { "9Б!F27", 220 },
+        { "9Б!G27", 310 },
+        { "9Б!H27", 0 }, // nobody with «90 и больше» in three subjects
+        { "9Б!A28", "Все 9-е классы" },
         { "5А!A8", "Математика" }, // subject 1 of class 5
         { "5А!G9", 1 }, // physics not studied
         { "5А!H9", QJsonValue() }, // and so no mean
