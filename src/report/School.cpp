@@ -139,38 +139,44 @@ double SubjectSummary::homeworkTopShare() const
     return homeworkAnswers ? double(homeworkTop) / homeworkAnswers : NaN;
 }
 
+namespace
+{
+
+// The pupils whose grade bucket is one keep takes, by the bucket's grade (NoGrade for "нет").
+template <typename Keep> int pupilsGraded(const SubjectSummary &s, Keep keep)
+{
+    static_assert(std::tuple_size_v<decltype(s.grades)> == RecordLayout::GradeBuckets.size());
+    int n = 0;
+    for (size_t b = 0; const RecordLayout::GradeBucket &bucket : RecordLayout::GradeBuckets) {
+        if (keep(bucket.grade))
+            n += s.grades[b];
+        ++b;
+    }
+    return n;
+}
+
+} // namespace
+
 int SubjectSummary::graded() const
 {
-    int n = 0;
-    for (size_t b = 0; b < grades.size(); ++b)
-        n += RecordLayout::GradeBuckets[b].grade != NoGrade ? grades[b] : 0;
-    return n;
+    return pupilsGraded(*this, [](int grade) { return grade != NoGrade; });
 }
 
 int SubjectSummary::noGrade() const
 {
-    int n = 0;
-    for (size_t b = 0; b < grades.size(); ++b)
-        n += RecordLayout::GradeBuckets[b].grade == NoGrade ? grades[b] : 0;
-    return n;
+    return pupilsGraded(*this, [](int grade) { return grade == NoGrade; });
 }
 
 double SubjectSummary::qualityShare() const
 {
-    int good = 0;
-    for (size_t b = 0; b < grades.size(); ++b)
-        good += RecordLayout::GradeBuckets[b].grade >= 4 ? grades[b] : 0;
     const int base = graded();
-    return base ? double(good) / base : NaN;
+    return base ? double(pupilsGraded(*this, [](int grade) { return grade >= 4; })) / base : NaN;
 }
 
 double SubjectSummary::successShare() const
 {
-    int failed = 0;
-    for (size_t b = 0; b < grades.size(); ++b)
-        failed += RecordLayout::GradeBuckets[b].grade == 2 ? grades[b] : 0;
     const int base = graded();
-    return base ? double(base - failed) / base : NaN;
+    return base ? double(base - pupilsGraded(*this, [](int grade) { return grade == 2; })) / base : NaN;
 }
 
 HomeworkLoad homeworkLoad(std::vector<PupilLoad> loads)
