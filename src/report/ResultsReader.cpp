@@ -63,7 +63,8 @@ void damagedLine(ResultsFileData &data, int line, QByteArrayView text)
 QString problemKindTitle(Problem::Kind kind)
 {
     static const char *const titles[]
-        = { "Не вошло в отчёт", "Учтено, но проверьте", "Замечания к файлам", "Списки классов" };
+        = { "Не вошло в отчёт", "Учтено, но проверьте", "Замечания к файлам", "Списки классов", "Таблица учителей" };
+    static_assert(std::size(titles) == ProblemKindCount);
     return QString::fromUtf8(titles[int(kind)]);
 }
 
@@ -74,13 +75,16 @@ QString problemKindMeaning(Problem::Kind kind)
         "Эти записи в отчёте учтены; как именно — сказано в причине.",
         "Записи этих файлов учтены, но с файлами что-то не так.",
         "Что не так со списками классов и что из-за этого есть в отчёте, а чего нет.",
+        "Строки таблицы учителей, которые не вошли в раздел «Учителя»; остальные строки учтены.",
     };
+    static_assert(std::size(meanings) == ProblemKindCount);
     return QString::fromUtf8(meanings[int(kind)]);
 }
 
 QString problemKindWord(Problem::Kind kind)
 {
-    static const char *const words[] = { "не вошло в отчёт", "учтено", "файл", "список класса" };
+    static const char *const words[] = { "не вошло в отчёт", "учтено", "файл", "список класса", "таблица учителей" };
+    static_assert(std::size(words) == ProblemKindCount);
     return QString::fromUtf8(words[int(kind)]);
 }
 

@@ -22,13 +22,14 @@ struct Problem {
         Counted, // records counted, with a remark on how
         File, // a remark on a file whose records count
         List, // a class list
+        Teachers, // the school's table of teachers
     };
     QString file; // the path as found under the folder given
     int line = 0; // 0: the file as a whole
     QString cause;
     Kind kind = Kind::NotRead;
 };
-inline constexpr int ProblemKindCount = 4;
+inline constexpr int ProblemKindCount = 5;
 // The heading of the problems of a kind, what it means for the records, and a word for a table's cell.
 QString problemKindTitle(Problem::Kind kind);
 QString problemKindMeaning(Problem::Kind kind);

@@ -92,7 +92,7 @@ Teachers readTeachers(const School &school, const QStringList &listFolders, std:
         return result;
     const QString file = shown(result.path);
     auto problem = [&](int line, const QString &cause) {
-        problems.push_back({ file, line, cause, Problem::Kind::List });
+        problems.push_back({ file, line, cause, Problem::Kind::Teachers });
     };
     const ClassListReader::Table table = ClassListReader::readTable(result.path, ColumnsRead);
     if (!table.ok) {

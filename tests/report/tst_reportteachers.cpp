@@ -151,6 +151,12 @@ void TestReportTeachers::problems()
     // How to write the subject next time.
     const QString cause = m_book.value(QStringLiteral("Проблемы")).toArray().at(1).toArray().at(2).toString();
     QVERIFY2(cause.contains(QStringLiteral("Алгебра (или Математика), Физика, Химия")), qPrintable(cause));
+    // Said to be the teachers' table's, not a class list's, in the book and under a heading of their own.
+    QCOMPARE(m_book.value(QStringLiteral("Проблемы")).toArray().at(1).toArray().at(3).toString(),
+        QStringLiteral("таблица учителей"));
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
+    QVERIFY(html.indexOf(QStringLiteral("<h3>Таблица учителей</h3>")) < html.indexOf(QStringLiteral("«Астрономия»")));
+    QVERIFY(!html.contains(QStringLiteral("<h3>Списки классов</h3>")));
 }
 
 void TestReportTeachers::page()
