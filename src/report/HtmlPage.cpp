@@ -24,6 +24,10 @@ td.n { text-align: right; font-variant-numeric: tabular-nums; }
 h2, h3, figcaption { page-break-after: avoid; break-after: avoid; }
 .caveat { border-left: 4px solid #c2410c; background: #fff4ec; padding: 0.3em 0.7em; }
 td.low { color: #b91c1c; font-weight: bold; }
+table.then-now td { white-space: nowrap; }
+td.worse, .legend span.worse { background: #fde2e2; color: #991b1b; }
+td.better, .legend span.better { background: #dcfce7; color: #166534; }
+.legend span.worse { border: 1px solid #991b1b; } .legend span.better { border: 1px solid #166534; }
 table.matrix { font-size: 8.5pt; } table.matrix td { min-width: 1.6em; text-align: center; padding: 1px 3px; }
 table.matrix td.self { background: #e5e7eb; } table.matrix td b { color: #c2410c; }
 table.pupils tr.g0 td { background: #fdf0c4; } table.pupils tr.g3 td { background: #f4f4f5; }

@@ -7,6 +7,7 @@ namespace Report
 {
 
 std::unique_ptr<HtmlSection> overviewSection(HtmlPage &page);
+std::unique_ptr<HtmlSection> subjectChangesSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> subjectsSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> sociometrySection(HtmlPage &page);
 std::unique_ptr<HtmlSection> dynamicsSection(HtmlPage &page);
@@ -19,6 +20,7 @@ std::span<const MakeSection> htmlSections()
 {
     static const MakeSection list[] = {
         overviewSection, // the school's figures; each class's first lines
+        subjectChangesSection, // with an earlier survey, the subjects of every class then and now
         subjectsSection, // the subjects across classes; each class's subjects
         sociometrySection, // the classes' sociometry; each class's figures and sociograms
         dynamicsSection, // the earlier survey beside this one

@@ -123,6 +123,8 @@ private:
                                 "<th>Отвлечение на уроке, мин</th><th>Интерес (0–9)</th><th>Любимый учитель</th>"
                                 "<th>Требовательный учитель</th></tr>\n");
         for (int i = 0; i < SubjectCount; ++i) {
+            if (!c.studies(i))
+                continue; // the book's sheet of the class keeps its row
             const SubjectSummary &s = c.subjects[size_t(i)];
             m_out += QStringLiteral("<tr><td>%1%2</td>")
                          .arg(esc(subjectName(i, c.id.number)),
