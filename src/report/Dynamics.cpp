@@ -438,10 +438,13 @@ const std::vector<SubjectMeasure> &subjectMeasures()
     // The thresholds: a point of interest on its scale of 0 to 9; a third of a grade's step, nearly;
     // ten minutes of homework, the step of the questionnaire's answers.
     static const std::vector<SubjectMeasure> measures {
-        { QStringLiteral("Интерес"), 1, 1.0, true, [](S s) { return s.meanInterest; } },
-        { QStringLiteral("Средняя оценка"), 2, 0.3, true, [](S s) { return s.meanGrade; } },
+        { QStringLiteral("Интерес"), QStringLiteral("интерес — на %1"), 1, 1.0, true,
+            [](S s) { return s.meanInterest; } },
+        { QStringLiteral("Средняя оценка"), QStringLiteral("средняя оценка — на %1"), 2, 0.3, true,
+            [](S s) { return s.meanGrade; } },
         // Качество знаний (the share of fours and fives), once SubjectSummary gives it, goes here.
-        { QStringLiteral("Домашняя работа, мин"), 0, 10, false, [](S s) { return s.meanHomework; } },
+        { QStringLiteral("Домашняя работа, мин"), QStringLiteral("домашняя работа — на %1 мин"), 0, 10, false,
+            [](S s) { return s.meanHomework; } },
     };
     return measures;
 }

@@ -134,6 +134,7 @@ struct ClassChange {
 // are set here, once; the page states them.
 struct SubjectMeasure {
     QString name; // "Интерес": the book's columns, the page's heading
+    QString threshold; // the page's words for its threshold, %1 the step: "интерес — на %1"
     int places; // decimal places on the page; a change is judged on the values as shown
     double step; // the least change coloured
     bool riseIsBetter; // interest and grades; more homework is more load, coloured as a fall of interest

@@ -40,14 +40,15 @@ public:
             return;
         QStringList steps;
         for (const SubjectMeasure &m : subjectMeasures())
-            steps << QStringLiteral("«%1» — %2").arg(esc(m.name), shownValue(m.step, m.places));
+            steps << m.threshold.arg(shownValue(m.step, m.places));
         m_out += QStringLiteral(
-            "<h3>Предметы: раньше и сейчас</h3>\n<p class=\"note\">Каждый класс этого опроса рядом с тем, каким он был "
-            "в прошлом (столбец «9Б (был 8Б)»): значение прошлого опроса → этого. Цветом отмечено изменение не меньше "
-            "порога: %1. Пустая клетка — класс не изучает предмет ни в одном из опросов; «—» — в одном из них.</p>\n"
-            "<p class=\"legend note\"><span class=\"worse\"></span>хуже: интерес или оценка ниже, домашней работы "
-            "больше<span class=\"better\"></span>лучше: интерес или оценка выше, домашней работы меньше</p>\n")
-                     .arg(steps.join(QStringLiteral("; ")));
+            "<h3>Предметы: раньше и сейчас</h3>\n<p class=\"note\">В клетке — прошлый опрос → этот; в заголовке — "
+            "класс "
+            "сейчас и каким он был. Цветом отмечено изменение не меньше порога: %1. Пустая клетка — класс не изучает "
+            "предмет ни в одном из опросов.</p>\n<p class=\"legend note\"><span class=\"worse\"></span>хуже: интерес "
+            "или оценка ниже, домашней работы больше<span class=\"better\"></span>лучше: интерес или оценка выше, "
+            "домашней работы меньше</p>\n<div class=\"then-now\">\n")
+                     .arg(steps.join(QStringLiteral(", ")));
         int low = 99, high = 0;
         for (const ClassChange &c : d->classes)
             for (const ClassSummary *s : { c.then, c.now }) {
@@ -55,7 +56,7 @@ public:
                 high = std::max(high, s->id.number);
             }
         for (const SubjectMeasure &m : subjectMeasures()) {
-            m_out += QStringLiteral("<h4>%1</h4>\n<div class=\"wide\"><table class=\"then-now\">\n<tr><th>Предмет</th>")
+            m_out += QStringLiteral("<div><h4>%1</h4>\n<div class=\"wide\"><table>\n<tr><th>Предмет</th>")
                          .arg(esc(m.name));
             for (const ClassChange &c : d->classes)
                 m_out += QStringLiteral("<th><a href=\"#%1\">%2</a> (был %3)</th>")
@@ -70,8 +71,9 @@ public:
                     m_out += studiedThenOrNow(c, i) ? cell(measureChange(c, i, m)) : QStringLiteral("<td></td>");
                 m_out += QStringLiteral("</tr>\n");
             }
-            m_out += QStringLiteral("</table></div>\n");
+            m_out += QStringLiteral("</table></div></div>\n");
         }
+        m_out += QStringLiteral("</div>\n");
     }
 
 private:

@@ -601,8 +601,8 @@ void TestReportDynamics::pageSubjectsThenAndNow()
     QVERIFY(at < html.indexOf(QStringLiteral("<h3>Предметы по классам</h3>")));
     const QString part = html.mid(at, html.indexOf(QStringLiteral("<h3>Предметы по классам</h3>")) - at);
     QVERIFY(part.contains(QStringLiteral(
-        "Цветом отмечено изменение не меньше порога: «Интерес» — 1,0; «Средняя оценка» — 0,30; «Домашняя работа, "
-        "мин» — 10.")));
+        "Цветом отмечено изменение не меньше порога: интерес — на 1,0, средняя оценка — на 0,30, домашняя работа — "
+        "на 10 мин.")));
     // A table each, interest first; the class as it is now and was then.
     const qsizetype interest = part.indexOf(QStringLiteral("<h4>Интерес</h4>"));
     const qsizetype grade = part.indexOf(QStringLiteral("<h4>Средняя оценка</h4>"));
