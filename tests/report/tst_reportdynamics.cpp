@@ -76,16 +76,26 @@ QByteArray classOf(const QStringList &names)
     return resultsFile(records);
 }
 
-// A class of the fifth or sixth year: no physics nor chemistry (grade "0"); with mathsGrade in
-// mathematics.
-QByteArray juniorClass(const QStringList &names, const char *mathsGrade)
+// A class of the fifth or sixth year: no physics nor chemistry (grade "0"), a 3 in mathematics. A
+// year on: a 4 in mathematics; interest in history up from 6 to 7, by the threshold exactly; in
+// biology, one pupil's from 5 to 8, the class's mean by 0,75, shown 5,0 → 5,8, below it; geography
+// homework up from 10 to 20 minutes, by the threshold.
+QByteArray juniorClass(const QStringList &names, bool yearOn)
 {
+    const int grades = 24, homework = grades + 10 * 12, interest = homework + 2 * 10 * 12;
+    const int maths = 0, history = 3, biology = 4, geography = 8;
     QList<QByteArray> records;
     for (const QString &n : names) {
         QByteArray r = pupilRecord(n.toUtf8().constData(), true, {});
-        r.replace(24, 12, pad(mathsGrade));
+        r.replace(grades + 12 * maths, 12, pad(yearOn ? "4" : "3"));
         for (const int subject : { 1, 2 })
-            r.replace(24 + 12 * subject, 12, pad("0"));
+            r.replace(grades + 12 * subject, 12, pad("0"));
+        if (yearOn) {
+            r.replace(interest + 12 * history, 12, pad("7"));
+            r.replace(homework + 12 * geography, 12, pad("20"));
+            if (records.isEmpty())
+                r.replace(interest + 12 * biology, 12, pad("8"));
+        }
         records << r;
     }
     return resultsFile(records);
@@ -627,18 +637,18 @@ void TestReportDynamics::pageSubjectsThenAndNow()
 
 void TestReportDynamics::subjectsNotStudied()
 {
-    // Beside the 8Б that became 9Б, a 5А that became 6А: neither studies physics or chemistry. Its
-    // mathematics grades rose from 3 to 4, by a whole grade. With ANKETA_DYNAMICS_FIXTURE set the
+    // Beside the 8Б that became 9Б, a 5А that became 6А (juniorClass()): neither studies physics or
+    // chemistry. With ANKETA_DYNAMICS_FIXTURE set the
     // surveys and the report go to that folder (scripts/subjects-then-now-screen.sh).
     const QString fixture = qEnvironmentVariable("ANKETA_DYNAMICS_FIXTURE");
     const QString root = fixture.isEmpty() ? m_dir.filePath(QStringLiteral("шестой")) : fixture;
     const QStringList juniors { "Агеев Антон", "Белкина Софья", "Васин Денис", "Глебова Ника" };
     writeFile(root + QStringLiteral("/было/820.14c"), resultsFile(autumn()));
     writeFile(root + QStringLiteral("/было/8Б.csv"), listFile(Autumn));
-    writeFile(root + QStringLiteral("/было/510.14c"), juniorClass(juniors, "3"));
+    writeFile(root + QStringLiteral("/было/510.14c"), juniorClass(juniors, false));
     writeFile(root + QStringLiteral("/стало/920.14c"), resultsFile(spring()));
     writeFile(root + QStringLiteral("/стало/9Б.csv"), listFile(Spring));
-    writeFile(root + QStringLiteral("/стало/610.14c"), juniorClass(juniors, "4"));
+    writeFile(root + QStringLiteral("/стало/610.14c"), juniorClass(juniors, true));
     const Run r = runReport({ QStringLiteral("стало"), QStringLiteral("--earlier"), QStringLiteral("было"),
                                 QStringLiteral("-o"), QStringLiteral("отчёт") },
         root);
@@ -661,6 +671,13 @@ void TestReportDynamics::subjectsNotStudied()
     QVERIFY(html.contains(QStringLiteral("<tr><td>Математика / алгебра</td><td class=\"n better\" "
                                          "title=\"разница +1,00\">3,00 → 4,00</td><td class=\"n\" "
                                          "title=\"разница 0,00\">4,00 → 4,00</td></tr>")));
+    // A change by the threshold exactly is coloured, one below it not.
+    for (const char *cell : {
+             "<tr><td>История</td><td class=\"n better\" title=\"разница +1,0\">6,0 → 7,0</td>",
+             "<tr><td>Биология</td><td class=\"n\" title=\"разница +0,8\">5,0 → 5,8</td>",
+             "<tr><td>География</td><td class=\"n worse\" title=\"разница +10\">10 → 20</td>",
+         })
+        QVERIFY2(html.contains(QString::fromUtf8(cell)), cell);
     // The book keeps the class's rows of physics and chemistry in its sheet, with the number who do
     // not study them; the subjects then and now leave out the subjects neither survey's class studies.
     const QJsonObject sheets = workbookSheets(root + QStringLiteral("/отчёт/results.xlsx"));
