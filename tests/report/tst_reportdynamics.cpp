@@ -76,25 +76,27 @@ QByteArray classOf(const QStringList &names)
     return resultsFile(records);
 }
 
-// A class of the fifth or sixth year: no physics nor chemistry (grade "0"), a 3 in mathematics. A
-// year on: a 4 in mathematics; interest in history up from 6 to 7, by the threshold exactly; in
-// biology, one pupil's from 5 to 8, the class's mean by 0,75, shown 5,0 → 5,8, below it; geography
-// homework up from 10 to 20 minutes, by the threshold.
+// A class of the fifth or sixth year: no physics nor chemistry (grade "0"), a 3 in mathematics, no
+// biology yet. A year on: biology begun; a 4 in mathematics; interest in history up from 6 to 7, by
+// the threshold exactly; in literature, one pupil's from 3 to 6, the class's mean by 0,75, shown
+// 3,0 → 3,8, below it; geography homework up from 10 to 20 minutes, by the threshold.
 QByteArray juniorClass(const QStringList &names, bool yearOn)
 {
     const int grades = 24, homework = grades + 10 * 12, interest = homework + 2 * 10 * 12;
-    const int maths = 0, history = 3, biology = 4, geography = 8;
+    const int maths = 0, history = 3, biology = 4, literature = 6, geography = 8;
     QList<QByteArray> records;
     for (const QString &n : names) {
         QByteArray r = pupilRecord(n.toUtf8().constData(), true, {});
         r.replace(grades + 12 * maths, 12, pad(yearOn ? "4" : "3"));
         for (const int subject : { 1, 2 })
             r.replace(grades + 12 * subject, 12, pad("0"));
+        if (!yearOn)
+            r.replace(grades + 12 * biology, 12, pad("0"));
         if (yearOn) {
             r.replace(interest + 12 * history, 12, pad("7"));
             r.replace(homework + 12 * geography, 12, pad("20"));
             if (records.isEmpty())
-                r.replace(interest + 12 * biology, 12, pad("8"));
+                r.replace(interest + 12 * literature, 12, pad("6"));
         }
         records << r;
     }
@@ -671,10 +673,14 @@ void TestReportDynamics::subjectsNotStudied()
     QVERIFY(html.contains(QStringLiteral("<tr><td>Математика / алгебра</td><td class=\"n better\" "
                                          "title=\"разница +1,00\">3,00 → 4,00</td><td class=\"n\" "
                                          "title=\"разница 0,00\">4,00 → 4,00</td></tr>")));
+    // Biology, begun this year: in the class's changes and the school's table, nothing then.
+    QVERIFY(chapter.contains(QStringLiteral(
+        "<tr><td>Интерес: Биология</td><td class=\"n\">—</td><td class=\"n\">5,00</td><td class=\"n\">—</td></tr>")));
+    QVERIFY(html.contains(QStringLiteral("<tr><td>Биология</td><td class=\"n\">— → 5,0</td>")));
     // A change by the threshold exactly is coloured, one below it not.
     for (const char *cell : {
              "<tr><td>История</td><td class=\"n better\" title=\"разница +1,0\">6,0 → 7,0</td>",
-             "<tr><td>Биология</td><td class=\"n\" title=\"разница +0,8\">5,0 → 5,8</td>",
+             "<tr><td>Литература</td><td class=\"n\" title=\"разница +0,8\">3,0 → 3,8</td>",
              "<tr><td>География</td><td class=\"n worse\" title=\"разница +10\">10 → 20</td>",
          })
         QVERIFY2(html.contains(QString::fromUtf8(cell)), cell);
