@@ -217,15 +217,21 @@ FirstColumn compoundFile(const QByteArray &file)
     return FirstColumn(FirstColumn::Format::Biff, F::Damaged);
 }
 
-// A cell's text as a name: control characters (a line break typed into a cell) become spaces, so that
-// a name stays on one line, whichever kind of file it came from.
-std::optional<QByteArray> nameBytes(QString text)
+// A cell's text on one line: control characters (a line break typed into a cell) become spaces.
+QString oneLine(QString text)
 {
     for (QChar &c : text) {
         char16_t u = c.unicode();
         if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == QChar::LineSeparator || u == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     }
+    return text;
+}
+
+// A cell's text as a name: on one line, whichever kind of file it came from.
+std::optional<QByteArray> nameBytes(QString text)
+{
+    text = oneLine(std::move(text));
     if (text.isEmpty())
         return std::nullopt;
     return Cp1251::fromUnicode(text);
@@ -263,11 +269,14 @@ Result readData(const QByteArray &file, const QString &fileName)
     return names(column.names);
 }
 
-Result read(const QString &path)
+namespace
+{
+
+// The file's bytes, or why they could not be read.
+Result fileBytes(const QString &path, QByteArray &bytes)
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
-    QByteArray bytes;
     const Os::Status read = Os::readRegularFile(Os::nativePath(path), MaxFileBytes, bytes);
     switch (read.fault()) {
     case Os::Fault::None:
@@ -287,7 +296,59 @@ Result read(const QString &path)
     default:
         return failure(QStringLiteral("Не удалось открыть файл списка класса %1: %2.").arg(quoted(name), read.text()));
     }
-    return readData(bytes, name);
+    Result r;
+    r.ok = true;
+    return r;
+}
+
+} // namespace
+
+Result read(const QString &path)
+{
+    QByteArray bytes;
+    if (Result r = fileBytes(path, bytes); !r.ok)
+        return r;
+    return readData(bytes, QFileInfo(path).fileName());
+}
+
+Table readTable(const QString &path, int columns)
+{
+    Table table;
+    QByteArray bytes;
+    if (Result r = fileBytes(path, bytes); !r.ok) {
+        table.error = r.error;
+        return table;
+    }
+    const QString name = QFileInfo(path).fileName();
+    FirstColumn read(FirstColumn::Format::Csv);
+    if (isCompoundFile(bytes) || BiffSheet::isBiff(bytes)) {
+        table.error = QStringLiteral("Файл %1 — книга Excel 97–2003, а такую таблицу программа читает только из книги "
+                                     "Excel (.xlsx), таблицы OpenDocument (.ods) или текста CSV. Откройте его в Excel "
+                                     "и сохраните как %2.")
+                          .arg(quoted(name), SaveAsXlsx);
+        return table;
+    }
+    if (isZip(bytes))
+        read = ZipWorkbook::firstColumn(bytes, columns);
+    else if (std::optional<QString> error = markupError(bytes, name)) {
+        table.error = *error;
+        return table;
+    } else if (CsvSheet::looksLikeText(bytes))
+        read = CsvSheet::firstColumn(bytes, columns);
+    else
+        read.failure = FirstColumn::Failure::NotWorkbook;
+    if (read.failure != FirstColumn::Failure::None) {
+        table.error = readError(read, name);
+        return table;
+    }
+    table.ok = true;
+    for (const QList<std::optional<QString>> &row : read.rows) {
+        QStringList cells;
+        for (qsizetype i = 0; i < columns; ++i)
+            cells << oneLine(row.value(i).value_or(QString()));
+        table.rows << cells;
+    }
+    return table;
 }
 
 } // namespace ClassListReader

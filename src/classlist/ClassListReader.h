@@ -26,6 +26,18 @@ struct Result {
 };
 
 Result read(const QString &path);
+
+// A small table of a few columns kept beside the class lists (the teachers of
+// the classes): the active sheet's used range of a zipped workbook (.xlsx,
+// .ods) or CSV text, read as a list is, its first `columns` columns.
+struct Table {
+    bool ok = false;
+    // One entry per row of the used range, top to bottom, each of `columns`
+    // cells: the text, control characters made spaces; empty for an empty cell.
+    QList<QStringList> rows;
+    QString error; // a Russian message with the file name and the cause
+};
+Table readTable(const QString &path, int columns);
 // The same from the file's bytes; fileName only names the file in messages.
 Result readData(const QByteArray &file, const QString &fileName);
 

@@ -152,10 +152,11 @@ bool looksLikeText(const QByteArray &bytes)
     return true;
 }
 
-FirstColumn firstColumn(const QByteArray &bytes)
+FirstColumn firstColumn(const QByteArray &bytes, int width)
 {
     using Failure = FirstColumn::Failure;
     FirstColumn result(FirstColumn::Format::Csv);
+    result.width = width;
     // UTF-8 when it decodes as such, else the Russian Windows code page.
     QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
@@ -167,7 +168,7 @@ FirstColumn firstColumn(const QByteArray &bytes)
     // Lines end in LF for the parser; Excel writes CR LF.
     text.replace("\r\n", "\n");
 
-    SheetColumn column;
+    SheetColumn column(width);
     switch (Parser(text, separator(text), column).parse()) {
     case Parse::Ok:
         break;

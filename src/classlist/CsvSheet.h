@@ -13,7 +13,8 @@ namespace CsvSheet
 // Plain text, as far as a spreadsheet's text export goes: no NUL and no
 // control bytes other than tab, line feed, carriage return and form feed.
 bool looksLikeText(const QByteArray &bytes);
-// Damaged: text the CSV parser rejects. The format is Csv.
-FirstColumn firstColumn(const QByteArray &bytes);
+// Damaged: text the CSV parser rejects. The format is Csv. With a width
+// beyond one, the rows of that many columns as well.
+FirstColumn firstColumn(const QByteArray &bytes, int width = 1);
 
 } // namespace CsvSheet

@@ -14,6 +14,8 @@ void FirstColumn::take(const SheetColumn &column)
     case SheetColumn::State::Ok:
         failure = Failure::None;
         names = column.names();
+        if (width > 1)
+            rows = column.rows();
         break;
     }
 }

@@ -35,6 +35,10 @@ struct FirstColumn {
     // One entry a row of the used range, top to bottom: numbers as their
     // digits, nullopt for an empty cell. Empty when there is a failure.
     QList<std::optional<QString>> names;
+    // How many columns of the used range a table is read for (a class list: 1), and,
+    // beyond one, their cells row by row, each row width cells.
+    int width = 1;
+    QList<QList<std::optional<QString>>> rows;
 
     // Takes the column's names, or the reason it has none.
     void take(const SheetColumn &column);

@@ -55,8 +55,11 @@ private:
 class ContentHandler : public XmlSax::Handler
 {
 public:
-    explicit ContentHandler(const std::string &activeName)
-        : activeName(activeName)
+    ContentHandler(const std::string &activeName, int width)
+        : first(width)
+        , named(width)
+        , activeName(activeName)
+        , width(width)
     {
     }
     void attribute(const XmlSax::Attribute &a) { attrs.add(a); }
@@ -72,7 +75,7 @@ public:
             rowRepeat
                 = qBound<qint64>(1, XmlSax::toNumber(attrs.value("number-rows-repeated", true), 1), qint64(1) << 24);
             col = 0;
-            rowValue.reset();
+            rowValues.clear();
         } else if (e.name == "table-cell" || e.name == "covered-table-cell") {
             startCell();
         } else if (inCell && e.name == "annotation") {
@@ -142,7 +145,8 @@ private:
     void endCell()
     {
         inCell = false;
-        if (!rowValue && !type.empty() && type != "boolean") {
+        // A row's first width values: the cells after them lie beyond the columns kept.
+        if (rowValues.size() < width && !type.empty() && type != "boolean") {
             std::optional<QString> v;
             if (type == "float" || type == "percentage" || type == "currency") {
                 bool ok = false;
@@ -153,15 +157,15 @@ private:
                 v = XmlSax::utf8(hasStringValue ? stringValue : text);
             }
             if (v && !v->isEmpty())
-                rowValue = { col, *v };
+                rowValues.append({ col, *v });
         }
         col = qMin<qint64>(col + cellRepeat, 1 << 24);
     }
     void endRow()
     {
-        if (rowValue)
+        for (const auto &[at, value] : rowValues)
             for (qint64 i = 0; i < rowRepeat && !current->overflowed(); ++i)
-                current->text(row + i, rowValue->first, rowValue->second);
+                current->text(row + i, at, value);
         if (current->overflowed())
             throw XmlSax::Abort { Failure::TooManyRows };
         row = qMin<qint64>(row + rowRepeat, qint64(1) << 40);
@@ -174,7 +178,8 @@ private:
     qint64 row = 0, col = 0, rowRepeat = 1, cellRepeat = 1, cells = 0;
     bool inCell = false, hasStringValue = false;
     std::string type, value, stringValue, text;
-    std::optional<std::pair<qint64, QString>> rowValue;
+    const int width;
+    QList<std::pair<qint64, QString>> rowValues;
 };
 
 } // namespace
@@ -190,7 +195,7 @@ Failure read(ZipArchive &archive, FirstColumn &result)
     std::optional<QByteArray> content = archive.part(QStringLiteral("content.xml"));
     if (!content)
         return archive.failure != Failure::None ? archive.failure : Failure::Damaged;
-    ContentHandler handler(settings.name);
+    ContentHandler handler(settings.name, result.width);
     if (!XmlSax::parse(*content, handler))
         return Failure::Damaged;
     const SheetColumn &column = handler.sawNamed ? handler.named : handler.first;

@@ -31,19 +31,19 @@ void SheetColumn::put(qint64 row, qint64 col, QString value)
         return;
     }
     // Earlier rows hold nothing left of minCol, so a new first column
-    // starts empty.
+    // starts empty, and keeps the cells of the columns after it still in reach.
     if (minCol < 0 || col < minCol) {
         minCol = col;
-        column.clear();
+        column.removeIf([this](const Cell &c) { return c.col >= minCol + width; });
     }
-    if (col != minCol)
+    if (col >= minCol + width)
         return;
-    if (column.size() >= MaxRows) { // the same cells again and again
+    if (column.size() >= MaxRows * width) { // the same cells again and again
         tooMany = true;
         column.clear();
         return;
     }
-    column.append({ row, std::move(value) });
+    column.append({ row, col, std::move(value) });
 }
 
 SheetColumn::State SheetColumn::state() const
@@ -59,9 +59,21 @@ QList<std::optional<QString>> SheetColumn::names() const
     if (state() != State::Ok)
         return out;
     out.resize(maxRow - minRow + 1);
-    for (const auto &[row, value] : column) {
-        out[row - minRow] = value; // a later cell at the same place wins, as in the file
+    for (const Cell &c : column) {
+        if (c.col == minCol)
+            out[c.row - minRow] = c.value; // a later cell at the same place wins, as in the file
     }
+    return out;
+}
+
+QList<QList<std::optional<QString>>> SheetColumn::rows() const
+{
+    QList<QList<std::optional<QString>>> out;
+    if (state() != State::Ok)
+        return out;
+    out.resize(maxRow - minRow + 1, QList<std::optional<QString>>(width));
+    for (const Cell &c : column)
+        out[c.row - minRow][c.col - minCol] = c.value;
     return out;
 }
 

@@ -343,7 +343,7 @@ Failure read(ZipArchive &archive, FirstColumn &result)
             return Failure::Damaged;
     }
 
-    SheetColumn column;
+    SheetColumn column(result.width);
     SheetHandler handler(strings, column);
     if (!XmlSax::parse(*sheetXml, handler) || handler.damaged)
         return Failure::Damaged;

@@ -19,10 +19,11 @@ namespace ZipWorkbook
 using Failure = FirstColumn::Failure;
 using Format = FirstColumn::Format;
 
-FirstColumn firstColumn(const QByteArray &bytes)
+FirstColumn firstColumn(const QByteArray &bytes, int width)
 {
     // Until the archive says otherwise, a zip is spoken of as an Excel workbook.
     FirstColumn result(Format::Xlsx);
+    result.width = width;
     ZipArchive archive(bytes);
     if (!archive.isOpen()) {
         result.failure = Failure::Damaged;
@@ -55,8 +56,10 @@ FirstColumn firstColumn(const QByteArray &bytes)
         }
     } else
         result.failure = Failure::NotWorkbook;
-    if (result.failure != Failure::None)
+    if (result.failure != Failure::None) {
         result.names.clear();
+        result.rows.clear();
+    }
     return result;
 }
 

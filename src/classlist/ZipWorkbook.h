@@ -12,6 +12,7 @@ namespace ZipWorkbook
 // The format is Ods for an OpenDocument spreadsheet, Xlsx for any other zip.
 // NotWorkbook: a zip, but not a spreadsheet; TooBig: holds more than any
 // class list workbook.
-FirstColumn firstColumn(const QByteArray &zip);
+// With a width beyond one, the rows of that many columns as well.
+FirstColumn firstColumn(const QByteArray &zip, int width = 1);
 
 } // namespace ZipWorkbook

@@ -41,10 +41,27 @@ Column<SubjectRow> percent(
 {
     return subjectFigure(CellKind::Percent, title, std::move(get), pageTitle);
 }
+Column<SubjectRow> minutes(
+    const char *title, std::function<double(const SubjectRow &)> get, const char *pageTitle = nullptr)
+{
+    return subjectFigure(CellKind::Minutes, title, std::move(get), pageTitle);
+}
 
 const SubjectSummary &subjectOf(const SubjectRow &r)
 {
     return r.summary.subjects[size_t(r.subject)];
+}
+
+// The subject as its class calls it; the whole school's row by the school's name of it.
+QString subjectNameOf(const SubjectRow &r)
+{
+    return r.summary.id.number ? subjectName(r.subject, r.summary.id.number) : schoolSubjectName(r.subject);
+}
+
+// The pupils who answered «нет»: left out of the mean and of both shares.
+QString noGradeTitle()
+{
+    return QStringLiteral("Без оценки");
 }
 
 } // namespace
@@ -102,24 +119,28 @@ Columns<PupilRow> pupilColumns(bool noNames)
 Columns<SubjectRow> classSubjectColumns()
 {
     Columns<SubjectRow> columns { { QStringLiteral("Предмет"), CellKind::Text, 30,
-        [](const SubjectRow &r) -> CellValue { return subjectName(r.subject, r.summary.id.number); } } };
-    for (int g = 0; g < RecordLayout::GradeBucketCount; ++g)
-        columns.push_back(
-            { QString::fromUtf8(RecordLayout::GradeBuckets[size_t(g)].text), CellKind::Count, g == 0 ? 12 : SameWidth,
-                [g](const SubjectRow &r) -> CellValue { return double(subjectOf(r).grades[size_t(g)]); } });
+        [](const SubjectRow &r) -> CellValue { return subjectNameOf(r); } } };
+    for (int g = 0; g < RecordLayout::GradeBucketCount; ++g) {
+        const RecordLayout::GradeBucket &bucket = RecordLayout::GradeBuckets[size_t(g)];
+        columns.push_back({ bucket.grade == RecordLayout::NoGrade ? noGradeTitle() : QString::fromUtf8(bucket.text),
+            CellKind::Count, g == 0 ? 12 : SameWidth,
+            [g](const SubjectRow &r) -> CellValue { return double(subjectOf(r).grades[size_t(g)]); } });
+    }
     columns.insert(columns.end(),
         {
             count("Не изучают", [](const SubjectRow &r) { return subjectOf(r).notStudied; }),
             fraction("Средняя оценка", [](const SubjectRow &r) { return subjectOf(r).meanGrade; }),
-            fraction("Домашняя работа, мин", [](const SubjectRow &r) { return subjectOf(r).meanHomework; }),
-            fraction("Отвлечение, мин", [](const SubjectRow &r) { return subjectOf(r).meanDistraction; }),
+            percent("Качество знаний, %", [](const SubjectRow &r) { return subjectOf(r).qualityShare(); }),
+            percent("Успеваемость, %", [](const SubjectRow &r) { return subjectOf(r).successShare(); }),
+            minutes("Домашняя работа, мин", [](const SubjectRow &r) { return subjectOf(r).meanHomework; }),
+            minutes("Отвлечение, мин", [](const SubjectRow &r) { return subjectOf(r).meanDistraction; }),
             fraction("Интерес", [](const SubjectRow &r) { return subjectOf(r).meanInterest; }),
             count("Любимый учитель", [](const SubjectRow &r) { return r.summary.favourite[size_t(r.subject)]; }),
             count("Требовательный учитель", [](const SubjectRow &r) { return r.summary.demanding[size_t(r.subject)]; }),
             percent("Любимый учитель, %", [](const SubjectRow &r) { return r.summary.favouriteShare(r.subject); }),
             percent(
                 "Требовательный учитель, %", [](const SubjectRow &r) { return r.summary.demandingShare(r.subject); }),
-            fraction("Домашняя работа: медиана", [](const SubjectRow &r) { return subjectOf(r).medianHomework; }),
+            minutes("Домашняя работа: медиана", [](const SubjectRow &r) { return subjectOf(r).medianHomework; }),
             percent("Домашняя работа: «90 и больше», %",
                 [](const SubjectRow &r) { return subjectOf(r).homeworkTopShare(); }),
         });
@@ -130,7 +151,7 @@ Columns<SubjectRow> subjectByClassColumns()
 {
     return {
         { QStringLiteral("Предмет"), CellKind::Text, 22,
-            [](const SubjectRow &r) -> CellValue { return subjectName(r.subject, r.summary.id.number); }, Shown::Book },
+            [](const SubjectRow &r) -> CellValue { return subjectNameOf(r); }, Shown::Book },
         { QStringLiteral("Класс"), CellKind::Text, 14, [](const SubjectRow &r) -> CellValue { return r.summary.name; },
             Shown::Book },
         count("Анкет", [](const SubjectRow &r) { return double(r.summary.pupils()); }),
@@ -143,17 +164,23 @@ Columns<SubjectRow> subjectByClassColumns()
             },
             Shown::Book },
         fraction("Средняя оценка", [](const SubjectRow &r) { return subjectOf(r).meanGrade; }),
+        percent(
+            "Качество знаний, %", [](const SubjectRow &r) { return subjectOf(r).qualityShare(); }, "Качество знаний"),
+        percent(
+            "Успеваемость, %", [](const SubjectRow &r) { return subjectOf(r).successShare(); }, "Успеваемость"),
+        { noGradeTitle(), CellKind::Count, SameWidth,
+            [](const SubjectRow &r) -> CellValue { return double(subjectOf(r).noGrade()); } },
         fraction(
             "Интерес", [](const SubjectRow &r) { return subjectOf(r).meanInterest; }, "Интерес (0–9)"),
-        fraction(
+        minutes(
             "Домашняя работа, мин", [](const SubjectRow &r) { return subjectOf(r).meanHomework; },
             "Домашняя работа, мин: среднее"),
-        fraction(
+        minutes(
             "Домашняя работа: медиана", [](const SubjectRow &r) { return subjectOf(r).medianHomework; }, "медиана"),
         percent(
             "Домашняя работа: «90 и больше», %", [](const SubjectRow &r) { return subjectOf(r).homeworkTopShare(); },
             "«90 и больше»"),
-        fraction("Отвлечение, мин", [](const SubjectRow &r) { return subjectOf(r).meanDistraction; }),
+        minutes("Отвлечение, мин", [](const SubjectRow &r) { return subjectOf(r).meanDistraction; }),
         percent(
             "Любимый учитель, %", [](const SubjectRow &r) { return r.summary.favouriteShare(r.subject); },
             "Любимый учитель"),

@@ -18,10 +18,10 @@ namespace Report
 // A cell's value: nothing (an empty cell), a number or a text.
 using CellValue = std::variant<std::monostate, double, QString>;
 
-// How a column shows its numbers: whole, with two decimals, or a share from 0
-// to 1 in percent (the page whole, the book with two decimals). The page puts
-// numbers to the right.
-enum class CellKind { Text, Count, Fraction, Percent };
+// How a column shows its numbers: whole, with two decimals, minutes shown whole
+// (the book keeps the value), or a share from 0 to 1 in whole percent (the book
+// keeps the value in percent and shows it whole). The page puts numbers to the right.
+enum class CellKind { Text, Count, Fraction, Minutes, Percent };
 
 // Which outputs show a column.
 enum class Shown { Both, Page, Book };

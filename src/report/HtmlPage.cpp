@@ -183,6 +183,7 @@ QString cellHtml(CellKind kind, const CellValue &value)
     if (const double *number = std::get_if<double>(&value))
         return kind == CellKind::Count  ? countCell(int(*number))
             : kind == CellKind::Percent ? percentCell(*number)
+            : kind == CellKind::Minutes ? minutesCell(*number)
                                         : numberCell(*number);
     if (const QString *text = std::get_if<QString>(&value))
         return (kind == CellKind::Text ? QStringLiteral("<td>%1</td>") : QStringLiteral("<td class=\"n\">%1</td>"))

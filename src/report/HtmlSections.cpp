@@ -9,6 +9,7 @@ namespace Report
 std::unique_ptr<HtmlSection> overviewSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> subjectChangesSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> subjectsSection(HtmlPage &page);
+std::unique_ptr<HtmlSection> teachersSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> sociometrySection(HtmlPage &page);
 std::unique_ptr<HtmlSection> dynamicsSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> summarySection(HtmlPage &page);
@@ -22,6 +23,7 @@ std::span<const MakeSection> htmlSections()
         overviewSection, // the school's figures; each class's first lines
         subjectChangesSection, // with an earlier survey, the subjects of every class then and now
         subjectsSection, // the subjects across classes; each class's subjects
+        teachersSection, // each teacher's classes, from the school's table of teachers
         sociometrySection, // the classes' sociometry; each class's figures and sociograms
         dynamicsSection, // the earlier survey beside this one
         summarySection, // each class's sheet for its class teacher

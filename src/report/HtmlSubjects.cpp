@@ -22,21 +22,20 @@ using RecordLayout::GradeBuckets;
 const char *const GradeColours[] = { "#dc2626", "#f59e0b", "#84cc16", "#16a34a", "#9ca3af" };
 static_assert(std::size(GradeColours) == GradeBucketCount);
 
-// A teacher named by this many of the class, and that share of it.
-QString teacherCell(int count, double share)
+// The legend of the grade shares and the «Без оценки» column, under each table that shows them.
+QString sharesNote()
 {
-    return std::isnan(share) ? QStringLiteral("<td class=\"n\">%1</td>").arg(count)
-                             : QStringLiteral("<td class=\"n\">%1 (%2 %)</td>").arg(count).arg(qRound(100 * share));
+    return QStringLiteral(
+        " Качество знаний — доля учеников с оценкой 4 или 5 среди получивших оценку (2, 3, 4 или 5). Успеваемость — "
+        "доля учеников без двойки среди получивших оценку. «Без оценки» — ответившие «нет»: они не входят ни в "
+        "среднюю оценку, ни в качество знаний, ни в успеваемость; не изучающие предмет (0) тоже.");
 }
 
-// The homework mean, with the median and the share of the open-ended top answer beside it.
-QString homeworkCell(const SubjectSummary &s)
+// A figure of a group of homework loads, in whole minutes.
+QString loadCells(const HomeworkLoad &h)
 {
-    if (std::isnan(s.meanHomework))
-        return QStringLiteral("<td></td>");
-    return QStringLiteral("<td class=\"n\">%1 <span class=\"note\">(%2; %3 %)</span></td>")
-        .arg(decimal(s.meanHomework), decimal(s.medianHomework))
-        .arg(qRound(100 * s.homeworkTopShare()));
+    return countCell(h.pupils) + minutesCell(h.median) + minutesCell(h.lowerQuartile) + minutesCell(h.upperQuartile)
+        + minutesCell(h.least) + minutesCell(h.most) + countCell(h.manyTop);
 }
 
 // A stacked bar of the grades 2, 3, 4, 5 and "нет".
@@ -75,7 +74,8 @@ class SubjectsSection final : public HtmlSection
 public:
     using HtmlSection::HtmlSection;
 
-    // For the deputy head: each subject class by class, the classes where too few answered marked.
+    // For the deputy head: each subject class by class, the classes where too few answered marked,
+    // and the whole school; then the pupils' homework load.
     void writeSchool() override
     {
         m_out += QStringLiteral(
@@ -97,8 +97,18 @@ public:
                            .arg(anchor(c.id), esc(c.name), c.sociometry.unreliable() ? QStringLiteral(" *") : QString())
                     + cellsHtml(columns, SubjectRow { c, i }) + QStringLiteral("</tr>\n");
             }
+            m_out += QStringLiteral("<tr><th>%1</th>").arg(esc(m_school.whole.name))
+                + cellsHtml(columns, SubjectRow { m_school.whole, i }) + QStringLiteral("</tr>\n");
             m_out += QStringLiteral("</table></div></details>\n");
         }
+        m_out += QStringLiteral(
+            "<p class=\"note\">Столбцы: анкет — учтённые анкеты класса; средняя оценка — по оценкам 2–5;%1 "
+            "Интерес — средний ответ от 0 до 9. Домашняя работа — сколько минут, по ответам, занимает домашнее "
+            "задание по предмету: среднее и медиана в целых минутах, «90 и больше» — доля выбравших самый большой "
+            "ответ (поэтому среднее не больше настоящего). Отвлечение — среднее число минут урока, когда ученик "
+            "отвлекается. Все эти числа — по ученикам, которые предмет изучают.</p>\n")
+                     .arg(sharesNote());
+        homeworkLoad();
     }
 
     void writeClass(const ClassSummary &c) override
@@ -116,12 +126,16 @@ private:
         for (int g = 0; g < GradeBucketCount; ++g)
             m_out += QStringLiteral("<span style=\"background:%1\"></span>%2")
                          .arg(QLatin1String(GradeColours[g]), QString::fromUtf8(GradeBuckets[size_t(g)].text));
-        m_out += QStringLiteral("</p>\n<table>\n<tr><th>Предмет</th>");
+        m_out += QStringLiteral("</p>\n<div class=\"wide\"><table>\n<tr><th>Предмет</th>");
         for (const RecordLayout::GradeBucket &b : GradeBuckets)
-            m_out += QStringLiteral("<th>%1</th>").arg(QString::fromUtf8(b.text));
-        m_out += QStringLiteral("<th>Распределение</th><th>Средняя оценка</th><th>Домашняя работа, мин</th>"
-                                "<th>Отвлечение на уроке, мин</th><th>Интерес (0–9)</th><th>Любимый учитель</th>"
-                                "<th>Требовательный учитель</th></tr>\n");
+            m_out += QStringLiteral("<th>%1</th>")
+                         .arg(b.grade == RecordLayout::NoGrade ? QStringLiteral("Без оценки")
+                                                               : QString::fromUtf8(b.text));
+        m_out += QStringLiteral("<th>Распределение</th><th>Средняя оценка</th><th>Качество знаний</th>"
+                                "<th>Успеваемость</th><th>Домашняя работа, мин: среднее</th><th>медиана</th>"
+                                "<th>«90 и больше»</th><th>Отвлечение на уроке, мин</th><th>Интерес (0–9)</th>"
+                                "<th>Любимый учитель</th><th>Любимый учитель, %</th><th>Требовательный учитель</th>"
+                                "<th>Требовательный учитель, %</th></tr>\n");
         for (int i = 0; i < SubjectCount; ++i) {
             if (!c.studies(i))
                 continue; // the book's sheet of the class keeps its row
@@ -134,16 +148,20 @@ private:
             for (int n : s.grades)
                 m_out += countCell(n);
             m_out += QStringLiteral("<td>") + gradeBar(s) + QStringLiteral("</td>");
-            m_out += numberCell(s.meanGrade) + homeworkCell(s) + numberCell(s.meanDistraction)
-                + numberCell(s.meanInterest) + teacherCell(c.favourite[size_t(i)], c.favouriteShare(i))
-                + teacherCell(c.demanding[size_t(i)], c.demandingShare(i)) + QStringLiteral("</tr>\n");
+            m_out += numberCell(s.meanGrade) + percentCell(s.qualityShare()) + percentCell(s.successShare())
+                + minutesCell(s.meanHomework) + minutesCell(s.medianHomework) + percentCell(s.homeworkTopShare())
+                + minutesCell(s.meanDistraction) + numberCell(s.meanInterest) + countCell(c.favourite[size_t(i)])
+                + percentCell(c.favouriteShare(i)) + countCell(c.demanding[size_t(i)])
+                + percentCell(c.demandingShare(i)) + QStringLiteral("</tr>\n");
         }
-        m_out
-            += QStringLiteral("</table>\n<p class=\"note\">Учителя: сколько анкет назвали учителя этого предмета "
-                              "среди трёх любимых и трёх самых требовательных, и какая это доля анкет класса. Домашняя "
-                              "работа: самый большой ответ — «90 и больше», поэтому среднее не больше настоящего; в "
-                              "скобках медиана и доля ответивших «90 и больше».%1</p>\n")
-                   .arg(hastyNote(c));
+        m_out += QStringLiteral(
+            "</table></div>\n<p class=\"note\">Столбцы 2, 3, 4, 5 — сколько учеников назвали эту оценку; средняя "
+            "оценка — по ним.%1 Домашняя работа — минуты на домашнее задание по предмету: среднее и медиана в целых "
+            "минутах; самый большой ответ — «90 и больше», поэтому среднее не больше настоящего; «90 и больше» — "
+            "доля выбравших его. Отвлечение на уроке — среднее число минут. Интерес — средний ответ от 0 до 9. "
+            "Учителя: сколько анкет назвали учителя этого предмета среди трёх любимых и трёх самых требовательных, и "
+            "какая это доля анкет класса.%2</p>\n")
+                     .arg(sharesNote(), hastyNote(c));
     }
 
     void extras(const ClassSummary &c)
@@ -174,6 +192,39 @@ private:
                                  countCell(r.record->number()), countCell(*r.record->totalSeconds));
             m_out += QStringLiteral("</table>\n");
         }
+    }
+
+    // Each pupil's homework minutes summed over the subjects his class studies, class by class
+    // and for each class number.
+    void homeworkLoad()
+    {
+        m_out += QStringLiteral(
+            "<h3>Домашняя нагрузка ученика</h3>\n<p class=\"note\">Анкета спрашивает, сколько минут занимает "
+            "домашнее задание по каждому предмету, а не сколько минут в день. Здесь для каждого ученика сложены его "
+            "минуты по всем предметам, которые изучает класс: это нагрузка по всем предметам вместе, а не за день. "
+            "Самый большой ответ — «90 и больше», поэтому сумма не больше настоящей. Медиана — половина учеников "
+            "тратит не больше; нижний и верхний квартили — четверть учеников тратит не больше и четверть не меньше; "
+            "меньше всего и больше всего — крайние ученики; последний столбец — сколько учеников ответили «90 и "
+            "больше» по %1 предметам или больше.%2</p>\n<table>\n<tr><th>Класс</th><th>Анкет</th><th>Медиана, "
+            "мин</th><th>Нижний квартиль</th><th>Верхний квартиль</th><th>Меньше всего</th><th>Больше всего</th>"
+            "<th>«90 и больше» по %1+ предметам</th></tr>\n")
+                     .arg(TopAnswersOfMany)
+                     .arg(m_school.whole.hastyLeftOut ? QStringLiteral(
+                              " Торопливые записи (быстрее %1 минут) сюда не входят, как и в средние: их %2.")
+                                                            .arg(HastySeconds / 60)
+                                                            .arg(m_school.whole.hastyLeftOut)
+                                                      : QString());
+        const std::vector<ClassSummary> &classes = m_school.classes;
+        for (size_t i = 0; i < classes.size(); ++i) {
+            const ClassSummary &c = classes[i];
+            m_out += QStringLiteral("<tr><td><a href=\"#%1\">%2</a></td>").arg(anchor(c.id), esc(c.name))
+                + loadCells(Report::homeworkLoad(c.loads)) + QStringLiteral("</tr>\n");
+            if (i + 1 == classes.size() || classes[i + 1].id.number != c.id.number)
+                m_out += QStringLiteral("<tr><th>Все %1-е классы</th>").arg(c.id.number)
+                    + loadCells(classNumberLoad(m_school, c.id.number)) + QStringLiteral("</tr>\n");
+        }
+        m_out += QStringLiteral("<tr><th>%1</th>").arg(esc(m_school.whole.name))
+            + loadCells(Report::homeworkLoad(m_school.whole.loads)) + QStringLiteral("</tr>\n</table>\n");
     }
 
     // How many hasty records the means leave out.

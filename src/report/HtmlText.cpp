@@ -42,4 +42,10 @@ QString percentCell(double share)
                              : QStringLiteral("<td class=\"n\">%1 %</td>").arg(qRound(100 * share));
 }
 
+QString minutesCell(double minutes)
+{
+    return std::isnan(minutes) ? QStringLiteral("<td></td>")
+                               : QStringLiteral("<td class=\"n\">%1</td>").arg(qRound(minutes));
+}
+
 } // namespace Report

@@ -21,5 +21,7 @@ QString svgNumber(double value);
 QString countCell(int value);
 QString numberCell(double value);
 QString percentCell(double share);
+// Minutes in whole minutes (an empty cell for none).
+QString minutesCell(double minutes);
 
 } // namespace Report

@@ -40,14 +40,16 @@ QString ReportCommandLine::usage()
 {
     return QStringLiteral(
         "Использование: anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--lists ПАПКА]... [--no-names] "
-        "[--with-hasty] [--earlier ПАПКА]... [--class КЛАСС]...\n"
+        "[--no-teacher-names] [--with-hasty] [--earlier ПАПКА]... [--class КЛАСС]...\n"
         "Читает все файлы результатов анкеты (*.14c) в папках и их подпапках (или файлы, указанные\n"
         "вместо папок) и пишет в папку отчёта\n"
         "(по умолчанию ./отчёт) index.html, results.xlsx и results.csv. Список класса (9Б.xls, .xlsx,\n"
-        ".ods или .csv) ищется в папке файла результатов и в папках выше неё до указанной.\n"
+        ".ods или .csv) ищется в папке файла результатов и в папках выше неё до указанной; там же ищется\n"
+        "таблица учителей Учителя.csv (.xlsx, .ods) со столбцами «Класс», «Предмет», «Учитель».\n"
         "  -o ПАПКА        куда записать отчёт\n"
         "  --lists ПАПКА   где ещё искать списки классов (ключ можно повторить)\n"
-        "  --no-names      заменить учеников их номерами по списку класса\n"
+        "  --no-names      заменить учеников их номерами по списку класса (учителя остаются названы)\n"
+        "  --no-teacher-names  заменить имена учителей на «Учитель 1», «Учитель 2»… в порядке таблицы\n"
         "  --with-hasty    учитывать в средних и торопливые записи (тест быстрее 2 минут)\n"
         "  --earlier ПАПКА файлы прошлого опроса: отчёт покажет изменения (ключ можно повторить)\n"
         "  --class КЛАСС   отчёт только по этому классу, как он назван в отчёте, например 9Б (ключ можно\n"
@@ -64,6 +66,8 @@ ReportCommandLine ReportCommandLine::parse(const QStringList &arguments)
             return line;
         } else if (a == QLatin1String("--no-names")) {
             line.noNames = true;
+        } else if (a == QLatin1String("--no-teacher-names")) {
+            line.noTeacherNames = true;
         } else if (a == QLatin1String("--with-hasty")) {
             line.withHasty = true;
         } else if (a == QLatin1String("--earlier") || a == QLatin1String("-o") || a == QLatin1String("--lists")

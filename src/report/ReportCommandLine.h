@@ -7,7 +7,7 @@
 
 // What the report program is asked to do on its command line:
 //   anketa-report ПАПКА... [-o ПАПКА_ОТЧЁТА] [--lists ПАПКА]... [--no-names]
-//                 [--with-hasty] [--earlier ПАПКА]... [--class КЛАСС]...   anketa-report --help
+//                 [--no-teacher-names] [--with-hasty] [--earlier ПАПКА]... [--class КЛАСС]...   anketa-report --help
 namespace Report
 {
 

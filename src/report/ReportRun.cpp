@@ -109,6 +109,7 @@ RunResult ReportRun::read()
     m_school = readSchool(m_now, tell(Stage::Reading), m_request.lists, m_request.withHasty);
     if (m_stop)
         return stoppedResult();
+    m_teachers = readTeachers(m_school, m_request.lists, m_school.problems);
     if (m_earlier.empty())
         return {};
     m_earlierSchool = readSchool(m_earlier, tell(Stage::ReadingEarlier), m_request.lists, m_request.withHasty, true);
@@ -139,6 +140,8 @@ RunResult ReportRun::write()
         return { RunEnd::NotWritten, error };
     WriteOptions options;
     options.noNames = m_request.noNames;
+    options.noTeacherNames = m_request.noTeacherNames;
+    options.teachers = &m_teachers;
     if (!m_request.classes.isEmpty())
         options.classes = classNames(m_school);
     if (m_withEarlier)

@@ -3,6 +3,7 @@
 #include "report/Dynamics.h"
 #include "report/ResultsOnDisk.h"
 #include "report/School.h"
+#include "report/TeacherTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,8 @@ struct ReportRequest {
     QString howToChoose = QStringLiteral("ключом -o");
     bool noNames = false;
     bool withHasty = false;
+    // Teachers are staff: named even with noNames, unless this withholds their names too.
+    bool noTeacherNames = false;
 };
 
 // How a stage ended; the console program's exit codes.
@@ -95,6 +98,7 @@ private:
     bool m_sameFiles = false; // the earlier survey's files are this survey's
     School m_school;
     School m_earlierSchool;
+    Teachers m_teachers; // of this survey's classes
     Dynamics m_dynamics; // points into both schools
     bool m_withEarlier = false;
     bool m_cut = false;

@@ -139,6 +139,73 @@ double SubjectSummary::homeworkTopShare() const
     return homeworkAnswers ? double(homeworkTop) / homeworkAnswers : NaN;
 }
 
+namespace
+{
+
+// The pupils whose grade bucket is one keep takes, by the bucket's grade (NoGrade for "нет").
+template <typename Keep> int pupilsGraded(const SubjectSummary &s, Keep keep)
+{
+    static_assert(std::tuple_size_v<decltype(s.grades)> == RecordLayout::GradeBuckets.size());
+    int n = 0;
+    for (size_t b = 0; const RecordLayout::GradeBucket &bucket : RecordLayout::GradeBuckets) {
+        if (keep(bucket.grade))
+            n += s.grades[b];
+        ++b;
+    }
+    return n;
+}
+
+} // namespace
+
+int SubjectSummary::graded() const
+{
+    return pupilsGraded(*this, [](int grade) { return grade != NoGrade; });
+}
+
+int SubjectSummary::noGrade() const
+{
+    return pupilsGraded(*this, [](int grade) { return grade == NoGrade; });
+}
+
+double SubjectSummary::qualityShare() const
+{
+    const int base = graded();
+    return base ? double(pupilsGraded(*this, [](int grade) { return grade >= 4; })) / base : NaN;
+}
+
+double SubjectSummary::successShare() const
+{
+    const int base = graded();
+    return base ? double(base - pupilsGraded(*this, [](int grade) { return grade == 2; })) / base : NaN;
+}
+
+HomeworkLoad homeworkLoad(std::vector<PupilLoad> loads)
+{
+    HomeworkLoad h;
+    h.pupils = int(loads.size());
+    if (loads.empty()) {
+        h.median = h.lowerQuartile = h.upperQuartile = h.least = h.most = NaN;
+        return h;
+    }
+    std::sort(loads.begin(), loads.end(), [](const PupilLoad &a, const PupilLoad &b) { return a.minutes < b.minutes; });
+    // The value a share p of the way from the first load to the last.
+    auto at = [&loads](double p) {
+        const double position = p * double(loads.size() - 1);
+        const size_t below = size_t(position);
+        const double part = position - double(below);
+        const double lower = loads[below].minutes;
+        return part == 0 ? lower : lower + part * (loads[below + 1].minutes - lower);
+    };
+    h.least = loads.front().minutes;
+    h.most = loads.back().minutes;
+    h.lowerQuartile = at(0.25);
+    h.median = at(0.5);
+    h.upperQuartile = at(0.75);
+    h.manyTop = int(
+        std::count_if(loads.begin(), loads.end(), [](const PupilLoad &l) { return l.topAnswers >= TopAnswersOfMany; }));
+    return h;
+}
+
 double ClassSummary::favouriteShare(int subject) const
 {
     return records.empty() ? NaN : double(favourite[size_t(subject)]) / double(records.size());
@@ -243,6 +310,7 @@ void count(
             s.hasty.push_back(ref);
         const bool inMeans = hastyInMeans || !hasty;
         s.hastyLeftOut += !inMeans;
+        PupilLoad load;
         for (size_t i = 0; i < SubjectCount; ++i) {
             SubjectSummary &subject = s.subjects[i];
             const int g = r.grades[i];
@@ -260,8 +328,12 @@ void count(
                 subject.homeworkTop += r.homework[i] >= HomeworkTopMinutes;
                 t.distraction[i].add(r.distraction[i]);
                 t.interest[i].add(r.interest[i]);
+                load.minutes += r.homework[i];
+                load.topAnswers += r.homework[i] >= HomeworkTopMinutes;
             }
         }
+        if (inMeans)
+            s.loads.push_back(load);
         for (size_t i = 0; i < ExtraCount && inMeans; ++i)
             t.extra[i].add(r.extra[i]);
         // A pupil names a subject's teacher once, however often the number stands.
@@ -328,6 +400,7 @@ ClassSummary wholeSchool(
             s.demanding[i] += c.demanding[i];
         }
         s.files += c.files;
+        s.loads.insert(s.loads.end(), c.loads.begin(), c.loads.end());
         s.hasClassmates = s.hasClassmates || c.hasClassmates;
         s.repeatsLeftOut += c.repeatsLeftOut;
         notCounted.insert(c.sociometry.notCounted.begin(), c.sociometry.notCounted.end());
@@ -450,6 +523,16 @@ void summariseSchool(School &school, const QStringList &listFolders, bool hastyI
         school.classes.push_back(std::move(c));
     }
     school.whole = wholeSchool(std::move(all), school.classes, whole, hastyInMeans);
+}
+
+HomeworkLoad classNumberLoad(const School &school, int number)
+{
+    std::vector<PupilLoad> loads;
+    for (const ClassSummary &c : school.classes) {
+        if (c.id.number == number)
+            loads.insert(loads.end(), c.loads.begin(), c.loads.end());
+    }
+    return homeworkLoad(std::move(loads));
 }
 
 School readSchool(const std::vector<FoundFile> &files, const std::function<bool(int, int)> &progress,

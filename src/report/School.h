@@ -35,6 +35,15 @@ struct SubjectSummary {
     int homeworkTop = 0;
     double medianHomework = 0;
     double homeworkTopShare() const;
+
+    // The pupils with a grade from 2 to 5: the base of the two shares below. "нет" and "0" are not
+    // in it, nor hasty records where the mean leaves them out (the counts above are those of the mean).
+    int graded() const;
+    int noGrade() const; // "нет"
+    // Качество знаний: the share of grades 4 and 5 among the pupils with a grade; NaN when none has one.
+    double qualityShare() const;
+    // Успеваемость: the share of the pupils with a grade who have no 2; NaN when none has one.
+    double successShare() const;
 };
 
 // The homework answer's top option, "90 и больше", in minutes.
@@ -55,6 +64,31 @@ inline bool isHasty(const Record &record)
     return record.totalSeconds && *record.totalSeconds >= 0 && *record.totalSeconds < HastySeconds;
 }
 
+// A pupil's homework load: his minutes summed over the subjects his class studies (the grade
+// field not "0"), and in how many of them he answered the open top option. Each subject's answer
+// is the minutes of its homework, not of a day, so the sum is a load across subjects and a lower
+// bound where the top option stands.
+struct PupilLoad {
+    int minutes = 0;
+    int topAnswers = 0;
+};
+
+// The homework loads of a group of pupils: their median, quartiles and extremes, and how many
+// answered the top option in TopAnswersOfMany subjects or more. NaN and 0 of none.
+inline constexpr int TopAnswersOfMany = 3;
+struct HomeworkLoad {
+    int pupils = 0;
+    double median = 0;
+    // The quartiles as a spreadsheet's QUARTILE.INC takes them: the value at a quarter and three
+    // quarters of the way from the least load to the greatest, between two loads in proportion.
+    double lowerQuartile = 0;
+    double upperQuartile = 0;
+    double least = 0;
+    double most = 0;
+    int manyTop = 0;
+};
+HomeworkLoad homeworkLoad(std::vector<PupilLoad> loads);
+
 struct ClassSummary {
     ClassId id;
     QString name; // "9Б"
@@ -65,6 +99,8 @@ struct ClassSummary {
     std::array<int, SubjectCount> favourite {}; // pupils naming the subject's teacher
     std::array<int, SubjectCount> demanding {};
     std::vector<RecordRef> hasty;
+    // The homework load of each record counted in the means, in the order of the records.
+    std::vector<PupilLoad> loads;
     int hastyLeftOut = 0; // hasty records left out of the means and grade counts
     // Records of a pupil beyond the one counted: a pupil counts once.
     int repeatsLeftOut = 0;
@@ -128,6 +164,9 @@ void summariseSchool(
 
 // Problems of the files listed in a report; beyond them only their number.
 inline constexpr int MaxProblems = 1000;
+
+// The homework load of all the classes of a number (every 9th class together).
+HomeworkLoad classNumberLoad(const School &school, int number);
 
 // Reads the files and summarises the school; progress(done, total) is told
 // after each file and returns whether to go on: when it returns false the

@@ -3,6 +3,7 @@
 #include "report/Dynamics.h"
 #include "report/OutputFolder.h"
 #include "report/School.h"
+#include "report/TeacherTable.h"
 
 #include <functional>
 
@@ -12,6 +13,9 @@ namespace Report
 
 struct WriteOptions {
     bool noNames = false; // names replaced by their numbers within the class
+    bool noTeacherNames = false; // teachers as «Учитель 1», «Учитель 2» …
+    // The teachers by name, when the school keeps a table of them.
+    const Teachers *teachers = nullptr;
     // Rows of records a sheet holds before they go on in "Записи 2": a sheet's limit less its header.
     int rowsPerSheet = 1048575;
     // Told how many sociograms of how many are drawn, for a progress line.
@@ -34,7 +38,8 @@ struct WriteOptions {
 QString writeCsv(const School &school, QIODevice &out, const WriteOptions &options);
 // results.xlsx: the sheets "Записи" (going on in "Записи 2" and on beyond
 // rowsPerSheet), "Предметы", "Классы", "Социометрия", "Группы", with an
-// earlier survey "Динамика" and "Динамика классов", then a sheet per class,
+// earlier survey "Динамика" and "Динамика классов", with a table of the
+// teachers "Учителя" (see TeacherTable.h), then a sheet per class,
 // each followed by its sociomatrix "Матрица <class>" when its pupils chose
 // classmates, and "Проблемы" when there are any. The library makes the file at
 // path itself, and its temporary files in the same folder; on a failure a part

@@ -24,10 +24,12 @@ namespace
 class Sheet
 {
 public:
-    Sheet(lxw_worksheet *sheet, lxw_format *bold, lxw_format *decimals, lxw_format *mutual, lxw_error *error)
+    Sheet(lxw_worksheet *sheet, lxw_format *bold, lxw_format *decimals, lxw_format *whole, lxw_format *mutual,
+        lxw_error *error)
         : m_sheet(sheet)
         , m_bold(bold)
         , m_decimals(decimals)
+        , m_whole(whole)
         , m_mutual(mutual)
         , m_error(error)
     {
@@ -90,6 +92,12 @@ public:
         if (!std::isnan(value) && m_sheet)
             check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, m_decimals));
     }
+    // Minutes or a percentage, kept as they are and shown whole.
+    void whole(int row, int col, double value)
+    {
+        if (!std::isnan(value) && m_sheet)
+            check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, m_whole));
+    }
     // Keeps the first error of any call, so that a book that could not be written whole is not taken for one.
     void check(lxw_error err)
     {
@@ -131,6 +139,7 @@ private:
     lxw_worksheet *m_sheet;
     lxw_format *m_bold;
     lxw_format *m_decimals;
+    lxw_format *m_whole;
     lxw_format *m_mutual;
     lxw_error *m_error;
 };
@@ -156,7 +165,9 @@ template <typename Row> void bookCells(Sheet &s, int row, const Columns<Row> &co
         const CellValue value = column.value(r);
         if (const double *number = std::get_if<double>(&value)) {
             if (column.kind == CellKind::Percent)
-                s.fraction(row, col, 100 * *number);
+                s.whole(row, col, 100 * *number);
+            else if (column.kind == CellKind::Minutes)
+                s.whole(row, col, *number);
             else if (column.kind == CellKind::Fraction)
                 s.fraction(row, col, *number);
             else
@@ -217,7 +228,7 @@ QByteArray sheetName(const QString &name)
     return n.left(31).toUtf8();
 }
 
-void writeClassSheet(Sheet &s, const ClassSummary &c)
+void writeClassSheet(Sheet &s, const ClassSummary &c, const School &school)
 {
     int row = 0;
     s.text(row, 0, QStringLiteral("Класс %1").arg(c.name), true);
@@ -246,10 +257,31 @@ void writeClassSheet(Sheet &s, const ClassSummary &c)
         s.text(++row, 0, extraName(i));
         s.fraction(row, 1, c.extraInterest[size_t(i)]);
     }
+    // Each pupil's homework minutes summed over the subjects the class studies (each answer is of one
+    // subject's homework, not of a day; a lower bound where «90 и больше» stands): the class, and
+    // every class of its number together.
+    row += 2;
+    s.header(row,
+        { QStringLiteral("Домашняя нагрузка: сумма минут по изучаемым предметам"), QStringLiteral("Анкет"),
+            QStringLiteral("Медиана, мин"), QStringLiteral("Нижний квартиль, мин"),
+            QStringLiteral("Верхний квартиль, мин"), QStringLiteral("Меньше всего, мин"),
+            QStringLiteral("Больше всего, мин"),
+            QStringLiteral("«90 и больше» по %1 предметам и больше").arg(TopAnswersOfMany) });
+    const std::pair<QString, HomeworkLoad> loads[] = { { c.name, homeworkLoad(c.loads) },
+        { QStringLiteral("Все %1-е классы").arg(c.id.number), classNumberLoad(school, c.id.number) } };
+    for (const auto &[name, load] : loads) {
+        s.text(++row, 0, name);
+        s.number(row, 1, load.pupils);
+        for (int col = 2;
+             const double minutes : { load.median, load.lowerQuartile, load.upperQuartile, load.least, load.most })
+            s.whole(row, col++, minutes);
+        s.number(row, 7, load.manyTop);
+    }
     bookWidths(s, subjects);
 }
 
-// For the deputy head: every subject in every class that studies it, a row each.
+// For the deputy head: every subject in every class that studies it, a row each, and the whole
+// school's after the classes'.
 void writeSubjectsSheet(Sheet &s, const School &school)
 {
     writeTableSheet(s, subjectByClassColumns(), 2, Filter::Rows, [&](auto write) {
@@ -258,7 +290,17 @@ void writeSubjectsSheet(Sheet &s, const School &school)
                 if (c.subjects[size_t(i)].notStudied != c.pupils())
                     write(SubjectRow { c, i });
             }
+            write(SubjectRow { school.whole, i });
         }
+    });
+}
+
+// Each teacher's classes, and his total.
+void writeTeachersSheet(Sheet &s, const School &school, const Teachers &teachers, bool noTeacherNames)
+{
+    writeTableSheet(s, teacherColumns(), 3, Filter::Rows, [&](auto write) {
+        for (const TeacherRow &row : teacherRows(school, teachers, noTeacherNames))
+            write(row);
     });
 }
 
@@ -480,8 +522,9 @@ public:
         }
         m_bold = workbook_add_format(m_book);
         m_decimals = workbook_add_format(m_book);
+        m_whole = workbook_add_format(m_book);
         m_mutual = workbook_add_format(m_book);
-        if (!m_bold || !m_decimals || !m_mutual) {
+        if (!m_bold || !m_decimals || !m_whole || !m_mutual) {
             workbook_close(m_book);
             m_book = nullptr;
             m_failure = causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED, m_folder, 0);
@@ -489,6 +532,7 @@ public:
         }
         format_set_bold(m_bold);
         format_set_num_format(m_decimals, "0.00");
+        format_set_num_format(m_whole, "0");
         format_set_bold(m_mutual);
         format_set_font_color(m_mutual, 0xC2410C);
     }
@@ -513,10 +557,10 @@ public:
         if (!ws && m_failure.isEmpty())
             m_failure = Os::isOutOfMemory(error) ? causeOf(LXW_ERROR_MEMORY_MALLOC_FAILED, m_folder, 0)
                                                  : temporaryFileCause(m_folder, error);
-        return Sheet(ws, m_bold, m_decimals, m_mutual, &m_error);
+        return Sheet(ws, m_bold, m_decimals, m_whole, m_mutual, &m_error);
     }
     // A sheet not started yet: what is written to it goes nowhere.
-    Sheet noSheet() { return Sheet(nullptr, m_bold, m_decimals, m_mutual, &m_error); }
+    Sheet noSheet() { return Sheet(nullptr, m_bold, m_decimals, m_whole, m_mutual, &m_error); }
 
     // Puts the book together; the cause of the first failure, or empty. The first failure tells it:
     // a missing sheet's rows were never written.
@@ -539,6 +583,7 @@ private:
     lxw_workbook *m_book = nullptr;
     lxw_format *m_bold = nullptr;
     lxw_format *m_decimals = nullptr;
+    lxw_format *m_whole = nullptr; // minutes and percentages
     lxw_format *m_mutual = nullptr; // a mutual choice's question in the sociomatrix
     lxw_error m_error = LXW_NO_ERROR; // the first of the sheets' writes
     QString m_failure;
@@ -615,9 +660,13 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
         Sheet subjectChanges = book.sheet(QStringLiteral("Динамика по предметам"));
         writeSubjectChangesSheet(subjectChanges, *options.dynamics);
     }
+    if (options.teachers && !options.teachers->teachers.empty()) {
+        Sheet teachers = book.sheet(QStringLiteral("Учителя"));
+        writeTeachersSheet(teachers, school, *options.teachers, options.noTeacherNames);
+    }
     for (const ClassSummary &c : school.classes) {
         Sheet summary = book.sheet(c.name);
-        writeClassSheet(summary, c);
+        writeClassSheet(summary, c, school);
         if (c.sociometry.hasChoices()) {
             Sheet matrix = book.sheet(QStringLiteral("Матрица ") + c.name);
             writeMatrixSheet(matrix, c, options.noNames);

@@ -1,4 +1,5 @@
 #include "classlist/ClassListReader.h"
+#include "classlist/CsvSheet.h"
 #include "codec/Cp1251.h"
 
 #include <QtTest>
@@ -30,6 +31,8 @@ private slots:
     void readsCells();
     void rejectsText_data();
     void rejectsText();
+    void readsTable_data();
+    void readsTable();
 };
 
 void TestCsvSheet::readsCells_data()
@@ -88,6 +91,40 @@ void TestCsvSheet::rejectsText()
     const ClassListReader::Result r = ClassListReader::readData(text, QStringLiteral("9Б.csv"));
     QVERIFY(!r.ok);
     QVERIFY2(r.error.contains(cause) && r.error.contains(QStringLiteral("«9Б.csv»")), qPrintable(r.error));
+}
+
+// A table of a few columns (the school's teachers): the used range's first three columns, row by
+// row, a row as "a|b|c" with "-" for an empty cell.
+void TestCsvSheet::readsTable_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("columns beyond the third left out")
+        << QByteArray("a;b;c;d\n1;2;3\n;x\n") << QStringList { "a|b|c", "1|2|3", "-|x|-" };
+    // The used range starts at the first column once a later row fills it: the cells of the
+    // earlier rows move right, and the last of them falls outside.
+    QTest::newRow("a first column filled further down")
+        << QByteArray(";Класс;Предмет;Учитель\nзаметка;7А;Алгебра;Иванова\n")
+        << QStringList { "-|Класс|Предмет", "заметка|7А|Алгебра" };
+    QTest::newRow("Windows-1251, commas") << QByteArray("7\xC0,\xD4\xE8\xE7\xE8\xEA\xE0,\xC8\xE2\xE0\xED\xEE\xE2\n")
+                                          << QStringList { "7А|Физика|Иванов" };
+}
+
+void TestCsvSheet::readsTable()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, expected);
+    const FirstColumn read = CsvSheet::firstColumn(text, 3);
+    QCOMPARE(read.failure, FirstColumn::Failure::None);
+    QStringList rows;
+    for (const QList<std::optional<QString>> &row : read.rows) {
+        QStringList cells;
+        for (const std::optional<QString> &cell : row)
+            cells << cell.value_or(QStringLiteral("-"));
+        rows << cells.join(QLatin1Char('|'));
+    }
+    QCOMPARE(rows, expected);
 }
 
 QTEST_GUILESS_MAIN(TestCsvSheet)

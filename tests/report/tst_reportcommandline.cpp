@@ -27,6 +27,8 @@ QString described(const Report::ReportCommandLine &line)
         parts << QStringLiteral("no-names");
     if (line.withHasty)
         parts << QStringLiteral("with-hasty");
+    if (line.noTeacherNames)
+        parts << QStringLiteral("no-teacher-names");
     return parts.join(QStringLiteral("; "));
 }
 
@@ -51,6 +53,8 @@ void TestReportCommandLine::parse_data()
     QTest::newRow("every option") << QStringList { "a", "--no-names", "-o", "вывод", "--lists", ".", "b", "--earlier",
         "e1", "--with-hasty", "--earlier", "e2", "--lists", "." }
                                   << "folders a|b; out вывод; lists .|.; earlier e1|e2; no-names; with-hasty";
+    QTest::newRow("teachers' names withheld")
+        << QStringList { "a", "--no-teacher-names" } << "folders a; out отчёт; no-teacher-names";
     QTest::newRow("classes") << QStringList { "a", "--class", "9Б", "--class", "10а" }
                              << "folders a; out отчёт; classes 9Б|10а";
     QTest::newRow("the last -o") << QStringList { "a", "-o", "x", "-o", "y" } << "folders a; out y";
@@ -85,8 +89,8 @@ void TestReportCommandLine::usageNamesEveryOption()
 {
     const QString usage = Report::ReportCommandLine::usage();
     QVERIFY(usage.startsWith(QStringLiteral("Использование: anketa-report ПАПКА...")));
-    for (const char *option :
-        { "-o ПАПКА", "--lists ПАПКА", "--no-names", "--with-hasty", "--earlier ПАПКА", "--class КЛАСС" })
+    for (const char *option : { "-o ПАПКА", "--lists ПАПКА", "--no-names", "--no-teacher-names", "--with-hasty",
+             "--earlier ПАПКА", "--class КЛАСС" })
         QVERIFY2(usage.contains(QStringLiteral("\n  ") + QString::fromUtf8(option)), option);
 }
 

@@ -157,7 +157,7 @@ for ref in sys.argv[2:]:
 rows = book["Записи"].iter_rows(values_only=True)
 out["records"] = sum(1 for _ in rows) - 1
 out["filter"] = book["Записи"].auto_filter.ref
-out["format"] = book["9Б"]["H8"].number_format
+out["format"] = [book["9Б"][c].number_format for c in ("H8", "I8", "K8")]
 print(json.dumps(out, ensure_ascii=False))
 )";
 
@@ -180,6 +180,7 @@ private slots:
     void pageInBrowser();
     void pageWithoutNames();
     void subjectNames();
+    void subjectTablesOnPage();
 
 private:
     QTemporaryDir m_dir;
@@ -365,7 +366,17 @@ void TestReportProgram::xlsxReadBack()
         { "Предметы!A4", "Алгебра" },
         { "Предметы!B4", "9Б" },
         { "Предметы!E4", 4.5 }, // its mean grade, Сидоров's hasty 3 left out
-        { "Предметы!K4", 66.67 }, // two of the three name its teacher a favourite
+        { "Предметы!F4", 100 }, // качество знаний: Иванов's 5 and Петрова's 4
+        { "Предметы!N4", 66.67 }, // two of the three name its teacher a favourite, shown whole
+        { "Предметы!A6", "Математика / алгебра" }, // after the classes, the whole school
+        { "Предметы!B6", "Вся школа" },
+        // 5, 5, 5, 4, 4, 3 (Лебедев's and Сидоров's hasty grades left out): five of six are 4 or 5, none is 2
+        { "Предметы!F6", 83.33 },
+        { "Предметы!G6", 100 },
+        { "Предметы!H6", 0 }, // «Без оценки»
+        { "Предметы!F1", "Качество знаний, %" },
+        { "Предметы!G1", "Успеваемость, %" },
+        { "Предметы!H1", "Без оценки" },
         { "Классы!A4", "9Б" },
         { "Классы!B4", 4 },
         { "Классы!C4", 3 },
@@ -388,6 +399,32 @@ void TestReportProgram::xlsxReadBack()
         { "9Б!D9", 2 }, // fours
         { "9Б!H9", 4 }, // mean grade, without Сидоров's hasty 2
         { "9Б!F10", 1 }, // chemistry "нет"
+        { "9Б!F7", "Без оценки" },
+        { "9Б!I7", "Качество знаний, %" },
+        { "9Б!J7", "Успеваемость, %" },
+        { "9Б!K7", "Домашняя работа, мин" },
+        { "9Б!L7", "Отвлечение, мин" },
+        { "9Б!M7", "Интерес" },
+        // Algebra without Сидоров: homework 30 and 60, distraction 5 and 0, interest 9 and 8.
+        { "9Б!K8", 45 },
+        { "9Б!L8", 2.5 },
+        { "9Б!M8", 8.5 },
+        // History without Сидоров's 4: Иванов 3, Петрова 5: one of two 4 or 5, none 2.
+        { "9Б!I11", 50 },
+        { "9Б!J11", 100 },
+        // Chemistry: Иванов «нет» left out of both, Петрова 5.
+        { "9Б!I10", 100 },
+        // The homework load without Сидоров: Иванов's 220 and Петрова's 310 minutes over the subjects
+        // the class studies; quartiles a quarter and three quarters of the way from one to the other.
+        { "9Б!A26", "Домашняя нагрузка: сумма минут по изучаемым предметам" },
+        { "9Б!B27", 2 },
+        { "9Б!C27", 265 },
+        { "9Б!D27", 242.5 },
+        { "9Б!E27", 287.5 },
+        { "9Б!F27", 220 },
+        { "9Б!G27", 310 },
+        { "9Б!H27", 0 }, // nobody with «90 и больше» in three subjects
+        { "9Б!A28", "Все 9-е классы" },
         { "5А!A8", "Математика" }, // subject 1 of class 5
         { "5А!G9", 1 }, // physics not studied
         { "5А!H9", QJsonValue() }, // and so no mean
@@ -411,7 +448,8 @@ void TestReportProgram::xlsxReadBack()
             "11 (другой)", "Проблемы" }));
     QCOMPARE(book.value(QStringLiteral("records")).toInt(), 8);
     QCOMPARE(book.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:BU9"));
-    QCOMPARE(book.value(QStringLiteral("format")).toString(), QStringLiteral("0.00")); // a mean
+    // A mean grade with two decimals; a share and minutes whole.
+    QCOMPARE(book.value(QStringLiteral("format")).toArray(), QJsonArray({ "0.00", "0", "0" }));
     const QJsonArray got = book.value(QStringLiteral("cells")).toArray();
     QCOMPARE(got.size(), qsizetype(std::size(expected)));
     for (qsizetype i = 0; i < got.size(); ++i) {
@@ -518,6 +556,49 @@ void TestReportProgram::subjectNames()
     QVERIFY(chapter("9Б").contains(QStringLiteral("<tr><td>Алгебра</td>")));
     QVERIFY(html.contains(QStringLiteral("<th>Математика / алгебра</th><th>Физика</th>")));
     QVERIFY(html.contains(QStringLiteral("<summary>Математика / алгебра</summary>")));
+}
+
+void TestReportProgram::subjectTablesOnPage()
+{
+    // The page's subject tables: the shares beside the mean, each figure in a column of its own with
+    // a legend under the table, minutes whole, and each pupil's homework load.
+    const QString page = QString::fromUtf8(readAll(m_report + QStringLiteral("/index.html")));
+    // 9Б's algebra without Сидоров's hasty record: Иванов 5 and Петрова 4; homework 30 and 60,
+    // distraction 5 and 0; two of three name the teacher a favourite and a demanding one.
+    QVERIFY(page.contains(
+        QStringLiteral("<tr><td>Алгебра</td><td class=\"n\">0</td><td class=\"n\">0</td><td class=\"n\">1</td><td "
+                       "class=\"n\">1</td><td class=\"n\">0</td>")));
+    QVERIFY(page.contains(QStringLiteral(
+        "<td class=\"n\">4,50</td><td class=\"n\">100 %</td><td class=\"n\">100 %</td><td class=\"n\">45</td>"
+        "<td class=\"n\">45</td><td class=\"n\">0 %</td><td class=\"n\">3</td><td class=\"n\">8,50</td>"
+        "<td class=\"n\">2</td><td class=\"n\">67 %</td><td class=\"n\">2</td><td class=\"n\">67 %</td></tr>")));
+    // The school's algebra: 5, 5, 5, 4, 4, 3 with the hasty 4 and 3 left out: a mean of 4,33, 83 % of
+    // quality, none with a 2 or «нет».
+    const qsizetype algebra = page.indexOf(QStringLiteral("<summary>Математика / алгебра</summary>"));
+    QVERIFY(algebra > 0);
+    const QString algebraTable = page.mid(algebra, page.indexOf(QStringLiteral("</details>"), algebra) - algebra);
+    QVERIFY2(
+        algebraTable.contains(QStringLiteral("<tr><th>Вся школа</th><td class=\"n\">8</td><td class=\"n\">4,33</td>"
+                                             "<td class=\"n\">83 %</td><td class=\"n\">100 %</td><td "
+                                             "class=\"n\">0</td>")),
+        qPrintable(algebraTable));
+    for (const char *legend :
+        { "Качество знаний — доля учеников с оценкой 4 или 5 среди получивших оценку (2, 3, 4 или 5).",
+            "Успеваемость — доля учеников без двойки среди получивших оценку.",
+            "«Без оценки» — ответившие «нет»: они не входят ни в среднюю оценку, ни в качество знаний, ни в "
+            "успеваемость",
+            "Анкета спрашивает, сколько минут занимает домашнее задание по каждому предмету, а не сколько минут в "
+            "день.",
+            "Самый большой ответ — «90 и больше», поэтому сумма не больше настоящей." })
+        QVERIFY2(page.contains(QString::fromUtf8(legend)), legend);
+    // No mean of minutes with decimals: the subject tables' minutes are whole.
+    QVERIFY(!page.contains(QStringLiteral("(40,")));
+    // 9Б's loads without Сидоров: Иванов 220, Петрова 310: the median 265, the quartiles 242.5 and
+    // 287.5 shown whole, nobody with «90 и больше» in three subjects.
+    QVERIFY(page.contains(QStringLiteral(
+        "<tr><td><a href=\"#class-9-2\">9Б</a></td><td class=\"n\">2</td><td class=\"n\">265</td><td "
+        "class=\"n\">243</td><td class=\"n\">288</td><td class=\"n\">220</td><td class=\"n\">310</td><td "
+        "class=\"n\">0</td></tr>\n<tr><th>Все 9-е классы</th>")));
 }
 
 QTEST_GUILESS_MAIN(TestReportProgram)

@@ -323,7 +323,7 @@ void TestReportSociometry::columnWidths_data()
     // The subject, then its grades and figures.
     QTest::newRow("class") << "отчёт"
                            << "8Б"
-                           << "1:30 2-17:12";
+                           << "1:30 2-19:12";
 }
 
 void TestReportSociometry::columnWidths()
@@ -343,7 +343,7 @@ void TestReportSociometry::sheetFrames_data()
     QTest::newRow("pupils") << "Социометрия"
                             << "D2 A1:N33";
     QTest::newRow("subjects") << "Предметы"
-                              << "C2 A1:L51";
+                              << "C2 A1:O61";
     QTest::newRow("classes") << "Классы"
                              << "B2";
     QTest::newRow("groups") << "Группы"
@@ -853,7 +853,18 @@ void TestReportSociometry::chosenClasses()
             if (classes.contains(row.toArray().at(classColumn).toString()))
                 expected << row;
         }
-        QVERIFY2(book.value(sheet).toArray() == expected, qPrintable(sheet));
+        // «Предметы» ends each subject with the school's row: of these classes alone, a row that the
+        // school's book does not hold; each subject has one.
+        QJsonArray got;
+        int schoolRows = 0;
+        for (const QJsonValue &row : book.value(sheet).toArray()) {
+            if (row.toArray().at(classColumn).toString() == QStringLiteral("Вся школа"))
+                ++schoolRows;
+            else
+                got << row;
+        }
+        QCOMPARE(schoolRows, sheet == QStringLiteral("Предметы") ? 10 : 0); // ten subjects
+        QVERIFY2(got == expected, qPrintable(sheet));
         sheets << sheet;
     };
     theirs(QStringLiteral("Записи"), 0);

@@ -75,6 +75,77 @@ QStringList causes(const std::vector<Problem> &problems)
 
 const double NaN = std::nan("");
 
+// A record of the given pupil with the given grades, each subject's homework minutes and the
+// extra disciplines' interest (recordWith's where none are given); hasty ones took 100 s.
+QByteArray gradedRecord(const char *surname, const QStringList &grades, const QList<int> &homework = {},
+    bool hasty = false, const QList<int> &extras = {})
+{
+    QByteArray r
+        = recordWith(grades, hasty ? pad("40") + pad("100") : pad("95") + pad("610"), cp(QString::fromUtf8(surname)));
+    // A grade field of "нет" is wider than one of a digit: the fields after it start further on.
+    int homeworkAt = 24;
+    for (const QString &g : grades)
+        homeworkAt += int(cp(g).size()) + 11;
+    for (qsizetype i = 0; i < homework.size(); ++i)
+        r.replace(homeworkAt + 12 * int(i), 12, pad(QByteArray::number(homework[i])));
+    const int extrasAt = homeworkAt + 3 * 10 * 12 + 6 * 12;
+    for (qsizetype i = 0; i < extras.size(); ++i)
+        r.replace(extrasAt + 12 * int(i), 12, pad(QByteArray::number(extras[i])));
+    return r;
+}
+
+// Ten grades: the first ones given, "4" for the rest.
+QStringList gradesOf(const QStringList &first)
+{
+    QStringList g = first;
+    while (g.size() < 10)
+        g << QStringLiteral("4");
+    return g;
+}
+
+// A school of three 9th classes whose grades, homework and hasty records are known (the truth of
+// the tests that read it is worked out by hand in them). Subject 1's grades:
+//   9А: 5, 4, 3, 2, «нет», and a hasty 2;
+//   9Б: 4, 4, 3, and a pupil who does not study it;
+//   9В: 5, 5, 5, 5, and a hasty 3.
+// The homework of 9А and 9Б is recordWith's: 0, 10, 20, 30, 40, 60, 90, 0, 10, 20, 280 minutes a pupil
+// with one «90 и больше». 9В's:
+//   Волков: 10 in every subject: 100;
+//   Гусев: 90 in subjects 1–3, 0 elsewhere: 270, three «90 и больше»;
+//   Дёмин: 90 in subjects 1–3 but subject 3 not studied, 20 in subject 10: 200, two that count;
+//   Ежов: 90 in subjects 1–4, subject 4 «нет» (studied, no grade): 360, four;
+//   Жуков, hasty: 90 in every subject: left out.
+// The hasty records' extra disciplines are all 9, the others' recordWith's 3, 0, 9, 1, 5.
+struct KnownSchool {
+    School school;
+    KnownSchool(bool hastyInMeans)
+    {
+        const QList<int> nines { 9, 9, 9, 9, 9 };
+        const QList<QList<QByteArray>> classes {
+            { gradedRecord("Абрамов", gradesOf({ "5" })), gradedRecord("Белов", gradesOf({ "4" })),
+                gradedRecord("Васин", gradesOf({ "3" })), gradedRecord("Глебов", gradesOf({ "2" })),
+                gradedRecord("Дронов", gradesOf({ "нет" })),
+                gradedRecord("Ершов", gradesOf({ "2" }), {}, true, nines) },
+            { gradedRecord("Зотов", gradesOf({ "4" })), gradedRecord("Ильин", gradesOf({ "4" })),
+                gradedRecord("Котов", gradesOf({ "3" })), gradedRecord("Лосев", gradesOf({ "0" })) },
+            { gradedRecord("Волков", gradesOf({ "5" }), QList<int>(10, 10)),
+                gradedRecord("Гусев", gradesOf({ "5" }), { 90, 90, 90, 0, 0, 0, 0, 0, 0, 0 }),
+                gradedRecord("Дёмин", gradesOf({ "5", "4", "0" }), { 90, 90, 90, 0, 0, 0, 0, 0, 0, 20 }),
+                gradedRecord("Ежов", gradesOf({ "5", "4", "4", "нет" }), { 90, 90, 90, 90, 0, 0, 0, 0, 0, 0 }),
+                gradedRecord("Жуков", gradesOf({ "3" }), QList<int>(10, 90), true, nines) },
+        };
+        std::vector<Problem> problems;
+        for (qsizetype c = 0; c < classes.size(); ++c) {
+            QByteArray bytes = QByteArray::number(classes[c].size()) + "\r\n";
+            for (const QByteArray &r : classes[c])
+                bytes += r + "\r\n";
+            school.files.push_back(parseResultsFile(
+                bytes, QStringLiteral("9%1.14c").arg(c + 1), ClassId { 9, int(c + 1) }, school.problems));
+        }
+        summariseSchool(school, {}, hastyInMeans);
+    }
+};
+
 } // namespace
 
 class TestReportSummary : public QObject
@@ -111,6 +182,11 @@ private slots:
     void someClasses_data();
     void someClasses();
     void classNotRead();
+    void gradeShares_data();
+    void gradeShares();
+    void homeworkLoads();
+    void extrasLeaveHastyOut_data();
+    void extrasLeaveHastyOut();
 
 private:
     School m_school;
@@ -786,6 +862,123 @@ void TestReportSummary::classNotRead()
     // None asked: the whole school.
     QVERIFY(keepClasses(school, {}).error.isEmpty());
     QCOMPARE(school.files.size(), size_t(4));
+}
+
+void TestReportSummary::gradeShares_data()
+{
+    QTest::addColumn<bool>("hastyInMeans");
+    QTest::addColumn<QString>("className"); // "" for the whole school
+    QTest::addColumn<int>("subject"); // subject number
+    QTest::addColumn<int>("graded");
+    QTest::addColumn<int>("noGrade");
+    QTest::addColumn<double>("quality");
+    QTest::addColumn<double>("success");
+
+    // 9А: of 5, 4, 3, 2 two are 4 or 5 and three are not 2; «нет» in neither; the hasty 2 left out.
+    QTest::newRow("9А") << false << "9А" << 1 << 4 << 1 << 2.0 / 4 << 3.0 / 4;
+    // 9Б: of 4, 4, 3 two are 4 or 5, none is 2; the pupil who does not study it in neither.
+    QTest::newRow("9Б") << false << "9Б" << 1 << 3 << 0 << 2.0 / 3 << 1.0;
+    // 9В: 5, 5, 5, 5; the hasty 3 left out.
+    QTest::newRow("9В") << false << "9В" << 1 << 4 << 0 << 1.0 << 1.0;
+    // The school: 5, 4, 3, 2, 4, 4, 3, 5, 5, 5, 5: eight are 4 or 5, ten are not 2; one «нет».
+    QTest::newRow("school") << false << "" << 1 << 11 << 1 << 8.0 / 11 << 10.0 / 11;
+    // Subject 4 in 9В: 4, 4 and Ежов's «нет»: none left out but the «нет».
+    QTest::newRow("9В subject 4, one нет") << false << "9В" << 4 << 3 << 1 << 1.0 << 1.0;
+    // Asked to count hasty records: 9А's 2 and 9В's 3 count in both shares, as in the mean.
+    QTest::newRow("9А with hasty") << true << "9А" << 1 << 5 << 1 << 2.0 / 5 << 3.0 / 5;
+    QTest::newRow("school with hasty") << true << "" << 1 << 13 << 1 << 8.0 / 13 << 11.0 / 13;
+}
+
+void TestReportSummary::gradeShares()
+{
+    // Качество знаний and успеваемость are shares of the pupils with a grade 2 to 5, counted from
+    // the records the mean grade is counted from.
+    QFETCH(bool, hastyInMeans);
+    QFETCH(QString, className);
+    QFETCH(int, subject);
+    QFETCH(int, graded);
+    QFETCH(int, noGrade);
+    QFETCH(double, quality);
+    QFETCH(double, success);
+    const KnownSchool known(hastyInMeans);
+    const ClassSummary *c = className.isEmpty() ? &known.school.whole : findClass(known.school, className);
+    QVERIFY(c);
+    const SubjectSummary &s = c->subjects[size_t(subject - 1)];
+    QCOMPARE(s.graded(), graded);
+    QCOMPARE(s.noGrade(), noGrade);
+    QVERIFY2(near(s.qualityShare(), quality), qPrintable(QString::number(s.qualityShare())));
+    QVERIFY2(near(s.successShare(), success), qPrintable(QString::number(s.successShare())));
+    // As the page shows them: whole percent.
+    QCOMPARE(percentCell(s.qualityShare()), percentCell(quality));
+    // No pupil with a grade: no share.
+    SubjectSummary none;
+    none.grades[size_t(RecordLayout::gradeBucket(NoGrade))] = 2;
+    QVERIFY(std::isnan(none.qualityShare()) && std::isnan(none.successShare()));
+}
+
+void TestReportSummary::homeworkLoads()
+{
+    // 9В's loads, hasty Жуков left out: 100, 200, 270, 360. The quartiles a quarter, half and three
+    // quarters of the way from the first to the last: positions 0.75, 1.5 and 2.25.
+    const KnownSchool known(false);
+    const ClassSummary *c = findClass(known.school, QStringLiteral("9В"));
+    QVERIFY(c);
+    HomeworkLoad h = homeworkLoad(c->loads);
+    QCOMPARE(h.pupils, 4);
+    QCOMPARE(h.least, 100.0);
+    QCOMPARE(h.lowerQuartile, 175.0); // 100 + 0.75 × 100
+    QCOMPARE(h.median, 235.0); // between 200 and 270
+    QCOMPARE(h.upperQuartile, 292.5); // 270 + 0.25 × 90
+    QCOMPARE(h.most, 360.0);
+    QCOMPARE(h.manyTop, 2); // Гусев and Ежов; Дёмин's third 90 is of a subject not studied
+    // All 9th classes: 9А's five and 9Б's four 280 beside 9В's four: 100, 200, 270, 280 × 9, 360;
+    // the quartiles at positions 3 and 9.
+    h = classNumberLoad(known.school, 9);
+    QCOMPARE(h.pupils, 13);
+    QCOMPARE(h.least, 100.0);
+    QCOMPARE(h.lowerQuartile, 280.0);
+    QCOMPARE(h.median, 280.0);
+    QCOMPARE(h.upperQuartile, 280.0);
+    QCOMPARE(h.most, 360.0);
+    QCOMPARE(h.manyTop, 2);
+    QCOMPARE(classNumberLoad(known.school, 5).pupils, 0);
+    QVERIFY(std::isnan(classNumberLoad(known.school, 5).median));
+    // With hasty records counted, Жуков's 900 and ten «90 и больше» count too.
+    const KnownSchool withHasty(true);
+    h = homeworkLoad(findClass(withHasty.school, QStringLiteral("9В"))->loads);
+    QCOMPARE(h.pupils, 5);
+    QCOMPARE(h.median, 270.0);
+    QCOMPARE(h.most, 900.0);
+    QCOMPARE(h.manyTop, 3);
+}
+
+void TestReportSummary::extrasLeaveHastyOut_data()
+{
+    QTest::addColumn<bool>("hastyInMeans");
+    QTest::addColumn<QString>("className"); // "" for the whole school
+    QTest::addColumn<QList<double>>("extra");
+
+    // Every record counted gives 3, 0, 9, 1, 5; the hasty ones 9 in each.
+    QTest::newRow("9А") << false << "9А" << QList<double> { 3, 0, 9, 1, 5 };
+    QTest::newRow("school") << false << "" << QList<double> { 3, 0, 9, 1, 5 };
+    // Counted: 9А's five and Ершов's 9: (5 × 3 + 9) / 6 and so on.
+    QTest::newRow("9А with hasty") << true << "9А" << QList<double> { 4, 1.5, 9, 14.0 / 6, 34.0 / 6 };
+    // The school's 13 counted records and two hasty: (13 × 3 + 18) / 15 and so on.
+    QTest::newRow("school with hasty") << true << "" << QList<double> { 57.0 / 15, 18.0 / 15, 9, 31.0 / 15, 83.0 / 15 };
+}
+
+void TestReportSummary::extrasLeaveHastyOut()
+{
+    // The extra disciplines' mean interest is taken from the records the subjects' means are.
+    QFETCH(bool, hastyInMeans);
+    QFETCH(QString, className);
+    QFETCH(QList<double>, extra);
+    const KnownSchool known(hastyInMeans);
+    const ClassSummary *c = className.isEmpty() ? &known.school.whole : findClass(known.school, className);
+    QVERIFY(c);
+    for (int i = 0; i < ExtraCount; ++i)
+        QVERIFY2(near(c->extraInterest[size_t(i)], extra[i]),
+            qPrintable(QStringLiteral("%1: %2").arg(i).arg(c->extraInterest[size_t(i)])));
 }
 
 QTEST_GUILESS_MAIN(TestReportSummary)

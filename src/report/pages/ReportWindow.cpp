@@ -49,6 +49,7 @@ const QString Survey = QStringLiteral("survey");
 const QString Earlier = QStringLiteral("earlier");
 const QString Lists = QStringLiteral("lists");
 const QString NoNames = QStringLiteral("noNames");
+const QString NoTeacherNames = QStringLiteral("noTeacherNames");
 const QString WithHasty = QStringLiteral("withHasty");
 const QString ReportFolder = QStringLiteral("reportFolder");
 } // namespace Key
@@ -215,6 +216,9 @@ void ReportWindow::build()
     auto *howGrid = new QGridLayout(how);
     m_noNames = new QCheckBox(QStringLiteral("&Номера по списку класса вместо фамилий"), how);
     m_noNames->setObjectName(QStringLiteral("noNames"));
+    m_noTeacherNames
+        = new QCheckBox(QStringLiteral("&Учителя под номерами («Учитель 1», «Учитель 2»…) вместо имён"), how);
+    m_noTeacherNames->setObjectName(QStringLiteral("noTeacherNames"));
     m_withHasty = new QCheckBox(QStringLiteral("У&читывать в средних торопливые записи (тест быстрее 2 минут)"), how);
     m_withHasty->setObjectName(QStringLiteral("withHasty"));
     m_reportFolder = new QLineEdit(how);
@@ -224,10 +228,11 @@ void ReportWindow::build()
     auto *chooseReport = button(QStringLiteral("Выбрать…"), "chooseReport", how);
     chooseReport->setAccessibleName(QStringLiteral("Выбрать папку отчёта"));
     howGrid->addWidget(m_noNames, 0, 0, 1, 3);
-    howGrid->addWidget(m_withHasty, 1, 0, 1, 3);
-    howGrid->addWidget(reportLabel, 2, 0);
-    howGrid->addWidget(m_reportFolder, 2, 1);
-    howGrid->addWidget(chooseReport, 2, 2);
+    howGrid->addWidget(m_noTeacherNames, 1, 0, 1, 3);
+    howGrid->addWidget(m_withHasty, 2, 0, 1, 3);
+    howGrid->addWidget(reportLabel, 3, 0);
+    howGrid->addWidget(m_reportFolder, 3, 1);
+    howGrid->addWidget(chooseReport, 3, 2);
     layout->addWidget(how);
 
     // The work, and what came of it.
@@ -272,7 +277,7 @@ void ReportWindow::build()
     layout->addLayout(bottom);
 
     m_inputs = { m_survey, chooseSurvey, m_earlier, addEarlier, removeEarlier, m_lists, chooseLists, m_found,
-        m_showProblems, m_noNames, m_withHasty, m_reportFolder, chooseReport };
+        m_showProblems, m_noNames, m_noTeacherNames, m_withHasty, m_reportFolder, chooseReport };
     // A folder dropped on a field is the window's to place, not text to insert.
     for (QLineEdit *field : { m_survey, m_lists, m_reportFolder })
         field->setAcceptDrops(false);
@@ -326,6 +331,7 @@ void ReportWindow::restore()
             m_earlier->addItem(f);
         m_lists->setText(s.value(Key::Lists).toString());
         m_noNames->setChecked(s.value(Key::NoNames, false).toBool());
+        m_noTeacherNames->setChecked(s.value(Key::NoTeacherNames, false).toBool());
         m_withHasty->setChecked(s.value(Key::WithHasty, false).toBool());
         const QString report = s.value(Key::ReportFolder).toString();
         m_reportFolder->setText(report);
@@ -348,6 +354,7 @@ void ReportWindow::remember() const
     s.setValue(Key::Earlier, earlier);
     s.setValue(Key::Lists, m_lists->text().trimmed());
     s.setValue(Key::NoNames, m_noNames->isChecked());
+    s.setValue(Key::NoTeacherNames, m_noTeacherNames->isChecked());
     s.setValue(Key::WithHasty, m_withHasty->isChecked());
     // A folder made from the survey's name and the day is made anew; one chosen is kept.
     if (m_reportFolder->text() != m_defaultReport)
@@ -596,6 +603,7 @@ void ReportWindow::startWrite()
     request.out = out;
     request.howToChoose = QStringLiteral("в поле «Папка отчёта»");
     request.noNames = m_noNames->isChecked();
+    request.noTeacherNames = m_noTeacherNames->isChecked();
     request.classes = chosenClasses();
     m_done->clear();
     m_openButtons->hide();

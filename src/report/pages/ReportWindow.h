@@ -91,6 +91,7 @@ private:
     QLabel *m_foundSummary = nullptr;
     QPushButton *m_showProblems = nullptr;
     QCheckBox *m_noNames = nullptr;
+    QCheckBox *m_noTeacherNames = nullptr;
     QCheckBox *m_withHasty = nullptr;
     QLineEdit *m_reportFolder = nullptr;
     QProgressBar *m_progress = nullptr;

@@ -254,11 +254,13 @@ private slots:
                 qPrintable(find<QLabel>(window, "foundSummary")->text()));
             QCOMPARE(QDir::fromNativeSeparators(find<QLineEdit>(window, "surveyFolder")->text()), schoolFolder());
             find<QCheckBox>(window, "noNames")->setChecked(true);
+            find<QCheckBox>(window, "noTeacherNames")->setChecked(true);
             window.close();
         }
         ReportWindow again(setup(QStringLiteral("/nowhere")));
         QCOMPARE(QDir::fromNativeSeparators(find<QLineEdit>(again, "surveyFolder")->text()), schoolFolder());
         QVERIFY(find<QCheckBox>(again, "noNames")->isChecked());
+        QVERIFY(find<QCheckBox>(again, "noTeacherNames")->isChecked());
         again.show();
         QTRY_COMPARE(foundClasses(again).size(), 4);
     }
