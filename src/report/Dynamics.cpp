@@ -442,7 +442,8 @@ const std::vector<SubjectMeasure> &subjectMeasures()
             [](S s) { return s.meanInterest; } },
         { QStringLiteral("Средняя оценка"), QStringLiteral("средняя оценка — на %1"), 2, 0.3, true,
             [](S s) { return s.meanGrade; } },
-        // Качество знаний (the share of fours and fives), once SubjectSummary gives it, goes here.
+        // The place for качество знаний (SubjectSummary::qualityShare(), a share from 0 to 1), should the
+        // deputy head want it beside the mean grade: its name, its places, its step in percent.
         { QStringLiteral("Домашняя работа, мин"), QStringLiteral("домашняя работа — на %1 мин"), 0, 10, false,
             [](S s) { return s.meanHomework; } },
     };

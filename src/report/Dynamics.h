@@ -142,7 +142,7 @@ struct SubjectMeasure {
 };
 
 // Interest (0–9), the mean grade, the homework minutes, in the order the page and the book show them.
-// The share of good grades (качество знаний), once SubjectSummary has it, goes after the mean grade.
+// The share of good grades (качество знаний) would go after the mean grade, in subjectMeasures().
 const std::vector<SubjectMeasure> &subjectMeasures();
 
 // A subject's measure in a matched class then and now.
