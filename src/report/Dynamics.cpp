@@ -3,6 +3,7 @@
 #include "report/SubjectNames.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -429,6 +430,57 @@ const std::vector<ClassFigure> &classFigures()
 {
     static const std::vector<ClassFigure> figures = makeClassFigures();
     return figures;
+}
+
+const std::vector<SubjectMeasure> &subjectMeasures()
+{
+    using S = const SubjectSummary &;
+    // The thresholds: a point of interest on its scale of 0 to 9; a third of a grade's step, nearly;
+    // ten minutes of homework, the step of the questionnaire's answers.
+    static const std::vector<SubjectMeasure> measures {
+        { QStringLiteral("Интерес"), QStringLiteral("интерес — на %1"), 1, 1.0, true,
+            [](S s) { return s.meanInterest; } },
+        { QStringLiteral("Средняя оценка"), QStringLiteral("средняя оценка — на %1"), 2, 0.3, true,
+            [](S s) { return s.meanGrade; } },
+        // The place for качество знаний (SubjectSummary::qualityShare(), a share from 0 to 1), should the
+        // deputy head want it beside the mean grade: its name, its places, its step in percent.
+        { QStringLiteral("Домашняя работа, мин"), QStringLiteral("домашняя работа — на %1 мин"), 0, 10, false,
+            [](S s) { return s.meanHomework; } },
+    };
+    return measures;
+}
+
+double MeasureChange::shown(double value, int places)
+{
+    const double scale = std::pow(10.0, places);
+    return std::round(value * scale) / scale;
+}
+
+double MeasureChange::difference(int places) const
+{
+    const double scale = std::pow(10.0, places);
+    return (std::round(now * scale) - std::round(then * scale)) / scale + 0.0;
+}
+
+MeasureChange::Mark MeasureChange::mark() const
+{
+    const double d = difference(measure->places);
+    // Compared in the units of the last place shown, so that 0,30 is 0,3 or more.
+    const double scale = std::pow(10.0, measure->places);
+    if (std::isnan(d) || std::round(std::abs(d) * scale) < std::round(measure->step * scale))
+        return Mark::None;
+    return (d > 0) == measure->riseIsBetter ? Mark::Better : Mark::Worse;
+}
+
+MeasureChange measureChange(const ClassChange &change, int subject, const SubjectMeasure &measure)
+{
+    const size_t i = size_t(subject);
+    return { &measure, measure.value(change.then->subjects[i]), measure.value(change.now->subjects[i]) };
+}
+
+bool studiedThenOrNow(const ClassChange &change, int subject)
+{
+    return change.then->studies(subject) || change.now->studies(subject);
 }
 
 Dynamics compareSurveys(const School &now, const School &earlier)

@@ -128,6 +128,43 @@ struct ClassChange {
     std::vector<FigureChange> figures; // the class's, then each subject's
 };
 
+// A subject's figure set beside the earlier survey's class by class, in the school's tables of
+// subjects then and now (the page's, the sheet «Динамика по предметам»): its name, the places the
+// page shows it with, and the least change of the shown values the page colours. The thresholds
+// are set here, once; the page states them.
+struct SubjectMeasure {
+    QString name; // "Интерес": the book's columns, the page's heading
+    QString threshold; // the page's words for its threshold, %1 the step: "интерес — на %1"
+    int places; // decimal places on the page; a change is judged on the values as shown
+    double step; // the least change coloured
+    bool riseIsBetter; // interest and grades; more homework is more load, coloured as a fall of interest
+    double (*value)(const SubjectSummary &); // NaN where no pupil of the class studies the subject
+};
+
+// Interest (0–9), the mean grade, the homework minutes, in the order the page and the book show them.
+// The share of good grades (качество знаний) would go after the mean grade, in subjectMeasures().
+const std::vector<SubjectMeasure> &subjectMeasures();
+
+// A subject's measure in a matched class then and now.
+struct MeasureChange {
+    const SubjectMeasure *measure = nullptr;
+    double then = NoValue;
+    double now = NoValue;
+    // A value rounded to the places given, as a page or a book shows it; NaN stays NaN.
+    static double shown(double value, int places);
+    // The difference of the two as shown with the places given (the book's two, the page's the
+    // measure's); NaN where either survey gives none. Never -0.
+    double difference(int places) const;
+    // A change of at least the measure's step on the page: for the better or the worse.
+    enum class Mark { None, Better, Worse };
+    Mark mark() const;
+};
+MeasureChange measureChange(const ClassChange &change, int subject, const SubjectMeasure &measure);
+
+// Whether a matched class studies the subject in either survey: a subject neither studies is left
+// out of the class's changes on the page and out of the tables of subjects then and now.
+bool studiedThenOrNow(const ClassChange &change, int subject);
+
 struct Dynamics {
     std::vector<ClassChange> classes; // in this survey's class order
     QStringList unmatchedNow; // classes of this survey with no earlier class

@@ -97,6 +97,8 @@ public:
         m_out += QStringLiteral("<table class=\"changes\">\n<tr><th>Показатель</th><th>Раньше</th><th>Сейчас</th>"
                                 "<th>Разница</th></tr>\n");
         for (const FigureChange &f : ch.figures) {
+            if (f.figure->subject >= 0 && !studiedThenOrNow(ch, f.figure->subject))
+                continue; // the sheet «Динамика классов» keeps its rows
             const FigureKind kind = f.figure->kind;
             m_out += QStringLiteral("<tr><td>%1</td>%2%3%4</tr>\n")
                          .arg(esc(f.name), figureCell(kind, f.then), figureCell(kind, f.now),

@@ -24,6 +24,12 @@ td.n { text-align: right; font-variant-numeric: tabular-nums; }
 h2, h3, figcaption { page-break-after: avoid; break-after: avoid; }
 .caveat { border-left: 4px solid #c2410c; background: #fff4ec; padding: 0.3em 0.7em; }
 td.low { color: #b91c1c; font-weight: bold; }
+div.then-now { display: flex; flex-wrap: wrap; gap: 0 2.5em; align-items: flex-start; }
+div.then-now > div { min-width: 0; max-width: 100%; } div.then-now h4 { margin: 0.6em 0 0; }
+div.then-now td { white-space: nowrap; }
+td.worse, .legend span.worse { background: #fecaca; color: #991b1b; font-weight: bold; }
+td.better, .legend span.better { background: #bbf7d0; color: #166534; font-weight: bold; }
+.legend span.worse { border: 1px solid #991b1b; } .legend span.better { border: 1px solid #166534; }
 table.matrix { font-size: 8.5pt; } table.matrix td { min-width: 1.6em; text-align: center; padding: 1px 3px; }
 table.matrix td.self { background: #e5e7eb; } table.matrix td b { color: #c2410c; }
 table.pupils tr.g0 td { background: #fdf0c4; } table.pupils tr.g3 td { background: #f4f4f5; }

@@ -7,6 +7,7 @@ namespace Report
 {
 
 std::unique_ptr<HtmlSection> overviewSection(HtmlPage &page);
+std::unique_ptr<HtmlSection> subjectChangesSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> subjectsSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> teachersSection(HtmlPage &page);
 std::unique_ptr<HtmlSection> sociometrySection(HtmlPage &page);
@@ -20,6 +21,7 @@ std::span<const MakeSection> htmlSections()
 {
     static const MakeSection list[] = {
         overviewSection, // the school's figures; each class's first lines
+        subjectChangesSection, // with an earlier survey, the subjects of every class then and now
         subjectsSection, // the subjects across classes; each class's subjects
         teachersSection, // each teacher's classes, from the school's table of teachers
         sociometrySection, // the classes' sociometry; each class's figures and sociograms

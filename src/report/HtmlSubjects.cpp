@@ -137,6 +137,8 @@ private:
                                 "<th>Любимый учитель</th><th>Любимый учитель, %</th><th>Требовательный учитель</th>"
                                 "<th>Требовательный учитель, %</th></tr>\n");
         for (int i = 0; i < SubjectCount; ++i) {
+            if (!c.studies(i))
+                continue; // the book's sheet of the class keeps its row
             const SubjectSummary &s = c.subjects[size_t(i)];
             m_out += QStringLiteral("<tr><td>%1%2</td>")
                          .arg(esc(subjectName(i, c.id.number)),

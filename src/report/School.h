@@ -109,6 +109,9 @@ struct ClassSummary {
     // The share of the class's records naming the subject's favourite or demanding teacher.
     double favouriteShare(int subject) const;
     double demandingShare(int subject) const;
+    // Whether a counted record of the class studies the subject: not every grade is "0" (no physics
+    // or chemistry in class 6).
+    bool studies(int subject) const { return subjects[size_t(subject)].notStudied < pupils(); }
     TimeMedian medianTotal;
     bool hasClassmates = false;
     // A number for every distinct name of the class, used in place of the

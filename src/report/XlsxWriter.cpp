@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -434,6 +435,42 @@ void writeClassChangesSheet(Sheet &s, const Dynamics &d)
         s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
 }
 
+// One row per matched class and subject either survey's class studies: each measure then, now and
+// the difference.
+void writeSubjectChangesSheet(Sheet &s, const Dynamics &d)
+{
+    QStringList titles { QStringLiteral("Класс"), QStringLiteral("Класс раньше"), QStringLiteral("Предмет") };
+    for (const SubjectMeasure &m : subjectMeasures())
+        titles << m.name + QStringLiteral(": раньше") << m.name + QStringLiteral(": сейчас")
+               << m.name + QStringLiteral(": разница");
+    s.header(0, titles);
+    int row = 0;
+    for (const ClassChange &c : d.classes) {
+        const int low = std::min(c.then->id.number, c.now->id.number);
+        const int high = std::max(c.then->id.number, c.now->id.number);
+        for (int i = 0; i < SubjectCount; ++i) {
+            if (!studiedThenOrNow(c, i))
+                continue;
+            s.text(++row, 0, c.now->name);
+            s.text(row, 1, c.then->name);
+            s.text(row, 2, subjectName(i, low, high));
+            int col = 3;
+            for (const SubjectMeasure &m : subjectMeasures()) {
+                const MeasureChange change = measureChange(c, i, m);
+                s.fraction(row, col++, change.then);
+                s.fraction(row, col++, change.now);
+                s.fraction(row, col++, change.difference(2));
+            }
+        }
+    }
+    s.freeze(1, 3);
+    s.widths(0, 1, 10);
+    s.widths(2, 2, 22);
+    s.widths(3, int(titles.size()) - 1, 12);
+    if (row > 0)
+        s.filter(lxw_row_t(row), lxw_col_t(titles.size() - 1));
+}
+
 // The book is put together in temporary files in its own folder: a sheet's rows as they come, then
 // each part of the book.
 QString temporaryFileCause(const QString &folder, int error)
@@ -620,6 +657,8 @@ QString writeXlsx(const School &school, const QString &path, const WriteOptions 
         writeChangesSheet(changes, *options.dynamics, options.noNames);
         Sheet classChanges = book.sheet(QStringLiteral("Динамика классов"));
         writeClassChangesSheet(classChanges, *options.dynamics);
+        Sheet subjectChanges = book.sheet(QStringLiteral("Динамика по предметам"));
+        writeSubjectChangesSheet(subjectChanges, *options.dynamics);
     }
     if (options.teachers && !options.teachers->teachers.empty()) {
         Sheet teachers = book.sheet(QStringLiteral("Учителя"));

@@ -76,6 +76,33 @@ QByteArray classOf(const QStringList &names)
     return resultsFile(records);
 }
 
+// A class of the fifth or sixth year: no physics nor chemistry (grade "0"), a 3 in mathematics, no
+// biology yet. A year on: biology begun; a 4 in mathematics; interest in history up from 6 to 7, by
+// the threshold exactly; in literature, one pupil's from 3 to 6, the class's mean by 0,75, shown
+// 3,0 → 3,8, below it; geography homework up from 10 to 20 minutes, by the threshold.
+QByteArray juniorClass(const QStringList &names, bool yearOn)
+{
+    const int grades = 24, homework = grades + 10 * 12, interest = homework + 2 * 10 * 12;
+    const int maths = 0, history = 3, biology = 4, literature = 6, geography = 8;
+    QList<QByteArray> records;
+    for (const QString &n : names) {
+        QByteArray r = pupilRecord(n.toUtf8().constData(), true, {});
+        r.replace(grades + 12 * maths, 12, pad(yearOn ? "4" : "3"));
+        for (const int subject : { 1, 2 })
+            r.replace(grades + 12 * subject, 12, pad("0"));
+        if (!yearOn)
+            r.replace(grades + 12 * biology, 12, pad("0"));
+        if (yearOn) {
+            r.replace(interest + 12 * history, 12, pad("7"));
+            r.replace(homework + 12 * geography, 12, pad("20"));
+            if (records.isEmpty())
+                r.replace(interest + 12 * literature, 12, pad("6"));
+        }
+        records << r;
+    }
+    return resultsFile(records);
+}
+
 } // namespace
 
 class TestReportDynamics : public QObject
@@ -99,6 +126,9 @@ private slots:
     void subjectOfTwoClassNumbers_data();
     void subjectOfTwoClassNumbers();
     void changeRestingOnARepeat();
+    void subjectsThenAndNow();
+    void pageSubjectsThenAndNow();
+    void subjectsNotStudied();
 
 private:
     QJsonObject book(const QString &report);
@@ -541,6 +571,140 @@ void TestReportDynamics::changeRestingOnARepeat()
     const QString html = QString::fromUtf8(readAll(root + QStringLiteral("/отчёт/index.html")));
     QVERIFY(html.contains(QStringLiteral("<li><strong>Вышли из изоляции:</strong> никто</li>")));
     QVERIFY(html.contains(QStringLiteral("<li><strong>Остались изолированными:</strong> 4. Гусев Лев</li>")));
+}
+
+void TestReportDynamics::subjectsThenAndNow()
+{
+    // Each subject of the class then, now and the difference, in interest, the mean grade and the
+    // homework minutes: physics interest fell from 8 to 3, its homework rose from 10 to 40 minutes;
+    // the other subjects as recordWith() gives them, the same in both surveys, every grade a 4.
+    const QJsonArray expected[] = {
+        row({ "Класс", "Класс раньше", "Предмет", "Интерес: раньше", "Интерес: сейчас", "Интерес: разница",
+            "Средняя оценка: раньше", "Средняя оценка: сейчас", "Средняя оценка: разница",
+            "Домашняя работа, мин: раньше", "Домашняя работа, мин: сейчас", "Домашняя работа, мин: разница" }),
+        row({ "9Б", "8Б", "Алгебра", 9, 9, 0, 4, 4, 0, 0, 0, 0 }),
+        row({ "9Б", "8Б", "Физика", 8, 3, -5, 4, 4, 0, 10, 40, 30 }),
+        row({ "9Б", "8Б", "Химия", 7, 7, 0, 4, 4, 0, 20, 20, 0 }),
+        row({ "9Б", "8Б", "История", 6, 6, 0, 4, 4, 0, 30, 30, 0 }),
+        row({ "9Б", "8Б", "Биология", 5, 5, 0, 4, 4, 0, 40, 40, 0 }),
+        row({ "9Б", "8Б", "Иностранный язык", 4, 4, 0, 4, 4, 0, 60, 60, 0 }),
+        row({ "9Б", "8Б", "Литература", 3, 3, 0, 4, 4, 0, 90, 90, 0 }),
+        row({ "9Б", "8Б", "Русский язык", 2, 2, 0, 4, 4, 0, 0, 0, 0 }),
+        row({ "9Б", "8Б", "География", 1, 1, 0, 4, 4, 0, 10, 10, 0 }),
+        row({ "9Б", "8Б", "Информатика", 0, 0, 0, 4, 4, 0, 20, 20, 0 }),
+    };
+    const QJsonArray got = book(QStringLiteral("отчёт")).value(QStringLiteral("Динамика по предметам")).toArray();
+    QCOMPARE(got.size(), qsizetype(std::size(expected)));
+    for (size_t i = 0; i < std::size(expected); ++i)
+        QVERIFY2(got.at(qsizetype(i)).toArray() == expected[i], qPrintable(show(got.at(qsizetype(i)).toArray())));
+    // The class and the subject stay in sight; every row filterable.
+    QCOMPARE(workbookFrames(m_dir.filePath(QStringLiteral("отчёт/results.xlsx")))
+                 .value(QStringLiteral("Динамика по предметам"))
+                 .toString(),
+        QStringLiteral("D2 A1:L11"));
+}
+
+void TestReportDynamics::pageSubjectsThenAndNow()
+{
+    const QString html = QString::fromUtf8(readAll(m_dir.filePath(QStringLiteral("отчёт/index.html"))));
+    // Near the top of «Школа в целом»: before the subjects class by class.
+    const qsizetype at = html.indexOf(QStringLiteral("<h3>Предметы: раньше и сейчас</h3>"));
+    QVERIFY(at > html.indexOf(QStringLiteral("<h2>Школа в целом</h2>")));
+    QVERIFY(at < html.indexOf(QStringLiteral("<h3>Предметы по классам</h3>")));
+    const QString part = html.mid(at, html.indexOf(QStringLiteral("<h3>Предметы по классам</h3>")) - at);
+    QVERIFY(part.contains(QStringLiteral(
+        "Цветом отмечено изменение не меньше порога: интерес — на 1,0, средняя оценка — на 0,30, домашняя работа — "
+        "на 10 мин.")));
+    // A table each, interest first; the class as it is now and was then.
+    const qsizetype interest = part.indexOf(QStringLiteral("<h4>Интерес</h4>"));
+    const qsizetype grade = part.indexOf(QStringLiteral("<h4>Средняя оценка</h4>"));
+    const qsizetype homework = part.indexOf(QStringLiteral("<h4>Домашняя работа, мин</h4>"));
+    QVERIFY(0 < interest && interest < grade && grade < homework);
+    QCOMPARE(part.count(QStringLiteral("<tr><th>Предмет</th><th><a href=\"#class-9-2\">9Б</a> (был 8Б)</th></tr>")), 3);
+    // Physics interest fell by 5: a fall; its homework rose by 30 minutes: more load, coloured alike.
+    // Algebra did not change: no colour.
+    const QString interestTable = part.mid(interest, grade - interest);
+    QVERIFY(interestTable.contains(
+        QStringLiteral("<tr><td>Физика</td><td class=\"n worse\" title=\"разница −5,0\">8,0 → 3,0</td></tr>")));
+    QVERIFY(interestTable.contains(
+        QStringLiteral("<tr><td>Алгебра</td><td class=\"n\" title=\"разница 0,0\">9,0 → 9,0</td></tr>")));
+    QCOMPARE(interestTable.count(QStringLiteral("worse")), 1);
+    QVERIFY(!interestTable.contains(QStringLiteral("better")));
+    const QString gradeTable = part.mid(grade, homework - grade);
+    QVERIFY(gradeTable.contains(
+        QStringLiteral("<tr><td>Физика</td><td class=\"n\" title=\"разница 0,00\">4,00 → 4,00</td></tr>")));
+    QVERIFY(part.mid(homework).contains(
+        QStringLiteral("<tr><td>Физика</td><td class=\"n worse\" title=\"разница +30\">10 → 40</td></tr>")));
+}
+
+void TestReportDynamics::subjectsNotStudied()
+{
+    // Beside the 8Б that became 9Б, a 5А that became 6А (juniorClass()): neither studies physics or
+    // chemistry. With ANKETA_DYNAMICS_FIXTURE set the
+    // surveys and the report go to that folder (scripts/subjects-then-now-screen.sh).
+    const QString fixture = qEnvironmentVariable("ANKETA_DYNAMICS_FIXTURE");
+    const QString root = fixture.isEmpty() ? m_dir.filePath(QStringLiteral("шестой")) : fixture;
+    const QStringList juniors { "Агеев Антон", "Белкина Софья", "Васин Денис", "Глебова Ника" };
+    writeFile(root + QStringLiteral("/было/820.14c"), resultsFile(autumn()));
+    writeFile(root + QStringLiteral("/было/8Б.csv"), listFile(Autumn));
+    writeFile(root + QStringLiteral("/было/510.14c"), juniorClass(juniors, false));
+    writeFile(root + QStringLiteral("/стало/920.14c"), resultsFile(spring()));
+    writeFile(root + QStringLiteral("/стало/9Б.csv"), listFile(Spring));
+    writeFile(root + QStringLiteral("/стало/610.14c"), juniorClass(juniors, true));
+    const Run r = runReport({ QStringLiteral("стало"), QStringLiteral("--earlier"), QStringLiteral("было"),
+                                QStringLiteral("-o"), QStringLiteral("отчёт") },
+        root);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString html = QString::fromUtf8(readAll(root + QStringLiteral("/отчёт/index.html")));
+    // The class's chapter: no row of physics or chemistry in its subjects or its changes, mathematics there.
+    const qsizetype from = html.indexOf(QStringLiteral("<h2>Класс 6А</h2>"));
+    QVERIFY(from > 0);
+    const QString chapter = html.mid(from, html.indexOf(QStringLiteral("</section>"), from) - from);
+    for (const char *missing : { "<tr><td>Физика", "<tr><td>Химия", ": Физика</td>", ": Химия</td>" })
+        QVERIFY2(!chapter.contains(QString::fromUtf8(missing)), missing);
+    for (const char *shown : { "<tr><td>Математика</td>", "<tr><td>Интерес: Математика</td>",
+             "<tr><td>Средняя оценка: Математика</td><td class=\"n\">3,00</td><td class=\"n\">4,00</td>" })
+        QVERIFY2(chapter.contains(QString::fromUtf8(shown)), shown);
+    // 9Б's chapter keeps them.
+    QVERIFY(html.mid(html.indexOf(QStringLiteral("<h2>Класс 9Б</h2>"))).contains(QStringLiteral("<tr><td>Физика")));
+    // The school's table: 6А's physics an empty cell, 9Б's coloured; mathematics a grade better in 6А.
+    QVERIFY(html.contains(QStringLiteral(
+        "<tr><td>Физика</td><td></td><td class=\"n worse\" title=\"разница −5,0\">8,0 → 3,0</td></tr>")));
+    QVERIFY(html.contains(QStringLiteral("<tr><td>Математика / алгебра</td><td class=\"n better\" "
+                                         "title=\"разница +1,00\">3,00 → 4,00</td><td class=\"n\" "
+                                         "title=\"разница 0,00\">4,00 → 4,00</td></tr>")));
+    // Biology, begun this year: in the class's changes and the school's table, nothing then.
+    QVERIFY(chapter.contains(QStringLiteral(
+        "<tr><td>Интерес: Биология</td><td class=\"n\">—</td><td class=\"n\">5,00</td><td class=\"n\">—</td></tr>")));
+    QVERIFY(html.contains(QStringLiteral("<tr><td>Биология</td><td class=\"n\">— → 5,0</td>")));
+    // A change by the threshold exactly is coloured, one below it not.
+    for (const char *cell : {
+             "<tr><td>История</td><td class=\"n better\" title=\"разница +1,0\">6,0 → 7,0</td>",
+             "<tr><td>Литература</td><td class=\"n\" title=\"разница +0,8\">3,0 → 3,8</td>",
+             "<tr><td>География</td><td class=\"n worse\" title=\"разница +10\">10 → 20</td>",
+         })
+        QVERIFY2(html.contains(QString::fromUtf8(cell)), cell);
+    // The book keeps the class's rows of physics and chemistry in its sheet, with the number who do
+    // not study them; the subjects then and now leave out the subjects neither survey's class studies.
+    const QJsonObject sheets = workbookSheets(root + QStringLiteral("/отчёт/results.xlsx"));
+    QStringList subjects;
+    for (const QJsonValue &v : sheets.value(QStringLiteral("6А")).toArray())
+        subjects << v.toArray().at(0).toString();
+    QVERIFY(subjects.contains(QStringLiteral("Физика")));
+    QVERIFY(subjects.contains(QStringLiteral("Химия")));
+    QStringList sixth;
+    for (const QJsonValue &v : sheets.value(QStringLiteral("Динамика по предметам")).toArray()) {
+        if (v.toArray().at(0).toString() == QStringLiteral("6А"))
+            sixth << v.toArray().at(2).toString();
+    }
+    QCOMPARE(sixth,
+        QStringList({ "Математика", "История", "Биология", "Иностранный язык", "Литература", "Русский язык",
+            "География", "Информатика" }));
+    const QJsonArray figures = sheets.value(QStringLiteral("Динамика классов")).toArray();
+    QVERIFY(std::any_of(figures.begin(), figures.end(), [](const QJsonValue &v) {
+        return v.toArray().at(0).toString() == QStringLiteral("6А")
+            && v.toArray().at(2).toString() == QStringLiteral("Интерес: Физика");
+    }));
 }
 
 QTEST_GUILESS_MAIN(TestReportDynamics)
