@@ -436,14 +436,15 @@ const std::vector<SubjectMeasure> &subjectMeasures()
 {
     using S = const SubjectSummary &;
     // The thresholds: a point of interest on its scale of 0 to 9; a third of a grade's step, nearly;
-    // ten minutes of homework, the step of the questionnaire's answers.
+    // ten points of качество знаний; ten minutes of homework, the step of the questionnaire's answers.
     static const std::vector<SubjectMeasure> measures {
         { QStringLiteral("Интерес"), QStringLiteral("интерес — на %1"), 1, 1.0, true,
             [](S s) { return s.meanInterest; } },
         { QStringLiteral("Средняя оценка"), QStringLiteral("средняя оценка — на %1"), 2, 0.3, true,
             [](S s) { return s.meanGrade; } },
-        // The place for качество знаний (SubjectSummary::qualityShare(), a share from 0 to 1), should the
-        // deputy head want it beside the mean grade: its name, its places, its step in percent.
+        // Качество знаний in percent: ten points, a pupil in ten.
+        { QStringLiteral("Качество знаний, %"), QStringLiteral("качество знаний — на %1 %"), 0, 10, true,
+            [](S s) { return 100 * s.qualityShare(); } },
         { QStringLiteral("Домашняя работа, мин"), QStringLiteral("домашняя работа — на %1 мин"), 0, 10, false,
             [](S s) { return s.meanHomework; } },
     };

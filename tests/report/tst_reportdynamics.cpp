@@ -575,23 +575,25 @@ void TestReportDynamics::changeRestingOnARepeat()
 
 void TestReportDynamics::subjectsThenAndNow()
 {
-    // Each subject of the class then, now and the difference, in interest, the mean grade and the
-    // homework minutes: physics interest fell from 8 to 3, its homework rose from 10 to 40 minutes;
-    // the other subjects as recordWith() gives them, the same in both surveys, every grade a 4.
+    // Each subject of the class then, now and the difference, in interest, the mean grade, качество
+    // знаний and the homework minutes: physics interest fell from 8 to 3, its homework rose from 10 to
+    // 40 minutes; the other subjects as recordWith() gives them, the same in both surveys, every
+    // grade a 4, and so качество знаний 100 %.
     const QJsonArray expected[] = {
         row({ "Класс", "Класс раньше", "Предмет", "Интерес: раньше", "Интерес: сейчас", "Интерес: разница",
-            "Средняя оценка: раньше", "Средняя оценка: сейчас", "Средняя оценка: разница",
-            "Домашняя работа, мин: раньше", "Домашняя работа, мин: сейчас", "Домашняя работа, мин: разница" }),
-        row({ "9Б", "8Б", "Алгебра", 9, 9, 0, 4, 4, 0, 0, 0, 0 }),
-        row({ "9Б", "8Б", "Физика", 8, 3, -5, 4, 4, 0, 10, 40, 30 }),
-        row({ "9Б", "8Б", "Химия", 7, 7, 0, 4, 4, 0, 20, 20, 0 }),
-        row({ "9Б", "8Б", "История", 6, 6, 0, 4, 4, 0, 30, 30, 0 }),
-        row({ "9Б", "8Б", "Биология", 5, 5, 0, 4, 4, 0, 40, 40, 0 }),
-        row({ "9Б", "8Б", "Иностранный язык", 4, 4, 0, 4, 4, 0, 60, 60, 0 }),
-        row({ "9Б", "8Б", "Литература", 3, 3, 0, 4, 4, 0, 90, 90, 0 }),
-        row({ "9Б", "8Б", "Русский язык", 2, 2, 0, 4, 4, 0, 0, 0, 0 }),
-        row({ "9Б", "8Б", "География", 1, 1, 0, 4, 4, 0, 10, 10, 0 }),
-        row({ "9Б", "8Б", "Информатика", 0, 0, 0, 4, 4, 0, 20, 20, 0 }),
+            "Средняя оценка: раньше", "Средняя оценка: сейчас", "Средняя оценка: разница", "Качество знаний, %: раньше",
+            "Качество знаний, %: сейчас", "Качество знаний, %: разница", "Домашняя работа, мин: раньше",
+            "Домашняя работа, мин: сейчас", "Домашняя работа, мин: разница" }),
+        row({ "9Б", "8Б", "Алгебра", 9, 9, 0, 4, 4, 0, 100, 100, 0, 0, 0, 0 }),
+        row({ "9Б", "8Б", "Физика", 8, 3, -5, 4, 4, 0, 100, 100, 0, 10, 40, 30 }),
+        row({ "9Б", "8Б", "Химия", 7, 7, 0, 4, 4, 0, 100, 100, 0, 20, 20, 0 }),
+        row({ "9Б", "8Б", "История", 6, 6, 0, 4, 4, 0, 100, 100, 0, 30, 30, 0 }),
+        row({ "9Б", "8Б", "Биология", 5, 5, 0, 4, 4, 0, 100, 100, 0, 40, 40, 0 }),
+        row({ "9Б", "8Б", "Иностранный язык", 4, 4, 0, 4, 4, 0, 100, 100, 0, 60, 60, 0 }),
+        row({ "9Б", "8Б", "Литература", 3, 3, 0, 4, 4, 0, 100, 100, 0, 90, 90, 0 }),
+        row({ "9Б", "8Б", "Русский язык", 2, 2, 0, 4, 4, 0, 100, 100, 0, 0, 0, 0 }),
+        row({ "9Б", "8Б", "География", 1, 1, 0, 4, 4, 0, 100, 100, 0, 10, 10, 0 }),
+        row({ "9Б", "8Б", "Информатика", 0, 0, 0, 4, 4, 0, 100, 100, 0, 20, 20, 0 }),
     };
     const QJsonArray got = book(QStringLiteral("отчёт")).value(QStringLiteral("Динамика по предметам")).toArray();
     QCOMPARE(got.size(), qsizetype(std::size(expected)));
@@ -601,7 +603,7 @@ void TestReportDynamics::subjectsThenAndNow()
     QCOMPARE(workbookFrames(m_dir.filePath(QStringLiteral("отчёт/results.xlsx")))
                  .value(QStringLiteral("Динамика по предметам"))
                  .toString(),
-        QStringLiteral("D2 A1:L11"));
+        QStringLiteral("D2 A1:O11"));
 }
 
 void TestReportDynamics::pageSubjectsThenAndNow()
@@ -613,14 +615,15 @@ void TestReportDynamics::pageSubjectsThenAndNow()
     QVERIFY(at < html.indexOf(QStringLiteral("<h3>Предметы по классам</h3>")));
     const QString part = html.mid(at, html.indexOf(QStringLiteral("<h3>Предметы по классам</h3>")) - at);
     QVERIFY(part.contains(QStringLiteral(
-        "Цветом отмечено изменение не меньше порога: интерес — на 1,0, средняя оценка — на 0,30, домашняя работа — "
-        "на 10 мин.")));
+        "Цветом отмечено изменение не меньше порога: интерес — на 1,0, средняя оценка — на 0,30, качество знаний — "
+        "на 10 %, домашняя работа — на 10 мин.")));
     // A table each, interest first; the class as it is now and was then.
     const qsizetype interest = part.indexOf(QStringLiteral("<h4>Интерес</h4>"));
     const qsizetype grade = part.indexOf(QStringLiteral("<h4>Средняя оценка</h4>"));
+    const qsizetype quality = part.indexOf(QStringLiteral("<h4>Качество знаний, %</h4>"));
     const qsizetype homework = part.indexOf(QStringLiteral("<h4>Домашняя работа, мин</h4>"));
-    QVERIFY(0 < interest && interest < grade && grade < homework);
-    QCOMPARE(part.count(QStringLiteral("<tr><th>Предмет</th><th><a href=\"#class-9-2\">9Б</a> (был 8Б)</th></tr>")), 3);
+    QVERIFY(0 < interest && interest < grade && grade < quality && quality < homework);
+    QCOMPARE(part.count(QStringLiteral("<tr><th>Предмет</th><th><a href=\"#class-9-2\">9Б</a> (был 8Б)</th></tr>")), 4);
     // Physics interest fell by 5: a fall; its homework rose by 30 minutes: more load, coloured alike.
     // Algebra did not change: no colour.
     const QString interestTable = part.mid(interest, grade - interest);
@@ -630,7 +633,7 @@ void TestReportDynamics::pageSubjectsThenAndNow()
         QStringLiteral("<tr><td>Алгебра</td><td class=\"n\" title=\"разница 0,0\">9,0 → 9,0</td></tr>")));
     QCOMPARE(interestTable.count(QStringLiteral("worse")), 1);
     QVERIFY(!interestTable.contains(QStringLiteral("better")));
-    const QString gradeTable = part.mid(grade, homework - grade);
+    const QString gradeTable = part.mid(grade, quality - grade);
     QVERIFY(gradeTable.contains(
         QStringLiteral("<tr><td>Физика</td><td class=\"n\" title=\"разница 0,00\">4,00 → 4,00</td></tr>")));
     QVERIFY(part.mid(homework).contains(
