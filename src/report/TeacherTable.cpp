@@ -187,7 +187,8 @@ std::vector<TeacherRow> teacherRows(const School &school, const Teachers &teache
     for (const Teacher &t : teachers.teachers) {
         const QString name = noTeacherNames ? QStringLiteral("Учитель %1").arg(number + 1) : t.name;
         // Sums weighted by the classes' respondents, and those weights, over the classes that have each figure.
-        double sums[4] = {}, weights[4] = {};
+        constexpr int Figures = 5;
+        double sums[Figures] = {}, weights[Figures] = {};
         QStringList subjects; // as the rows name them, each once
         double respondents = 0;
         for (const TaughtClass &tc : t.classes) {
@@ -197,9 +198,10 @@ std::vector<TeacherRow> teacherRows(const School &school, const Teachers &teache
                 continue; // a class the report leaves out
             const SubjectSummary &s = c->subjects[size_t(tc.subject)];
             TeacherRow row { name, c->name, subjectName(tc.subject, c->id.number), &*c, double(c->pupils()),
-                c->favouriteShare(tc.subject), c->demandingShare(tc.subject), s.meanInterest, s.meanGrade };
-            const double figures[4] = { row.favourite, row.demanding, row.interest, row.grade };
-            for (int i = 0; i < 4; ++i)
+                c->favouriteShare(tc.subject), c->demandingShare(tc.subject), s.meanInterest, s.meanGrade,
+                s.qualityShare() };
+            const double figures[Figures] = { row.favourite, row.demanding, row.interest, row.grade, row.quality };
+            for (int i = 0; i < Figures; ++i)
                 if (!std::isnan(figures[i])) {
                     sums[i] += row.respondents * figures[i];
                     weights[i] += row.respondents;
@@ -214,7 +216,7 @@ std::vector<TeacherRow> teacherRows(const School &school, const Teachers &teache
         ++number;
         auto mean = [&](int i) { return weights[i] > 0 ? sums[i] / weights[i] : NaN; };
         rows.push_back({ name, QStringLiteral("Итого"), subjects.join(QStringLiteral(", ")), nullptr, respondents,
-            mean(0), mean(1), mean(2), mean(3) });
+            mean(0), mean(1), mean(2), mean(3), mean(4) });
     }
     return rows;
 }
@@ -234,6 +236,8 @@ Columns<TeacherRow> teacherColumns()
         { QStringLiteral("Интерес"), CellKind::Fraction, SameWidth, [](R r) -> CellValue { return r.interest; },
             Shown::Both, {}, QStringLiteral("Интерес (0–9)") },
         { QStringLiteral("Средняя оценка"), CellKind::Fraction, SameWidth, [](R r) -> CellValue { return r.grade; } },
+        { QStringLiteral("Качество знаний, %"), CellKind::Percent, SameWidth,
+            [](R r) -> CellValue { return r.quality; }, Shown::Both, {}, QStringLiteral("Качество знаний") },
     };
 }
 

@@ -51,12 +51,13 @@ struct TeacherRow {
     const ClassSummary *summary = nullptr; // the class; none on the total row
     double respondents = 0; // the class's pupils; on the total row, of all the classes
     // The share of the class's records naming the subject's favourite or demanding teacher, the
-    // class's interest in the subject and its mean grade. On the total row, each weighted by the
-    // classes' respondents, over the classes that have it.
+    // class's interest in the subject, its mean grade and its качество знаний. On the total row, each
+    // weighted by the classes' respondents, over the classes that have it.
     double favourite = 0;
     double demanding = 0;
     double interest = 0;
     double grade = 0;
+    double quality = 0;
 };
 
 // The rows of each teacher with a class in the school, in the table's order, the total after
