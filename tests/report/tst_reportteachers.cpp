@@ -243,7 +243,7 @@ book.save(sys.argv[1])
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QJsonObject book = workbookSheets(out + QStringLiteral("/results.xlsx"));
     QCOMPARE(book.value(QStringLiteral("Учителя")).toArray().at(1).toArray(),
-        row({ "Лебедева Анна Ивановна", "7А", "Алгебра", 4, 75, 25, 6, 4 }));
+        row({ "Лебедева Анна Ивановна", "7А", "Алгебра", 4, 75, 25, 6, 4, 75 }));
     QVERIFY(!book.contains(QStringLiteral("Проблемы")));
 }
 
