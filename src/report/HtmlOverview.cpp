@@ -96,21 +96,13 @@ private:
                                     "Учтена последняя прочитанная; какая заполнена позже, по файлам не узнать.%4</p>\n")
                          .arg(pupilLabel(c, who))
                          .arg(r.records.size())
-                         .arg(esc(repeatPlaces(r)))
+                         .arg(esc(where(r.records)))
                          .arg(dependent.isEmpty()
                                  ? QStringLiteral(" Ничей статус от этого не зависит.")
                                  : QStringLiteral(" От того, какая верна, зависит статус: %1. Он помечен «(?)», и его "
                                                   "изменение с прошлого опроса не определяется.")
                                        .arg(dependent.join(QStringLiteral(", "))));
         }
-    }
-
-    static QString repeatPlaces(const RepeatedAnswers &r)
-    {
-        QStringList places;
-        for (const RecordRef &ref : r.records)
-            places << QStringLiteral("%1, строка %2").arg(ref.file->shownName).arg(ref.record->line);
-        return places.join(QStringLiteral("; "));
     }
 
     // Who answered, and how far the class's sociometry can be trusted.

@@ -31,8 +31,16 @@ Name toName(const QByteArray &twelve)
     return n;
 }
 
-// A file as the problems name it: from the current folder when it lies below it, as the results
-// files are named, else in full.
+// Expected choices a pupil receives in one question when everyone picks three.
+constexpr int ExpectedReceived = PicksPerQuestion;
+
+double ratio(double a, double b)
+{
+    return b > 0 ? a / b : NoValue;
+}
+
+} // namespace
+
 QString shownPath(const QString &path)
 {
     const QString relative = QDir::current().relativeFilePath(path);
@@ -46,15 +54,13 @@ QString where(const RecordRef &ref)
     return QStringLiteral("%1, строка %2").arg(ref.file->shownName).arg(ref.record->line);
 }
 
-// Expected choices a pupil receives in one question when everyone picks three.
-constexpr int ExpectedReceived = PicksPerQuestion;
-
-double ratio(double a, double b)
+QString where(const std::vector<RecordRef> &records)
 {
-    return b > 0 ? a / b : NoValue;
+    QStringList places;
+    for (const RecordRef &ref : records)
+        places << where(ref);
+    return places.join(QStringLiteral("; "));
 }
-
-} // namespace
 
 QString questionTitle(int question)
 {
@@ -420,17 +426,15 @@ private:
             for (size_t k = 0; k + counted < all.size(); ++k)
                 m_s.notCounted.push_back(all[k].record);
             if (all.size() > twins.size()) {
-                QStringList places, numbers;
-                for (const RecordRef &ref : all)
-                    places << where(ref);
+                QStringList numbers;
                 for (size_t t : twins)
                     numbers << QString::number(m_s.pupils[t].number);
                 m_problems.push_back({ all.back().file->path, all.back().record->line,
                     QStringLiteral("повторная анкета: у учеников № %1 класса %2, которых записи не различают, %3 "
-                                   "записи на %4 учеников (%5). В социометрии учтены последние, оценки и "
-                                   "остальные ответы — все")
+                                   "записи на %4 учеников (%5). Учтены последние прочитанные — в социометрии и "
+                                   "в оценках; остальные не учтены")
                         .arg(numbers.join(QStringLiteral(", ")), m_className, QString::number(all.size()),
-                            QString::number(twins.size()), places.join(QStringLiteral("; "))),
+                            QString::number(twins.size()), where(all)),
                     Problem::Kind::Counted });
             }
         }
@@ -446,16 +450,13 @@ private:
             if (pickSets(*mine[k].record) != pickSets(*mine.back().record))
                 repeat.choicesDiffer = true;
         }
-        QStringList places;
-        for (const RecordRef &ref : mine)
-            places << where(ref);
         m_repeatProblems.push_back(m_problems.size());
         m_problems.push_back({ mine.back().file->path, mine.back().record->line,
             QStringLiteral("повторная анкета: у %6 № %1 «%2» класса %3 %4 записи (%5). %7Учтена последняя "
                            "прочитанная — в социометрии и в оценках; какую из них заполнили позже, по файлам не "
                            "узнать")
                 .arg(QString::number(pupil.number), pupil.fullName, m_className, QString::number(mine.size()),
-                    places.join(QStringLiteral("; ")), bySex(pupil, "ученика", "ученицы", "ученика"),
+                    where(mine), bySex(pupil, "ученика", "ученицы", "ученика"),
                     repeat.choicesDiffer ? QStringLiteral("Одноклассников в них %1 по-разному. ")
                                                .arg(bySex(pupil, "он выбрал", "она выбрала", "он(а) выбрал(а)"))
                                          : QString()),

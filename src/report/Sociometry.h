@@ -16,6 +16,14 @@
 namespace Report
 {
 
+// A file as the problems name it: from the current folder when it lies below it, as the results
+// files are named, else in full.
+QString shownPath(const QString &path);
+// A record's place as the report names it: "comp1/920.14c, строка 3".
+QString where(const RecordRef &ref);
+// Several records' places: "comp1/920.14c, строка 3; comp2/920.14c, строка 5".
+QString where(const std::vector<RecordRef> &records);
+
 // "Сосед по парте", "Староста класса", ...
 QString questionTitle(int question);
 // "Парта", "Староста", "Соревнования", "Олимпиада": in column titles.

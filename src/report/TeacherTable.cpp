@@ -41,14 +41,6 @@ QString classKey(const QString &text)
     return key;
 }
 
-QString shown(const QString &path)
-{
-    const QString relative = QDir::current().relativeFilePath(path);
-    return relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative)
-        ? QDir::toNativeSeparators(path)
-        : QDir::toNativeSeparators(relative);
-}
-
 QString subjectList()
 {
     QStringList names;
@@ -90,7 +82,7 @@ Teachers readTeachers(const School &school, const QStringList &listFolders, std:
     result.path = findTeachersFile(Report::listFolders(school.whole.records, listFolders));
     if (result.path.isEmpty())
         return result;
-    const QString file = shown(result.path);
+    const QString file = shownPath(result.path);
     auto problem = [&](int line, const QString &cause) {
         problems.push_back({ file, line, cause, Problem::Kind::Teachers });
     };
